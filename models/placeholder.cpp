@@ -1,0 +1,1 @@
+int pyrelle_placeholder() { return 0; }
