@@ -1,1 +1,0 @@
-int pyrelle_placeholder() { return 0; }
