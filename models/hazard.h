@@ -1,0 +1,91 @@
+#pragma once
+
+// Heat hazard ratings on a scale of 1 to 5 and the choice of the sport guidance
+// documents.
+//
+// The WBGT risk rates the WBGT in °F (bands < 83, 85, 88, 90); the wet-bulb
+// hazard rates a wet bulb in °F (bands < 75, 77, 79, 81); the max hazard is the
+// greater of the two. Football is guided by the max hazard, Soccer and Distance
+// Running by WBGT bands, Tennis by WBGT and dry bulb, Baseball by dry bulb.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pyrelle {
+
+// A whole number from 1 (lowest hazard) to 5; written as the bare digit.
+using HazardLevel = int;
+
+enum class Sport {
+    Football,
+    Soccer,
+    Tennis,
+    DistanceRunning,
+    Baseball,
+};
+
+struct SportEntry {
+    Sport sport;
+    std::string_view caption; // also the sport text a calculator screen holds
+};
+
+// In the selector's order, top to bottom.
+inline constexpr std::array<SportEntry, 5> kSports { {
+    { Sport::Football, "Football" },
+    { Sport::Soccer, "Soccer" },
+    { Sport::Tennis, "Tennis" },
+    { Sport::DistanceRunning, "Distance Running" },
+    { Sport::Baseball, "Baseball" },
+} };
+
+std::string_view SportCaption(Sport sport);
+
+enum class WeatherSource {
+    AirportData,
+    SlingPsychrometer,
+    MannixDigitalPsychrometer,
+};
+
+struct WeatherSourceEntry {
+    WeatherSource source;
+    std::string_view caption; // the selector's option caption
+    std::string_view formName; // the calculator screen that serves it
+    std::string_view windowCaption; // that screen's window caption
+};
+
+// In the selector's order, top to bottom. The digital psychrometer's option
+// caption has seven blanks between its words so that it wraps onto two lines.
+inline constexpr std::array<WeatherSourceEntry, 3> kWeatherSources { {
+    { WeatherSource::AirportData, "Airport Data", "AirportData", "Airport Data" },
+    { WeatherSource::SlingPsychrometer, "Sling Psychrometer", "SlingPsychrometer",
+        "Sling Psychrometer" },
+    { WeatherSource::MannixDigitalPsychrometer, "Mannix Digital       Psychrometer", "Mannix",
+        "Mannix Digital Psychrometer" },
+} };
+
+const WeatherSourceEntry& WeatherSourceInfo(WeatherSource source);
+
+// WBGT °F: < 83 → 1, < 85 → 2, < 88 → 3, < 90 → 4, otherwise 5.
+HazardLevel RateWbgtRisk(double wbgtF);
+
+// Wet bulb °F: < 75 → 1, < 77 → 2, < 79 → 3, < 81 → 4, otherwise 5. The float
+// overload compares in single precision (the digital psychrometer's wet bulb).
+HazardLevel RateWbHazard(double wetBulbF);
+HazardLevel RateWbHazard(float wetBulbF);
+
+// The greater of the two; a tie takes the wet-bulb hazard.
+HazardLevel MaxHazard(HazardLevel wbgtRisk, HazardLevel wbHazard);
+
+// The guidance documents for a sport text ("Football", "Soccer", "Distance
+// Running", "Tennis", "Baseball", compared exactly), in load order: zero, one or
+// two names, each beginning with "\" (to be appended to the program's folder).
+// `maxHazardText` is the max hazard as the screen holds it ("1" to "5"); wbgtF
+// and dryBulbF are the values the source's screen reads back for the rules.
+// An unknown sport gives an empty list. Tennis and Baseball can give two
+// documents; the pane ends on the last.
+std::vector<std::string> ChooseGuidance(std::string_view sportText, WeatherSource source,
+    std::string_view maxHazardText, double wbgtF, double dryBulbF);
+
+} // namespace pyrelle

@@ -1,0 +1,69 @@
+#pragma once
+
+// Every text the engine hands to the user, in one place.
+//
+// Validation messages are shown by a screen (or the command line) when a
+// required box is empty; the calculators check their boxes in a fixed order and
+// report only the first empty one. Refusal messages come back from a model, in
+// an Outcome, when a reading lies outside what its formulas can compute.
+
+#include <string_view>
+
+namespace pyrelle {
+
+// A box a calculator needs filled in before it computes, and what to say when
+// it is empty. `box` is the screen's control name (e.g. "txtTempDB_C").
+struct RequiredInput {
+    std::string_view box;
+    std::string_view message;
+};
+
+namespace message {
+
+    // Empty required boxes.
+    inline constexpr std::string_view kEnterDryBulb = "Please Enter Dry Bulb Temp";
+    inline constexpr std::string_view kEnterWetBulb = "Please Enter Wet Bulb Temp";
+    inline constexpr std::string_view kEnterRelHumidity = "Please Enter Relative Humidity";
+    inline constexpr std::string_view kEnterTimeOfDay = "Please Enter Time of Day";
+    inline constexpr std::string_view kEnterCloudCover = "Please Enter Cloud Cover";
+    inline constexpr std::string_view kEnterHeatIndex = "Please Enter Heat Index";
+    inline constexpr std::string_view kEnterDewPoint = "Please Enter Dew Point Temp";
+    inline constexpr std::string_view kEnterSkyConditions = "Please Enter Sky Conditions";
+
+    // Empty event risk factors.
+    inline constexpr std::string_view kAddTemperature = "Please add Temperature data.";
+    inline constexpr std::string_view kAddDuration = "Please add Overall Length of Event data.";
+    inline constexpr std::string_view kAddIntensity = "Please add Individual Intensity data.";
+    inline constexpr std::string_view kAddAcclimatization = "Please add Acclimatization data.";
+    inline constexpr std::string_view kAddAbility = "Please add Ability of Individuals data.";
+    inline constexpr std::string_view kAddAge = "Please add Age data.";
+    inline constexpr std::string_view kAddDrinks = "Please add Time Between Drinks data.";
+    inline constexpr std::string_view kAddTime = "Please add Time of the Event data.";
+    inline constexpr std::string_view kAddSurface = "Please add Surface data.";
+    inline constexpr std::string_view kAddVenue = "Please add Venue data.";
+    inline constexpr std::string_view kAddMedical = "Please add Medical Conditions data.";
+
+    // Readings a model refuses. A field is named when one reading alone is the
+    // cause; otherwise the general text is used.
+    inline constexpr std::string_view kRelHumidityNotPositive
+        = "Relative Humidity must be greater than 0";
+    inline constexpr std::string_view kDryBulbOutOfRange
+        = "Dry Bulb Temp is outside the range this calculator can handle";
+    inline constexpr std::string_view kWetBulbOutOfRange
+        = "Wet Bulb Temp is outside the range this calculator can handle";
+    inline constexpr std::string_view kRelHumidityOutOfRange
+        = "Relative Humidity is outside the range this calculator can handle";
+    inline constexpr std::string_view kDewPointOutOfRange
+        = "Dew Point Temp is outside the range this calculator can handle";
+    inline constexpr std::string_view kHeatIndexOutOfRange
+        = "Heat Index is outside the range this calculator can handle";
+    inline constexpr std::string_view kTimeOfDayOutOfRange
+        = "Time of Day is outside the range this calculator can handle";
+    inline constexpr std::string_view kCloudCoverOutOfRange
+        = "Cloud Cover is outside the range this calculator can handle";
+    inline constexpr std::string_view kReadingsOutOfRange
+        = "These readings are outside the range this calculator can handle";
+
+} // namespace message
+
+} // namespace pyrelle

@@ -1,0 +1,323 @@
+#include "models/vocabulary.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <system_error>
+#include <type_traits>
+
+// Every rounding here relies on a float expression being evaluated as a float
+// and a double expression as a double (no wider intermediates).
+static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must not be widened");
+static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559,
+    "IEEE 754 single and double are required");
+
+namespace pyrelle {
+
+namespace {
+
+    bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    // Exponents beyond this are far outside the range of a double either way;
+    // capping keeps the arithmetic on them from overflowing.
+    constexpr long kExponentCap = 100000;
+
+    // A decimal number taken apart: sign, digits with the point removed, how
+    // many of them stood before the point, and the written exponent.
+    struct DecimalParts {
+        bool negative = false;
+        std::string digits;
+        long digitsBeforePoint = 0;
+        long exponent = 0;
+    };
+
+    // Converts the parts to the nearest double (ties to even, as from_chars
+    // does); out of range gives ±infinity or ±0.
+    double ToDouble(const DecimalParts& parts)
+    {
+        const double sign = parts.negative ? -1.0 : 1.0;
+        const auto firstNonZero = parts.digits.find_first_not_of('0');
+        if (firstNonZero == std::string::npos)
+            return sign * 0.0;
+        // The value is 0.d1d2... × 10^order, d1 the first non-zero digit.
+        const long order
+            = parts.digitsBeforePoint - static_cast<long>(firstNonZero) + parts.exponent;
+        if (order > 400)
+            return sign * std::numeric_limits<double>::infinity();
+        if (order < -400)
+            return sign * 0.0;
+        std::string text = "0.";
+        text.append(parts.digits, firstNonZero, std::string::npos);
+        text += 'e';
+        text += std::to_string(order);
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        (void)end;
+        if (error == std::errc::result_out_of_range)
+            value = order > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        return sign * value;
+    }
+
+    long AddExponentDigit(long exponent, char digit)
+    {
+        if (exponent >= kExponentCap)
+            return kExponentCap;
+        return exponent * 10 + (digit - '0');
+    }
+
+    // Rewrites a number that to_chars wrote in scientific form ("-d.ddde+XX",
+    // already rounded to its significant digits) as a box text.
+    std::string FormatDecimal(const char* first, const char* last, bool signPadded)
+    {
+        const std::string_view text(first, static_cast<std::size_t>(last - first));
+        const bool negative = !text.empty() && text.front() == '-';
+        const auto ePos = text.find('e');
+        std::string digits;
+        for (char c : text.substr(0, ePos))
+            if (IsDigit(c))
+                digits += c;
+        long exponent = 0;
+        bool exponentNegative = false;
+        for (char c : text.substr(ePos + 1)) {
+            if (c == '-')
+                exponentNegative = true;
+            else if (IsDigit(c))
+                exponent = exponent * 10 + (c - '0');
+        }
+        if (exponentNegative)
+            exponent = -exponent;
+
+        while (digits.size() > 1 && digits.back() == '0')
+            digits.pop_back();
+        if (digits == "0")
+            return signPadded ? " 0" : "0";
+
+        std::string body;
+        if (exponent >= 15 || exponent < -4) {
+            body = digits.substr(0, 1);
+            if (digits.size() > 1) {
+                body += '.';
+                body += digits.substr(1);
+            }
+            body += 'E';
+            body += exponent < 0 ? '-' : '+';
+            const long magnitude = exponent < 0 ? -exponent : exponent;
+            if (magnitude < 10)
+                body += '0';
+            body += std::to_string(magnitude);
+        } else if (exponent >= 0) {
+            const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+            if (digits.size() <= integerDigits) {
+                body = digits + std::string(integerDigits - digits.size(), '0');
+            } else {
+                body = digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
+            }
+        } else {
+            // Below 1: the "0" before the point is kept only in the plain form.
+            body = signPadded ? "." : "0.";
+            body += std::string(static_cast<std::size_t>(-exponent - 1), '0');
+            body += digits;
+        }
+
+        if (negative)
+            return "-" + body;
+        return signPadded ? " " + body : body;
+    }
+
+    template <typename T> std::string Format(T x, bool signPadded)
+    {
+        if (!std::isfinite(x))
+            return {};
+        if (x == 0)
+            return signPadded ? " 0" : "0";
+        constexpr int significant = std::is_same_v<T, float> ? 7 : 15;
+        char buffer[64];
+        const auto [end, error] = std::to_chars(
+            buffer, buffer + sizeof buffer, x, std::chars_format::scientific, significant - 1);
+        if (error != std::errc())
+            return {};
+        return FormatDecimal(buffer, end, signPadded);
+    }
+
+} // namespace
+
+std::optional<int> LookUpSkyValue(std::string_view name)
+{
+    for (const auto& entry : kSkyConditions)
+        if (entry.name == name)
+            return entry.skyValue;
+    return std::nullopt;
+}
+
+std::optional<double> LookUpTimeValue(std::string_view name)
+{
+    for (const auto& entry : kTimesOfDay)
+        if (entry.name == name)
+            return entry.timeValue;
+    return std::nullopt;
+}
+
+std::optional<std::string> SkyBoxText(std::string_view name)
+{
+    if (const auto value = LookUpSkyValue(name))
+        return FormatPlain(*value);
+    return std::nullopt;
+}
+
+std::optional<std::string> TimeBoxText(std::string_view name)
+{
+    if (const auto value = LookUpTimeValue(name))
+        return FormatPlain(*value);
+    return std::nullopt;
+}
+
+double CelsiusToFahrenheit(double c) { return c * 1.8 + 32; }
+
+double FahrenheitToCelsius(double f) { return (f - 32) / 1.8; }
+
+double ParseLenient(std::string_view text)
+{
+    // Blanks, tabs and line feeds count for nothing, wherever they stand.
+    std::string compact;
+    compact.reserve(text.size());
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n')
+            compact += c;
+
+    DecimalParts parts;
+    std::size_t i = 0;
+    if (i < compact.size() && (compact[i] == '+' || compact[i] == '-')) {
+        parts.negative = compact[i] == '-';
+        ++i;
+    }
+    bool seenPoint = false;
+    for (; i < compact.size(); ++i) {
+        const char c = compact[i];
+        if (IsDigit(c)) {
+            parts.digits += c;
+            if (!seenPoint)
+                ++parts.digitsBeforePoint;
+        } else if (c == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            break;
+        }
+    }
+    if (parts.digits.empty())
+        return 0;
+
+    // An exponent counts only when it has at least one digit; "5e" reads as 5.
+    if (i < compact.size()
+        && (compact[i] == 'E' || compact[i] == 'e' || compact[i] == 'D' || compact[i] == 'd')) {
+        std::size_t j = i + 1;
+        bool exponentNegative = false;
+        if (j < compact.size() && (compact[j] == '+' || compact[j] == '-')) {
+            exponentNegative = compact[j] == '-';
+            ++j;
+        }
+        long exponent = 0;
+        bool exponentDigits = false;
+        for (; j < compact.size() && IsDigit(compact[j]); ++j) {
+            exponent = AddExponentDigit(exponent, compact[j]);
+            exponentDigits = true;
+        }
+        if (exponentDigits)
+            parts.exponent = exponentNegative ? -exponent : exponent;
+    }
+    return ToDouble(parts);
+}
+
+std::optional<double> ParseStrict(std::string_view text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+
+    DecimalParts parts;
+    std::size_t i = 0;
+    if (text[i] == '-') {
+        parts.negative = true;
+        ++i;
+    }
+    bool seenPoint = false;
+    for (; i < text.size() && text[i] != 'E'; ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            parts.digits += c;
+            if (!seenPoint)
+                ++parts.digitsBeforePoint;
+        } else if (c == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (parts.digits.empty())
+        return std::nullopt;
+    if (i < text.size()) {
+        // The exponent form the formatters write: "E", a sign, digits.
+        ++i;
+        if (i >= text.size() || (text[i] != '+' && text[i] != '-'))
+            return std::nullopt;
+        const bool exponentNegative = text[i] == '-';
+        ++i;
+        if (i >= text.size())
+            return std::nullopt;
+        long exponent = 0;
+        for (; i < text.size(); ++i) {
+            if (!IsDigit(text[i]))
+                return std::nullopt;
+            exponent = AddExponentDigit(exponent, text[i]);
+        }
+        parts.exponent = exponentNegative ? -exponent : exponent;
+    }
+    const double value = ToDouble(parts);
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+double RoundHalfEven(double x, int places)
+{
+    double scale = 1;
+    for (int i = 0; i < places; ++i)
+        scale *= 10;
+    // nearbyint rounds halfway cases to even under the default rounding mode.
+    const double y = x * scale;
+    return std::nearbyint(y) / scale;
+}
+
+float RoundHalfEven(float x, int places)
+{
+    float scale = 1;
+    for (int i = 0; i < places; ++i)
+        scale *= 10;
+    const float y = x * scale;
+    return std::nearbyint(y) / scale;
+}
+
+std::string FormatSignPadded(double x) { return Format(x, true); }
+std::string FormatSignPadded(float x) { return Format(x, true); }
+std::string FormatPlain(double x) { return Format(x, false); }
+std::string FormatPlain(float x) { return Format(x, false); }
+std::string FormatPlain(int x) { return std::to_string(x); }
+
+float NarrowToSingle(double x)
+{
+    if (std::isnan(x))
+        return std::numeric_limits<float>::quiet_NaN();
+    // Half a unit in the last place above the largest single: from there on,
+    // round-to-nearest gives infinity (the tie goes to the even 2^128).
+    const double overflowFrom = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103);
+    if (std::fabs(x) >= overflowFrom)
+        return std::copysign(
+            std::numeric_limits<float>::infinity(), static_cast<float>(x > 0 ? 1 : -1));
+    if (std::fabs(x) > static_cast<double>(FLT_MAX))
+        return std::copysign(FLT_MAX, static_cast<float>(x > 0 ? 1 : -1));
+    return static_cast<float>(x);
+}
+
+} // namespace pyrelle

@@ -1,0 +1,156 @@
+#pragma once
+
+// The shared vocabulary of the calculators: the cloud-cover and hour lists with
+// the numbers they stand for, the two temperature conversions, and the rules by
+// which numbers travel as text between the user, the screens' boxes and the
+// models.
+//
+// Precision classes. A `double` is written with 15 significant digits, a
+// `float` (a "single") with 7; the overloads below keep the class of their
+// argument, so passing a float rounds and formats in single precision. All
+// arithmetic in this unit follows IEEE 754 with round-to-nearest-even.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pyrelle {
+
+// ---- Cloud cover --------------------------------------------------------------
+
+enum class SkyCondition {
+    BlackOvercast,
+    Overcast,
+    Cloudy,
+    PartlyCloudy,
+    MostlySunny,
+    Sunny,
+    BrilliantSunshine,
+};
+
+struct SkyConditionEntry {
+    SkyCondition condition;
+    std::string_view name; // as listed, case and spacing exact
+    int skyValue; // added (or scaled and added) to a WBGT in °F
+};
+
+// The seven entries in list order, "Black Overcast" (-3) to "Brilliant Sunshine" (3).
+inline constexpr std::array<SkyConditionEntry, 7> kSkyConditions { {
+    { SkyCondition::BlackOvercast, "Black Overcast", -3 },
+    { SkyCondition::Overcast, "Overcast", -2 },
+    { SkyCondition::Cloudy, "Cloudy", -1 },
+    { SkyCondition::PartlyCloudy, "Partly Cloudy", 0 },
+    { SkyCondition::MostlySunny, "Mostly Sunny", 1 },
+    { SkyCondition::Sunny, "Sunny", 2 },
+    { SkyCondition::BrilliantSunshine, "Brilliant Sunshine", 3 },
+} };
+
+// The prompt shown by the cloud-cover lists before a choice; it has no value.
+inline constexpr std::string_view kCloudCoverPrompt = "Cloud Cover";
+
+// ---- Hour of play (local daylight saving time) ---------------------------------
+
+enum class TimeOfDay {
+    SevenAm,
+    EightAm,
+    NineAm,
+    TenAm,
+    ElevenAm,
+    Noon,
+    OnePm,
+    TwoPm,
+    ThreePm,
+    FourPm,
+    FivePm,
+    SixPm,
+    SevenPm,
+};
+
+struct TimeOfDayEntry {
+    TimeOfDay hour;
+    std::string_view name; // as listed, case and spacing exact
+    double timeValue; // °F added to the WBGT by the airport and dew-point models
+};
+
+// The thirteen entries in list order, "7 am" to "7 pm".
+inline constexpr std::array<TimeOfDayEntry, 13> kTimesOfDay { {
+    { TimeOfDay::SevenAm, "7 am", 0.1 },
+    { TimeOfDay::EightAm, "8 am", 1.6 },
+    { TimeOfDay::NineAm, "9 am", 3.1 },
+    { TimeOfDay::TenAm, "10 am", 3.6 },
+    { TimeOfDay::ElevenAm, "11 am", 3.9 },
+    { TimeOfDay::Noon, "12 Noon", 3.9 },
+    { TimeOfDay::OnePm, "1 pm", 4 },
+    { TimeOfDay::TwoPm, "2 pm", 3.5 },
+    { TimeOfDay::ThreePm, "3 pm", 3.3 },
+    { TimeOfDay::FourPm, "4 pm", 3.2 },
+    { TimeOfDay::FivePm, "5 pm", 2.9 },
+    { TimeOfDay::SixPm, "6 pm", 2.7 },
+    { TimeOfDay::SevenPm, "7 pm", 1.4 },
+} };
+
+// Exact, case-sensitive match against the list names, in list order. Anything
+// else (the list prompts included) gives nothing.
+std::optional<int> LookUpSkyValue(std::string_view name);
+std::optional<double> LookUpTimeValue(std::string_view name);
+
+// The text a list choice writes into the read-only sky or time box
+// ("-3", "0", "3.9", "4", "0.1"), or nothing for a text that is not a list name.
+std::optional<std::string> SkyBoxText(std::string_view name);
+std::optional<std::string> TimeBoxText(std::string_view name);
+
+// ---- Temperatures -------------------------------------------------------------
+
+// c × 1.8 + 32, the product first.
+double CelsiusToFahrenheit(double c);
+// (f − 32) / 1.8.
+double FahrenheitToCelsius(double f);
+
+// ---- Numbers as text ----------------------------------------------------------
+
+// Reads a typed reading and never fails. Blanks, tabs and line feeds are
+// ignored anywhere; then an optional sign, digits with at most one ".", and an
+// optional exponent ("E", "e", "D" or "d", optional sign, digits). Reading stops
+// at the first character that does not fit; no digit read gives 0.
+// "1.2.3" → 1.2, "5-" → 5, "-.5" → −0.5, "--5" → 0, "" → 0.
+// A number too large for a double reads as ±infinity (the models refuse it).
+double ParseLenient(std::string_view text);
+
+// Reads back a text that FormatSignPadded or FormatPlain wrote: surrounding
+// blanks allowed, then an optional "-", digits with at most one "." (a leading
+// "." allowed), and the exponent form those functions use for very large or
+// very small magnitudes ("E", sign, digits). Anything else gives nothing.
+std::optional<double> ParseStrict(std::string_view text);
+
+// x rounded to `places` decimals, exact halves of the computed x × 10^places to
+// even; computed and returned in the precision of x. 84.25 → 84.2, −0.25 → −0.2.
+double RoundHalfEven(double x, int places = 1);
+float RoundHalfEven(float x, int places = 1);
+
+// The text a result box shows: x to 15 (double) or 7 (float) significant
+// digits, plain decimal, trailing zeros and a trailing "." dropped, the "0"
+// before the point dropped below 1, and a leading blank for zero or positive
+// values, "-" for negative ones. 85.3 → " 85.3", 0.5 → " .5", −3.25 → "-3.25";
+// anything that rounds to zero → " 0" (never "-0").
+//
+// Magnitudes that round to 10^15 or more, or are below 10^-4, are written in
+// exponent form: mantissa as above (leading "0" never needed), "E", sign and at
+// least two exponent digits: " 1.5E+20", "-2E-05".
+// A value that is not a finite number gives the empty text, so that "nan" or
+// "inf" can never reach a box; the models refuse such values before writing.
+std::string FormatSignPadded(double x);
+std::string FormatSignPadded(float x);
+
+// As FormatSignPadded, but no leading blank and the "0" before the point kept:
+// 0.1 → "0.1", 4 → "4", −3 → "-3", 2E-05 → "2E-05". Not finite → "".
+std::string FormatPlain(double x);
+std::string FormatPlain(float x);
+// Whole numbers (sky values, hazard levels): the decimal digits, "-" if negative.
+std::string FormatPlain(int x);
+
+// The single nearest to x, ties to even. Beyond the range of a single the
+// result is ±infinity (as IEEE 754 narrowing gives), which the models refuse.
+float NarrowToSingle(double x);
+
+} // namespace pyrelle
