@@ -1,0 +1,309 @@
+#include "platform/rtf/document_builder.h"
+
+#include "platform/rtf/units.h"
+
+#include <QTextDocument>
+#include <QTextTable>
+
+#include <algorithm>
+
+namespace pyrelle::rtf::detail {
+namespace {
+
+    // Wider rows keep their extra cells' text in the last column.
+    constexpr int kMaxColumns = 63;
+
+    // Word's limit for indents and spacing: 22 inches.
+    constexpr int kMaxTwips = 31680;
+
+    Qt::Alignment AlignmentOf(std::uint8_t align)
+    {
+        switch (align) {
+        case ParaProps::Center:
+            return Qt::AlignHCenter;
+        case ParaProps::Right:
+            return Qt::AlignRight;
+        case ParaProps::Justify:
+            return Qt::AlignJustify;
+        default:
+            return Qt::AlignLeft;
+        }
+    }
+
+} // namespace
+
+DocumentBuilder::DocumentBuilder(
+    QTextDocument& doc, double dpi, const Tables& tables, const RowDefinition& row)
+    : doc_(doc)
+    , cursor_(&doc)
+    , dpi_(dpi)
+    , tables_(tables)
+    , rowDefinition_(row)
+    , undoWasEnabled_(doc.isUndoRedoEnabled())
+{
+    doc_.setUndoRedoEnabled(false);
+    cursor_.beginEditBlock();
+    doc_.clear();
+    cursor_ = QTextCursor(&doc_);
+    run_.reserve(256);
+}
+
+DocumentBuilder::~DocumentBuilder()
+{
+    cursor_.endEditBlock();
+    doc_.setUndoRedoEnabled(undoWasEnabled_);
+}
+
+void DocumentBuilder::flushRun()
+{
+    if (run_.isEmpty())
+        return;
+    runs_.push_back({ run_, runProps_ });
+    run_.truncate(0);
+}
+
+bool DocumentBuilder::paragraphHasText() const { return !run_.isEmpty() || !runs_.empty(); }
+
+DocumentBuilder::Paragraph DocumentBuilder::takeParagraph(
+    const ParaProps& para, const CharProps& mark)
+{
+    flushRun();
+    Paragraph p { std::move(runs_), para, mark };
+    runs_.clear();
+    return p;
+}
+
+void DocumentBuilder::endParagraph(const ParaProps& para, const CharProps& mark)
+{
+    Paragraph p = takeParagraph(para, mark);
+    if (para.inTable) {
+        cell_.push_back(std::move(p));
+        return;
+    }
+    if (!cell_.empty() || !row_.empty())
+        writeRow(); // a row left without \row ends where the table text does
+    writeBodyParagraph(p);
+}
+
+void DocumentBuilder::endPage(const ParaProps& para, const CharProps& mark)
+{
+    endParagraph(para, mark);
+    pageBreakNext_ = true;
+}
+
+void DocumentBuilder::endCell(const ParaProps& para, const CharProps& mark)
+{
+    cell_.push_back(takeParagraph(para, mark));
+    row_.push_back(std::move(cell_));
+    cell_.clear();
+}
+
+void DocumentBuilder::endRow(const ParaProps& para, const CharProps& mark)
+{
+    if (paragraphHasText() || !cell_.empty())
+        endCell(para, mark); // text after the last \cell is a cell of its own
+    writeRow();
+}
+
+void DocumentBuilder::finish(const ParaProps& para, const CharProps& mark)
+{
+    if (para.inTable || !cell_.empty() || !row_.empty()) {
+        endRow(para, mark);
+    } else if (paragraphHasText()) {
+        // The last paragraph may lack its \par.
+        writeBodyParagraph(takeParagraph(para, mark));
+    }
+}
+
+void DocumentBuilder::forgetFormats() { charFormats_.clear(); }
+
+void DocumentBuilder::leaveTable()
+{
+    if (!table_)
+        return;
+    cursor_.setPosition(table_->lastPosition() + 1);
+    table_ = nullptr;
+    tableColumns_ = 0;
+    blockFresh_ = true;
+}
+
+void DocumentBuilder::writeBodyParagraph(const Paragraph& p)
+{
+    leaveTable();
+    Paragraph copy;
+    const Paragraph* para = &p;
+    if (pageBreakNext_) {
+        copy = p;
+        copy.para.pageBreakBefore = 1;
+        para = &copy;
+        pageBreakNext_ = false;
+    }
+    writeParagraph(cursor_, *para, blockFresh_);
+    blockFresh_ = false;
+}
+
+void DocumentBuilder::writeParagraph(QTextCursor& cursor, const Paragraph& p, bool reuseBlock)
+{
+    if (reuseBlock) {
+        cursor.setBlockFormat(blockFormat(p.para));
+        cursor.setBlockCharFormat(charFormat(p.mark));
+    } else {
+        cursor.insertBlock(blockFormat(p.para), charFormat(p.mark));
+    }
+    for (const Run& run : p.runs)
+        cursor.insertText(run.text, charFormat(run.props));
+}
+
+void DocumentBuilder::writeRow()
+{
+    const RowDefinition& row = rowDefinition_;
+    if (!cell_.empty()) {
+        row_.push_back(std::move(cell_));
+        cell_.clear();
+    }
+    if (row_.empty())
+        return;
+    if (static_cast<int>(row_.size()) > kMaxColumns) {
+        Cell& last = row_[kMaxColumns - 1];
+        for (std::size_t i = kMaxColumns; i < row_.size(); ++i)
+            std::move(row_[i].begin(), row_[i].end(), std::back_inserter(last));
+        row_.resize(kMaxColumns);
+    }
+    const int columns = static_cast<int>(row_.size());
+
+    int rowIndex = 0;
+    if (table_ && tableColumns_ == columns) {
+        table_->appendRows(1);
+        rowIndex = table_->rows() - 1;
+    } else {
+        leaveTable();
+        QTextTableFormat format;
+        format.setBorder(row.bordered ? 1 : 0);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderCollapse(true);
+        format.setCellSpacing(0);
+        format.setCellPadding(pixels(std::clamp(row.gap, 0, kMaxTwips / 8)));
+        format.setAlignment(AlignmentOf(row.align));
+        if (row.left > 0)
+            format.setLeftMargin(pixels(std::min(row.left, kMaxTwips)));
+        if (static_cast<int>(row.cellRightEdges.size()) == columns) {
+            QList<QTextLength> widths;
+            int left = row.left;
+            for (const int right : row.cellRightEdges) {
+                const int width = right - left;
+                widths.append(width > 0 && width <= kMaxTwips
+                        ? QTextLength(QTextLength::FixedLength, pixels(width))
+                        : QTextLength());
+                left = right;
+            }
+            format.setColumnWidthConstraints(widths);
+        }
+        table_ = cursor_.insertTable(1, columns, format);
+        tableColumns_ = columns;
+    }
+    for (int c = 0; c < columns; ++c) {
+        QTextCursor cellCursor = table_->cellAt(rowIndex, c).firstCursorPosition();
+        bool first = true;
+        for (const Paragraph& p : row_[c]) {
+            writeParagraph(cellCursor, p, first);
+            first = false;
+        }
+    }
+    row_.clear();
+    cursor_.setPosition(table_->lastPosition() + 1);
+    blockFresh_ = true;
+}
+
+double DocumentBuilder::pixels(int twips) const { return TwipsToPixels(twips, dpi_); }
+
+const QTextCharFormat& DocumentBuilder::charFormat(const CharProps& props)
+{
+    const auto found = charFormats_.find(props);
+    if (found != charFormats_.end())
+        return found->second;
+
+    QTextCharFormat f;
+    if (const FontEntry* font = tables_.font(props.font)) {
+        // Symbol fonts have been turned into Unicode already; their own glyphs would be wrong.
+        if (!font->name.isEmpty() && font->symbols == SymbolSet::None)
+            f.setFontFamilies(QStringList { font->name });
+        if (font->hint != QFont::AnyStyle)
+            f.setFontStyleHint(font->hint);
+        if (font->hint == QFont::TypeWriter)
+            f.setFontFixedPitch(true);
+    }
+    f.setFontPointSize(props.halfPoints / 2.0);
+    if (props.has(CharProps::Bold))
+        f.setFontWeight(QFont::Bold);
+    if (props.has(CharProps::Italic))
+        f.setFontItalic(true);
+    if (props.has(CharProps::Underline))
+        f.setFontUnderline(true);
+    if (props.has(CharProps::Strike))
+        f.setFontStrikeOut(true);
+    if (props.has(CharProps::Superscript))
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (props.has(CharProps::Subscript))
+        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (props.has(CharProps::AllCaps))
+        f.setFontCapitalization(QFont::AllUppercase);
+    else if (props.has(CharProps::SmallCaps))
+        f.setFontCapitalization(QFont::SmallCaps);
+    if (const QColor fg = tables_.color(props.foreground); fg.isValid())
+        f.setForeground(fg);
+    if (const QColor bg = tables_.color(props.background); bg.isValid())
+        f.setBackground(bg);
+    if (props.link > 0 && props.link <= static_cast<int>(tables_.links.size())) {
+        f.setAnchor(true);
+        f.setAnchorHref(tables_.links[props.link - 1]);
+        f.setFontUnderline(true);
+        f.setForeground(QColor(0, 0, 255));
+    }
+    return charFormats_.emplace(props, f).first->second;
+}
+
+const QTextBlockFormat& DocumentBuilder::blockFormat(const ParaProps& para)
+{
+    const auto found = blockFormats_.find(para);
+    if (found != blockFormats_.end())
+        return found->second;
+
+    QTextBlockFormat f;
+    const int left = std::clamp(para.leftIndent, 0, kMaxTwips);
+    if (left != 0)
+        f.setLeftMargin(pixels(left));
+    if (const int right = std::clamp(para.rightIndent, 0, kMaxTwips); right != 0)
+        f.setRightMargin(pixels(right));
+    // A hanging first line may reach back to the page margin, no further.
+    if (const int first = std::clamp(para.firstIndent, -left, kMaxTwips); first != 0)
+        f.setTextIndent(pixels(first));
+    if (const int before = std::clamp(para.spaceBefore, 0, kMaxTwips); before != 0)
+        f.setTopMargin(pixels(before));
+    if (const int after = std::clamp(para.spaceAfter, 0, kMaxTwips); after != 0)
+        f.setBottomMargin(pixels(after));
+    if (para.align != ParaProps::Left)
+        f.setAlignment(AlignmentOf(para.align));
+    if (para.lineSpacing != 0) {
+        const int sl = std::clamp(para.lineSpacing, -kMaxTwips, kMaxTwips);
+        if (para.lineMultiple && sl > 0) {
+            // 240 twips is single spacing.
+            f.setLineHeight(sl * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+        } else if (sl > 0) {
+            f.setLineHeight(pixels(sl), QTextBlockFormat::MinimumHeight);
+        } else {
+            f.setLineHeight(pixels(-sl), QTextBlockFormat::FixedHeight);
+        }
+    }
+    if (para.rightToLeft)
+        f.setLayoutDirection(Qt::RightToLeft);
+    if (para.pageBreakBefore)
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (para.outlineLevel >= 0)
+        f.setHeadingLevel(para.outlineLevel + 1);
+    // A hanging bullet or number is followed by a tab that should reach the text's indent.
+    if (para.firstIndent < 0 && left > 0)
+        f.setTabPositions({ QTextOption::Tab(pixels(left), QTextOption::LeftTab) });
+    return blockFormats_.emplace(para, f).first->second;
+}
+
+} // namespace pyrelle::rtf::detail

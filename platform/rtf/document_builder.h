@@ -1,0 +1,108 @@
+// Writes paragraphs and table rows into a QTextDocument as the parser finds them.
+#pragma once
+
+#include "platform/rtf/formatting.h"
+
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+
+#include <unordered_map>
+#include <vector>
+
+class QTextDocument;
+class QTextTable;
+
+namespace pyrelle::rtf::detail {
+
+// Text arrives in runs of one character format; a paragraph is written once its end, and so its
+// final paragraph format, is known. Table cells are held until their row ends, since a row's
+// cell count is known only then.
+class DocumentBuilder {
+public:
+    // Clears `doc`; everything written until the builder is destroyed is one edit, so the
+    // document reports one change. Lengths are converted to pixels at `dpi`. `row` is the layout
+    // of the table row being read, kept up to date by the parser.
+    DocumentBuilder(QTextDocument& doc, double dpi, const Tables& tables, const RowDefinition& row);
+    ~DocumentBuilder();
+    DocumentBuilder(const DocumentBuilder&) = delete;
+    DocumentBuilder& operator=(const DocumentBuilder&) = delete;
+
+    // The format of the text appended next.
+    void setCharProps(const CharProps& props)
+    {
+        if (props != runProps_) {
+            flushRun();
+            runProps_ = props;
+        }
+    }
+    void appendLatin1(const char* text, qsizetype length)
+    {
+        run_.append(QLatin1StringView(text, length));
+    }
+    void appendChar(char16_t c) { run_.append(QChar(c)); }
+    void appendText(const QString& text) { run_.append(text); }
+    // The text of the current run, for decoders that append to it themselves.
+    QString& runText() { return run_; }
+
+    // \par: ends the paragraph, which takes `para` and the paragraph mark's format `mark`.
+    void endParagraph(const ParaProps& para, const CharProps& mark);
+    // \page: ends the paragraph, and the next one starts a new page.
+    void endPage(const ParaProps& para, const CharProps& mark);
+    // \cell: ends the paragraph and the table cell it is in.
+    void endCell(const ParaProps& para, const CharProps& mark);
+    // \row: ends the table row.
+    void endRow(const ParaProps& para, const CharProps& mark);
+    // End of the document: writes what is still held.
+    void finish(const ParaProps& para, const CharProps& mark);
+
+    // The font or colour table changed: formats made so far may be out of date.
+    void forgetFormats();
+
+private:
+    struct Run {
+        QString text;
+        CharProps props;
+    };
+    struct Paragraph {
+        std::vector<Run> runs;
+        ParaProps para;
+        CharProps mark;
+    };
+    using Cell = std::vector<Paragraph>;
+
+    void flushRun();
+    Paragraph takeParagraph(const ParaProps& para, const CharProps& mark);
+    bool paragraphHasText() const;
+    void writeBodyParagraph(const Paragraph& p);
+    void writeParagraph(QTextCursor& cursor, const Paragraph& p, bool reuseBlock);
+    void writeRow();
+    void leaveTable();
+
+    const QTextCharFormat& charFormat(const CharProps& props);
+    const QTextBlockFormat& blockFormat(const ParaProps& para);
+    double pixels(int twips) const;
+
+    QTextDocument& doc_;
+    QTextCursor cursor_;
+    const double dpi_;
+    const Tables& tables_;
+    const RowDefinition& rowDefinition_;
+
+    QString run_;
+    CharProps runProps_;
+    std::vector<Run> runs_;
+    Cell cell_;
+    std::vector<Cell> row_;
+
+    bool blockFresh_ = true; // the cursor's block is empty and belongs to no paragraph yet
+    bool pageBreakNext_ = false;
+    QTextTable* table_ = nullptr; // the table the next row joins, when it has as many cells
+    int tableColumns_ = 0;
+
+    std::unordered_map<CharProps, QTextCharFormat, BytesHash> charFormats_;
+    std::unordered_map<ParaProps, QTextBlockFormat, BytesHash> blockFormats_;
+    bool undoWasEnabled_;
+};
+
+} // namespace pyrelle::rtf::detail
