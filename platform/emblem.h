@@ -16,8 +16,8 @@ QIcon ProgramIcon();
 // The emblem rendered at `size` pixels (aspect kept, centred, transparent around).
 QPixmap EmblemPixmap(const QSize& size);
 
-// A picture control showing the emblem scaled to its own size. Mouse clicks pass through to the
-// control beneath it.
+// A picture control showing the emblem scaled to its own size. A click on the picture is not a
+// click on the frame it stands on (FramePanel::Clicked).
 class EmblemPicture : public QWidget {
     Q_OBJECT
 

@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -64,7 +65,10 @@ public:
     void CloseEach(const QStringList& formNames);
 
 private:
+    friend class Screen;
     void ForgetAndDestroy(Screen* screen);
+    // A screen deleted other than through Close (its destructor tells the registry).
+    void ForgetDestroyed(Screen* screen);
     void CheckEndOfProgram();
 
     QHash<QString, Factory> factories_;
@@ -73,6 +77,7 @@ private:
     EndOfProgram endOfProgram_;
     bool endCheckPending_ = false;
     ScreenRegistry* previous_ = nullptr;
+    QObject context_; // owns the pending end-of-program check; it dies with the registry
 };
 
 // The current registry's operations, for screens to call on each other.

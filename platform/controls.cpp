@@ -1,0 +1,448 @@
+#include "platform/controls.h"
+
+#include "platform/emblem.h"
+#include "platform/key_filters.h"
+#include "platform/rich_text_pane.h"
+#include "platform/twips.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace pyrelle {
+
+ControlSpec::ControlSpec(
+    ControlKind kind, const QString& name, const QString& caption, const Place& place)
+    : kind(kind)
+    , name(name)
+    , caption(caption)
+    , place(place)
+{
+}
+
+ControlSpec& ControlSpec::In(const QString& frameName)
+{
+    frame = frameName;
+    return *this;
+}
+
+ControlSpec& ControlSpec::Font(const FontSpec& spec)
+{
+    font = spec;
+    return *this;
+}
+
+ControlSpec& ControlSpec::Foreground(const QColor& colour)
+{
+    foreground = colour;
+    return *this;
+}
+
+ControlSpec& ControlSpec::Background(const QColor& colour)
+{
+    background = colour;
+    return *this;
+}
+
+ControlSpec& ControlSpec::ToolTip(const QString& text)
+{
+    toolTip = text;
+    return *this;
+}
+
+ControlSpec& ControlSpec::Accessible(const QString& text)
+{
+    accessibleName = text;
+    return *this;
+}
+
+ControlSpec& ControlSpec::ReadOnly()
+{
+    readOnly = true;
+    return *this;
+}
+
+ControlSpec& ControlSpec::Hidden()
+{
+    hidden = true;
+    return *this;
+}
+
+ControlSpec& ControlSpec::Disabled()
+{
+    disabled = true;
+    return *this;
+}
+
+ControlSpec& ControlSpec::MaxLength(int characters)
+{
+    maxLength = characters;
+    return *this;
+}
+
+ControlSpec& ControlSpec::Align(Qt::Alignment value)
+{
+    alignment = value;
+    return *this;
+}
+
+ControlSpec& ControlSpec::Centred() { return Align(Qt::AlignCenter); }
+
+ControlSpec& ControlSpec::AutoSize()
+{
+    autoSize = true;
+    return *this;
+}
+
+ControlSpec& ControlSpec::Border()
+{
+    border = true;
+    return *this;
+}
+
+ControlSpec& ControlSpec::NoBorder()
+{
+    noBorder = true;
+    return *this;
+}
+
+ControlSpec& ControlSpec::WordWrap()
+{
+    wordWrap = true;
+    return *this;
+}
+
+ControlSpec& ControlSpec::Items(const QStringList& entries)
+{
+    items = entries;
+    return *this;
+}
+
+ControlSpec& ControlSpec::NumericKeys()
+{
+    numericKeys = true;
+    return *this;
+}
+
+ControlSpec& ControlSpec::ListKeys()
+{
+    listKeys = true;
+    return *this;
+}
+
+namespace ctl {
+    ControlSpec TextBox(const QString& name, const Place& place, const QString& text)
+    {
+        return ControlSpec(ControlKind::TextBox, name, text, place);
+    }
+    ControlSpec MultiLineTextBox(const QString& name, const Place& place)
+    {
+        return ControlSpec(ControlKind::MultiLineTextBox, name, {}, place);
+    }
+    ControlSpec Label(const QString& name, const QString& caption, const Place& place)
+    {
+        return ControlSpec(ControlKind::Label, name, caption, place);
+    }
+    ControlSpec Button(const QString& name, const QString& caption, const Place& place)
+    {
+        return ControlSpec(ControlKind::Button, name, caption, place);
+    }
+    ControlSpec Option(const QString& name, const QString& caption, const Place& place)
+    {
+        return ControlSpec(ControlKind::Option, name, caption, place);
+    }
+    ControlSpec Frame(const QString& name, const Place& place, const QString& caption)
+    {
+        return ControlSpec(ControlKind::Frame, name, caption, place);
+    }
+    ControlSpec Rectangle(const QString& name, const Place& place)
+    {
+        return ControlSpec(ControlKind::Rectangle, name, {}, place);
+    }
+    ControlSpec DropDownList(const QString& name, const Place& place, const QStringList& items)
+    {
+        return ControlSpec(ControlKind::DropDownList, name, {}, place).Items(items);
+    }
+    ControlSpec DropDownCombo(
+        const QString& name, const QString& text, const Place& place, const QStringList& items)
+    {
+        return ControlSpec(ControlKind::DropDownCombo, name, text, place).Items(items);
+    }
+    ControlSpec Picture(const QString& name, const Place& place)
+    {
+        return ControlSpec(ControlKind::Picture, name, {}, place);
+    }
+    ControlSpec RichText(const QString& name, const Place& place)
+    {
+        return ControlSpec(ControlKind::RichText, name, {}, place);
+    }
+} // namespace ctl
+
+namespace {
+    QWidget* MakeControl(const ControlSpec& spec, QWidget* parent)
+    {
+        switch (spec.kind) {
+        case ControlKind::TextBox: {
+            auto* box = new QLineEdit(spec.caption, parent);
+            box->setReadOnly(spec.readOnly);
+            if (spec.maxLength > 0)
+                box->setMaxLength(spec.maxLength);
+            if (spec.alignment)
+                box->setAlignment(*spec.alignment);
+            return box;
+        }
+        case ControlKind::MultiLineTextBox: {
+            auto* box = new MultiLineBox(parent);
+            box->setText(spec.caption);
+            box->setReadOnly(spec.readOnly);
+            return box;
+        }
+        case ControlKind::Label: {
+            auto* label = new QLabel(spec.caption, parent);
+            // Captions are plain text: "<" or "&" in them are shown, never interpreted.
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(spec.wordWrap);
+            label->setAlignment(spec.alignment.value_or(Qt::AlignLeft | Qt::AlignTop));
+            if (spec.border)
+                label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            return label;
+        }
+        case ControlKind::Button:
+            return new QPushButton(spec.caption, parent);
+        case ControlKind::Option:
+            return new OptionButton(spec.caption, parent);
+        case ControlKind::Frame:
+            return new FramePanel(spec.caption, !spec.noBorder, parent);
+        case ControlKind::Rectangle: {
+            auto* shape = new FramePanel(QString(), true, parent);
+            // A drawn outline only: clicks reach whatever stands under or over it.
+            shape->setAttribute(Qt::WA_TransparentForMouseEvents);
+            shape->setFocusPolicy(Qt::NoFocus);
+            return shape;
+        }
+        case ControlKind::DropDownList:
+        case ControlKind::DropDownCombo: {
+            const bool editable = spec.kind == ControlKind::DropDownCombo;
+            auto* list = new DropDownBox(editable, parent);
+            list->addItems(spec.items);
+            list->SetText(editable ? spec.caption : QString());
+            return list;
+        }
+        case ControlKind::Picture:
+            return new EmblemPicture(parent);
+        case ControlKind::RichText:
+            return new RichTextPane(parent);
+        }
+        return new QWidget(parent);
+    }
+
+    void SetColour(QWidget* control, QPalette::ColorRole role, const QColor& colour)
+    {
+        QPalette palette = control->palette();
+        palette.setColor(role, colour);
+        control->setPalette(palette);
+    }
+
+    void ApplyColours(const ControlSpec& spec, QWidget* control)
+    {
+        if (spec.foreground) {
+            SetColour(control, QPalette::WindowText, *spec.foreground);
+            SetColour(control, QPalette::Text, *spec.foreground);
+            SetColour(control, QPalette::ButtonText, *spec.foreground);
+        }
+        if (!spec.background)
+            return;
+        switch (spec.kind) {
+        case ControlKind::TextBox:
+        case ControlKind::MultiLineTextBox:
+        case ControlKind::DropDownCombo:
+        case ControlKind::RichText:
+            SetColour(control, QPalette::Base, *spec.background);
+            break;
+        case ControlKind::Button:
+        case ControlKind::DropDownList:
+            SetColour(control, QPalette::Button, *spec.background);
+            break;
+        default:
+            SetColour(control, QPalette::Window, *spec.background);
+            control->setAutoFillBackground(true);
+            break;
+        }
+    }
+
+    QString AccessibleNameOf(const ControlSpec& spec)
+    {
+        if (!spec.accessibleName.isEmpty())
+            return spec.accessibleName;
+        QString caption = spec.caption.simplified();
+        caption.remove(QLatin1Char('&'));
+        return caption.isEmpty() ? spec.name : caption;
+    }
+} // namespace
+
+void BuildControls(Screen& screen, const std::vector<ControlSpec>& table)
+{
+    QHash<QString, QWidget*> built;
+    for (const ControlSpec& spec : table) {
+        if (built.contains(spec.name) || spec.name.isEmpty()) {
+            qWarning("pyrelle: %s: control name \"%s\" is empty or used twice",
+                qUtf8Printable(screen.FormName()), qUtf8Printable(spec.name));
+        }
+        QWidget* parent = &screen;
+        if (!spec.frame.isEmpty()) {
+            QWidget* frame = built.value(spec.frame);
+            if (qobject_cast<FramePanel*>(frame) != nullptr)
+                parent = frame;
+            else
+                qWarning("pyrelle: %s: control \"%s\" is placed in \"%s\", which is no frame built "
+                         "before it",
+                    qUtf8Printable(screen.FormName()), qUtf8Printable(spec.name),
+                    qUtf8Printable(spec.frame));
+        }
+
+        QWidget* control = MakeControl(spec, parent);
+        control->setObjectName(spec.name);
+        control->setAccessibleName(AccessibleNameOf(spec));
+        if (spec.font)
+            control->setFont(MakeFont(*spec.font));
+        ApplyColours(spec, control);
+        if (!spec.toolTip.isEmpty())
+            control->setToolTip(spec.toolTip);
+        control->setGeometry(TwipsRect(
+            spec.place.left, spec.place.top, spec.place.width, spec.place.height, &screen));
+        if (spec.autoSize) {
+            // Grows or shrinks to the caption, keeping its left and top.
+            control->resize(control->sizeHint());
+        }
+        if (spec.kind == ControlKind::Rectangle)
+            control->lower();
+        if (spec.disabled)
+            control->setEnabled(false);
+        if (spec.hidden)
+            control->setVisible(false);
+        if (spec.numericKeys)
+            AttachNumericKeyFilter(control);
+        if (spec.listKeys)
+            AttachListKeyFilter(control);
+        built.insert(spec.name, control);
+    }
+}
+
+OptionButton::OptionButton(const QString& caption, QWidget* parent)
+    : QRadioButton(caption, parent)
+{
+}
+
+bool OptionButton::Selected() const { return isChecked(); }
+
+void OptionButton::SetSelected(bool selected)
+{
+    if (selected) {
+        setChecked(true); // its exclusive group clears the others in the frame
+        return;
+    }
+    // An exclusive radio button refuses to be cleared by itself; leave the group for a moment.
+    setAutoExclusive(false);
+    setChecked(false);
+    setAutoExclusive(true);
+}
+
+DropDownBox::DropDownBox(bool editable, QWidget* parent)
+    : QComboBox(parent)
+{
+    setEditable(editable);
+    if (editable) {
+        // Typed text never adds an entry, and never picks one by completion: only choosing from
+        // the list is a choice.
+        setInsertPolicy(QComboBox::NoInsert);
+        setCompleter(nullptr);
+    }
+    setMaxVisibleItems(16);
+    connect(this, &QComboBox::activated, this, &DropDownBox::Click);
+}
+
+int DropDownBox::ListIndex() const { return currentIndex(); }
+
+void DropDownBox::SetListIndex(int index)
+{
+    if (index < -1 || index >= count())
+        return;
+    setCurrentIndex(index);
+    emit Click();
+}
+
+int DropDownBox::ItemCount() const { return count(); }
+
+QString DropDownBox::ItemText(int index) const
+{
+    return index >= 0 && index < count() ? itemText(index) : QString();
+}
+
+QString DropDownBox::Text() const { return currentText(); }
+
+void DropDownBox::SetText(const QString& text)
+{
+    if (isEditable()) {
+        setCurrentIndex(-1);
+        setEditText(text);
+        return;
+    }
+    setCurrentIndex(
+        text.isEmpty() ? -1 : findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+FramePanel::FramePanel(const QString& caption, bool border, QWidget* parent)
+    : QGroupBox(caption, parent)
+    , border_(border)
+{
+}
+
+bool FramePanel::HasBorder() const { return border_; }
+
+void FramePanel::paintEvent(QPaintEvent* event)
+{
+    // A borderless, captionless frame is just a surface (its background, if any, is filled by
+    // QWidget before this runs).
+    if (!border_ && title().isEmpty())
+        return;
+    QGroupBox::paintEvent(event);
+}
+
+void FramePanel::mousePressEvent(QMouseEvent* event)
+{
+    // Labels and pictures leave their clicks to the frame beneath; those are not clicks on the
+    // frame's own surface.
+    pressedOnSurface_
+        = event->button() == Qt::LeftButton && childAt(event->position().toPoint()) == nullptr;
+    if (pressedOnSurface_)
+        event->accept();
+    else
+        QGroupBox::mousePressEvent(event);
+}
+
+void FramePanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool clicked = pressedOnSurface_ && event->button() == Qt::LeftButton
+        && rect().contains(event->position().toPoint())
+        && childAt(event->position().toPoint()) == nullptr;
+    pressedOnSurface_ = false;
+    if (clicked) {
+        event->accept();
+        emit Clicked();
+        return;
+    }
+    QGroupBox::mouseReleaseEvent(event);
+}
+
+MultiLineBox::MultiLineBox(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+}
+
+QString MultiLineBox::text() const { return toPlainText(); }
+
+void MultiLineBox::setText(const QString& text) { setPlainText(text); }
+
+} // namespace pyrelle

@@ -1,0 +1,171 @@
+#include "platform/rich_text_pane.h"
+
+#include "platform/services.h"
+#include "platform/twips.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+
+namespace pyrelle {
+
+RichTextPane::RichTextPane(QWidget* parent)
+    : QTextBrowser(parent)
+{
+    // Links never make the pane navigate; a click is handed to the shell only when allowed.
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        if (linksOpenable_)
+            OpenWebTarget(url.toString());
+    });
+}
+
+rtf::ReadStatus RichTextPane::LoadFile(const QString& path, OnFailure onFailure)
+{
+    // The reader leaves the document untouched when it refuses the file, so the pane keeps
+    // what it showed.
+    const rtf::ReadResult result = rtf::ReadRtfFile(path, *document());
+    switch (result.status) {
+    case rtf::ReadStatus::Ok:
+    case rtf::ReadStatus::Damaged:
+        SetSelStart(0);
+        emit Changed();
+        break;
+    case rtf::ReadStatus::NotRtf:
+    case rtf::ReadStatus::Unreadable:
+        if (onFailure == OnFailure::TellUser)
+            ShowMessage(DocumentNotOpenedMessage(path));
+        break;
+    }
+    return result.status;
+}
+
+QString RichTextPane::Text() const { return toPlainText(); }
+
+int RichTextPane::TextLength() const
+{
+    // Every position but the one after the last paragraph holds a character of Text().
+    return document()->characterCount() - 1;
+}
+
+void RichTextPane::SetText(const QString& text)
+{
+    if (text.isEmpty())
+        clear();
+    else
+        setPlainText(text);
+    emit Changed();
+}
+
+int RichTextPane::SelStart() const { return textCursor().selectionStart(); }
+
+void RichTextPane::SetSelStart(int position)
+{
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(std::clamp(position, 0, TextLength()));
+    setTextCursor(cursor);
+}
+
+int RichTextPane::SelLength() const
+{
+    const QTextCursor cursor = textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void RichTextPane::SetSelLength(int length)
+{
+    const int start = SelStart();
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(
+        std::clamp(start + std::max(length, 0), start, TextLength()), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+void RichTextPane::SetSelIndentLeft(int twips) { SetSelIndent(twips, true); }
+
+void RichTextPane::SetSelIndentRight(int twips) { SetSelIndent(twips, false); }
+
+void RichTextPane::SetSelIndent(int twips, bool left)
+{
+    // Document margins are in pixels at the same DPI the RTF reader converts its indents with.
+    const qreal pixels = rtf::TwipsToPixels(twips, DocumentDpi());
+    const QTextCursor selection = textCursor();
+    QTextDocument* doc = document();
+    const QTextBlock first = doc->findBlock(selection.selectionStart());
+    const QTextBlock last = doc->findBlock(selection.selectionEnd());
+    QTextCursor editor(doc);
+    editor.beginEditBlock();
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        QTextBlockFormat format;
+        if (left)
+            format.setLeftMargin(pixels);
+        else
+            format.setRightMargin(pixels);
+        editor.setPosition(block.position());
+        editor.mergeBlockFormat(format);
+        if (block == last)
+            break;
+    }
+    editor.endEditBlock();
+}
+
+int RichTextPane::IndentLeftAt(int position) const { return IndentAt(position, true); }
+
+int RichTextPane::IndentRightAt(int position) const { return IndentAt(position, false); }
+
+int RichTextPane::IndentAt(int position, bool left) const
+{
+    const QTextBlock block = document()->findBlock(std::clamp(position, 0, TextLength()));
+    const QTextBlockFormat format = block.blockFormat();
+    const qreal pixels = left ? format.leftMargin() : format.rightMargin();
+    return static_cast<int>(std::lround(pixels * 1440.0 / DocumentDpi()));
+}
+
+void RichTextPane::SetLinksOpenable(bool openable) { linksOpenable_ = openable; }
+
+bool RichTextPane::LinksOpenable() const { return linksOpenable_; }
+
+QString DocumentNotOpenedMessage(const QString& path)
+{
+    return QStringLiteral("The document \"%1\" could not be opened.")
+        .arg(QFileInfo(QDir::fromNativeSeparators(path)).fileName());
+}
+
+void ApplyAboutIndentRule(RichTextPane& pane)
+{
+    pane.SetSelStart(0);
+    pane.SetSelLength(pane.TextLength());
+    pane.SetSelIndentLeft(100);
+    pane.SetSelIndentRight(100);
+    pane.setFocus();
+    pane.SetSelStart(0);
+    pane.SetSelLength(0);
+}
+
+void ApplyGuidanceIndentRule(RichTextPane& pane)
+{
+    // From 1, not 0: an empty first paragraph stays where it is.
+    pane.SetSelStart(1);
+    pane.SetSelLength(pane.TextLength());
+    pane.SetSelIndentLeft(100);
+    pane.SetSelIndentRight(100);
+}
+
+void PutCaretAtStart(RichTextPane& pane, QWidget* backButton)
+{
+    pane.setFocus();
+    pane.SetSelStart(0);
+    pane.SetSelLength(0);
+    pane.setFocus();
+    if (backButton != nullptr)
+        backButton->setFocus();
+}
+
+} // namespace pyrelle

@@ -1,0 +1,143 @@
+#include "platform/services.h"
+
+#include "platform/emblem.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFont>
+#include <QMessageBox>
+#include <QStyleFactory>
+#include <QUrl>
+
+namespace pyrelle {
+
+namespace {
+    // The replaceable parts live here, one of each for the whole program; tests swap them through
+    // ScopedServices and get the originals back when it goes.
+    MessageSink& MessageSinkSlot()
+    {
+        static MessageSink sink;
+        return sink;
+    }
+
+    WebTargetSink& WebTargetSinkSlot()
+    {
+        static WebTargetSink sink;
+        return sink;
+    }
+
+    QString& AppFolderOverride()
+    {
+        static QString folder;
+        return folder;
+    }
+
+    QString WithoutTrailingSeparator(QString folder)
+    {
+        // A root folder ("/") keeps its only separator.
+        while (folder.size() > 1
+            && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+            folder.chop(1);
+        return folder;
+    }
+} // namespace
+
+QString ProgramTitle() { return QStringLiteral("Pyrelle"); }
+
+void InstallFontSubstitutes()
+{
+    // The screens were laid out with Windows fonts. Liberation Sans has Arial's metrics, so text
+    // keeps the width the layout expects; DejaVu Sans is the Debian default behind it.
+    const QStringList sansSerif { QStringLiteral("Liberation Sans"),
+        QStringLiteral("DejaVu Sans") };
+    for (const char* family : { "MS Sans Serif", "Arial", "Comic Sans MS", "Verdana" })
+        QFont::insertSubstitutions(QString::fromLatin1(family), sansSerif);
+}
+
+void SetUpApplication(QApplication& app)
+{
+    // The program ends when its last screen is unloaded (ScreenRegistry), hidden screens
+    // included; Qt's own rule would end it when the last visible window closes.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    app.setApplicationName(ProgramTitle());
+    app.setApplicationDisplayName(ProgramTitle());
+    app.setWindowIcon(ProgramIcon());
+    // Fusion honours the background colours the screens give their boxes and buttons on every
+    // desktop; native styles may paint over them.
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    InstallFontSubstitutes();
+}
+
+void ShowMessage(const QString& text)
+{
+    if (const MessageSink& sink = MessageSinkSlot()) {
+        sink(text);
+        return;
+    }
+    QMessageBox box(
+        QMessageBox::NoIcon, ProgramTitle(), text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+MessageSink SetMessageSink(MessageSink sink)
+{
+    MessageSink previous = std::move(MessageSinkSlot());
+    MessageSinkSlot() = std::move(sink);
+    return previous;
+}
+
+void OpenWebTarget(const QString& target)
+{
+    if (const WebTargetSink& sink = WebTargetSinkSlot()) {
+        sink(target);
+        return;
+    }
+    // The shell's verdict is not reported: a failure shows nothing.
+    QDesktopServices::openUrl(QUrl(target, QUrl::TolerantMode));
+}
+
+WebTargetSink SetWebTargetSink(WebTargetSink sink)
+{
+    WebTargetSink previous = std::move(WebTargetSinkSlot());
+    WebTargetSinkSlot() = std::move(sink);
+    return previous;
+}
+
+QString AppFolder()
+{
+    const QString& override = AppFolderOverride();
+    const QString folder = override.isEmpty() ? QCoreApplication::applicationDirPath() : override;
+    return QDir::toNativeSeparators(WithoutTrailingSeparator(QDir::fromNativeSeparators(folder)));
+}
+
+void SetAppFolder(const QString& folder) { AppFolderOverride() = folder; }
+
+QString DocumentPath(const QString& name)
+{
+    QString relative = name;
+    if (relative.startsWith(QLatin1Char('\\')) || relative.startsWith(QLatin1Char('/')))
+        relative.remove(0, 1);
+    const QDir folder(QDir::fromNativeSeparators(AppFolder()));
+    return QDir::toNativeSeparators(folder.filePath(relative));
+}
+
+ScopedServices::ScopedServices(
+    MessageSink messages, WebTargetSink webTargets, const QString& appFolder)
+    : previousMessages_(SetMessageSink(std::move(messages)))
+    , previousWebTargets_(SetWebTargetSink(std::move(webTargets)))
+    , previousFolder_(AppFolderOverride())
+{
+    SetAppFolder(appFolder);
+}
+
+ScopedServices::~ScopedServices()
+{
+    SetMessageSink(std::move(previousMessages_));
+    SetWebTargetSink(std::move(previousWebTargets_));
+    SetAppFolder(previousFolder_);
+}
+
+} // namespace pyrelle

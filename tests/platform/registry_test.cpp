@@ -1,0 +1,340 @@
+// Loading, showing, closing and refusing screens, and when the program ends.
+
+#include "platform/controls.h"
+#include "platform/screen_registry.h"
+#include "tests/platform/platform_fixture.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace pyrelle;
+
+namespace {
+
+// A screen with one box holding its design-time value, a switch that makes it refuse to close,
+// and a button whose handler closes its own screen and then goes on.
+class DemoScreen : public Screen {
+    Q_OBJECT
+
+public:
+    explicit DemoScreen(const QString& name)
+        : Screen(name)
+    {
+        SetUpWindow(WindowSpec(name, 3000, 2000));
+        BuildControls(*this,
+            {
+                ctl::TextBox(
+                    QStringLiteral("txtValue"), { 120, 120, 1500, 375 }, QStringLiteral("design")),
+                ctl::Button(QStringLiteral("cmdSelfClose"), QStringLiteral("Close"),
+                    { 120, 600, 1200, 375 }),
+                ctl::Button(
+                    QStringLiteral("cmdOK"), QStringLiteral("OK"), { 1440, 600, 1200, 375 }),
+            });
+        connect(Control<QPushButton>(QStringLiteral("cmdSelfClose")), &QPushButton::clicked, this,
+            &DemoScreen::CloseSelf);
+        connect(Control<QPushButton>(QStringLiteral("cmdOK")), &QPushButton::clicked, this,
+            [this] { okPresses++; });
+    }
+
+    void OnLoad() override { loads++; }
+    bool CanClose() override
+    {
+        closeRequests++;
+        return !refuseClose;
+    }
+
+    QString Value() const { return Control<QLineEdit>(QStringLiteral("txtValue"))->text(); }
+    void SetValue(const QString& text)
+    {
+        Control<QLineEdit>(QStringLiteral("txtValue"))->setText(text);
+    }
+
+    void CloseSelf()
+    {
+        Screens::Close(FormName());
+        // Still here, still ours to use: the handler runs on to its end.
+        stepsAfterClose.append(Value());
+        stillLoadedAfterClose = Screens::IsLoaded(FormName());
+    }
+
+    int loads = 0;
+    int closeRequests = 0;
+    int okPresses = 0;
+    bool refuseClose = false;
+    bool stillLoadedAfterClose = true;
+    QStringList stepsAfterClose;
+};
+
+// The registry of one test, with the end of the program counted instead of quitting.
+struct Harness {
+    test::PlatformFixture fixture;
+    ScreenRegistry registry;
+    int ends = 0;
+
+    Harness()
+    {
+        for (const char* name : { "Demo", "Other", "Third" }) {
+            const QString formName = QString::fromLatin1(name);
+            registry.RegisterScreen(formName, [formName] { return new DemoScreen(formName); });
+        }
+        registry.SetEndOfProgram([this] { ends++; });
+    }
+
+    DemoScreen* Demo(const QString& name = QStringLiteral("Demo"))
+    {
+        return qobject_cast<DemoScreen*>(registry.Loaded(name));
+    }
+
+    // Lets closed screens go and the end-of-program check run, as the event loop would.
+    static void Settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+} // namespace
+
+class RegistryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstUseLoadsHiddenAndOnce()
+    {
+        Harness h;
+        QVERIFY(!h.registry.IsLoaded(QStringLiteral("Demo")));
+        DemoScreen* demo = h.Demo();
+        QVERIFY(demo != nullptr);
+        QVERIFY(!demo->isVisible());
+        QCOMPARE(demo->loads, 1);
+        QCOMPARE(h.Demo(), demo);
+        QCOMPARE(Screens::Loaded<DemoScreen>(QStringLiteral("Demo")), demo);
+        QCOMPARE(demo->loads, 1);
+        QCOMPARE(h.registry.LoadedNames(), QStringList { QStringLiteral("Demo") });
+    }
+
+    void showOfVisibleScreenOnlyBringsItForward()
+    {
+        Harness h;
+        Screen* shown = Screens::Show(QStringLiteral("Demo"));
+        QVERIFY(shown != nullptr && shown->isVisible());
+        h.Demo()->SetValue(QStringLiteral("typed"));
+        Screens::Show(QStringLiteral("Other"));
+        QCOMPARE(Screens::Show(QStringLiteral("Demo")), shown);
+        QCOMPARE(h.Demo()->Value(), QStringLiteral("typed"));
+        QCOMPARE(h.Demo()->loads, 1);
+    }
+
+    void closeDestroysAndNextShowStartsFromDesignValues()
+    {
+        Harness h;
+        Screens::Show(QStringLiteral("Demo"));
+        Screens::Show(QStringLiteral("Other")); // keeps the program running
+        QPointer<DemoScreen> first = h.Demo();
+        first->SetValue(QStringLiteral("typed"));
+
+        QVERIFY(Screens::Close(QStringLiteral("Demo")));
+        QVERIFY(!h.registry.IsLoaded(QStringLiteral("Demo")));
+        QVERIFY(!first->isVisible());
+        Harness::Settle();
+        QVERIFY(first.isNull());
+
+        DemoScreen* second = qobject_cast<DemoScreen*>(Screens::Show(QStringLiteral("Demo")));
+        QCOMPARE(second->Value(), QStringLiteral("design"));
+        QCOMPARE(second->loads, 1);
+        QCOMPARE(h.ends, 0);
+    }
+
+    void refusedCloseKeepsScreenAsItWas()
+    {
+        Harness h;
+        Screens::Show(QStringLiteral("Demo"));
+        DemoScreen* demo = h.Demo();
+        demo->SetValue(QStringLiteral("kept"));
+        demo->refuseClose = true;
+
+        QVERIFY(!Screens::Close(QStringLiteral("Demo")));
+        Screens::CloseEach({ QStringLiteral("Other"), QStringLiteral("Demo") });
+        QVERIFY(!demo->close()); // the title-bar close box
+        Harness::Settle();
+
+        QCOMPARE(h.Demo(), demo);
+        QVERIFY(demo->isVisible());
+        QCOMPARE(demo->Value(), QStringLiteral("kept"));
+        QCOMPARE(demo->closeRequests, 3);
+        QCOMPARE(h.ends, 0);
+    }
+
+    void closeBoxGoesThroughCloseHandling()
+    {
+        Harness h;
+        Screens::Show(QStringLiteral("Demo"));
+        Screens::Show(QStringLiteral("Other"));
+        QPointer<DemoScreen> demo = h.Demo();
+        demo->close();
+        QCOMPARE(demo->closeRequests, 1);
+        QVERIFY(!h.registry.IsLoaded(QStringLiteral("Demo")));
+        Harness::Settle();
+        QVERIFY(demo.isNull());
+    }
+
+    void closingScreenNotLoadedDoesNothing()
+    {
+        Harness h;
+        QVERIFY(Screens::Close(QStringLiteral("Demo")));
+        QVERIFY(!h.registry.IsLoaded(QStringLiteral("Demo")));
+        Harness::Settle();
+        QCOMPARE(h.ends, 0);
+    }
+
+    void hiddenLoadedScreenKeepsProgramRunning()
+    {
+        Harness h;
+        h.Demo(); // loaded, never shown
+        Screens::Show(QStringLiteral("Other"));
+        Screens::Close(QStringLiteral("Other"));
+        Harness::Settle();
+        QCOMPARE(h.ends, 0);
+
+        Screens::Close(QStringLiteral("Demo"));
+        QCOMPARE(h.ends, 0); // decided when the running handler is done
+        Harness::Settle();
+        QCOMPARE(h.ends, 1);
+    }
+
+    void programEndsOnceWhenLastScreenCloses()
+    {
+        Harness h;
+        Screens::Show(QStringLiteral("Demo"));
+        Screens::Show(QStringLiteral("Other"));
+        Screens::CloseEach({ QStringLiteral("Demo"), QStringLiteral("Other"),
+            QStringLiteral("Third"), QStringLiteral("Demo") });
+        Harness::Settle();
+        Harness::Settle();
+        QCOMPARE(h.ends, 1);
+    }
+
+    void handlerThatClosesLastScreenAndShowsAnotherKeepsProgram()
+    {
+        Harness h;
+        Screens::Show(QStringLiteral("Demo"));
+        Screens::Close(QStringLiteral("Demo"));
+        Screens::Show(QStringLiteral("Other"));
+        Harness::Settle();
+        QCOMPARE(h.ends, 0);
+    }
+
+    void selfCloseRunsToTheEndOfItsHandler()
+    {
+        Harness h;
+        Screens::Show(QStringLiteral("Other"));
+        Screens::Show(QStringLiteral("Demo"));
+        QPointer<DemoScreen> demo = h.Demo();
+        demo->SetValue(QStringLiteral("typed"));
+
+        QTest::mouseClick(
+            demo->Control<QPushButton>(QStringLiteral("cmdSelfClose")), Qt::LeftButton);
+
+        QVERIFY(!demo.isNull()); // not yet destroyed: the click is still being handled
+        QCOMPARE(demo->stepsAfterClose, QStringList { QStringLiteral("typed") });
+        QVERIFY(!demo->stillLoadedAfterClose); // but already forgotten
+        DemoScreen* fresh = h.Demo();
+        QVERIFY(fresh != demo.data());
+        QCOMPARE(fresh->Value(), QStringLiteral("design"));
+        Harness::Settle();
+        QVERIFY(demo.isNull());
+        QCOMPARE(h.Demo(), fresh);
+    }
+
+    void unknownScreenIsReportedNotMade()
+    {
+        Harness h;
+        QTest::ignoreMessage(QtWarningMsg, "pyrelle: no screen is registered as \"Nowhere\"");
+        QVERIFY(Screens::Show(QStringLiteral("Nowhere")) == nullptr);
+        QVERIFY(h.registry.LoadedNames().isEmpty());
+    }
+
+    void registryGoneTakesItsScreens()
+    {
+        QPointer<DemoScreen> demo;
+        {
+            Harness h;
+            Screens::Show(QStringLiteral("Demo"));
+            demo = h.Demo();
+        }
+        QVERIFY(demo.isNull());
+        QVERIFY(ScreenRegistry::Current() == nullptr);
+    }
+
+    void enterAndEscapePressDefaultAndCancelButtons_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("okPresses");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("Enter in a text box presses the default button")
+            << int(Qt::Key_Return) << QStringLiteral("txtValue") << 1 << false;
+        QTest::newRow("keypad Enter too")
+            << int(Qt::Key_Enter) << QStringLiteral("txtValue") << 1 << false;
+        QTest::newRow("Enter on a focused button presses that button")
+            << int(Qt::Key_Return) << QStringLiteral("cmdSelfClose") << 0 << true;
+        QTest::newRow("Escape presses the cancel button")
+            << int(Qt::Key_Escape) << QStringLiteral("txtValue") << 1 << false;
+    }
+
+    void enterAndEscapePressDefaultAndCancelButtons()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, focused);
+        QFETCH(int, okPresses);
+        QFETCH(bool, closed);
+        Harness h;
+        Screens::Show(QStringLiteral("Other"));
+        DemoScreen* demo = qobject_cast<DemoScreen*>(Screens::Show(QStringLiteral("Demo")));
+        auto* ok = demo->Control<QPushButton>(QStringLiteral("cmdOK"));
+        demo->SetDefaultButton(ok);
+        demo->SetCancelButton(ok);
+        QWidget* target = demo->Control(focused);
+        target->setFocus();
+
+        QTest::keyClick(target, Qt::Key(key));
+
+        QCOMPARE(demo->okPresses, okPresses);
+        QCOMPARE(!h.registry.IsLoaded(QStringLiteral("Demo")), closed);
+    }
+
+    void keyPreviewSeesKeysBeforeControls()
+    {
+        class PreviewScreen : public DemoScreen {
+        public:
+            PreviewScreen()
+                : DemoScreen(QStringLiteral("Preview"))
+            {
+                SetKeyPreview(true);
+            }
+            QString previewed;
+
+        protected:
+            bool PreviewKey(QKeyEvent& event) override
+            {
+                previewed += event.text();
+                return event.text() == QStringLiteral("x");
+            }
+        };
+        test::PlatformFixture fixture;
+        PreviewScreen screen;
+        screen.show();
+        auto* box = screen.Control<QLineEdit>(QStringLiteral("txtValue"));
+        box->clear();
+        box->setFocus();
+
+        QTest::keyClicks(box, QStringLiteral("axb"));
+
+        QCOMPARE(screen.previewed, QStringLiteral("axb")); // each key once
+        QCOMPARE(box->text(), QStringLiteral("ab")); // "x" discarded before the box saw it
+    }
+};
+
+PYRELLE_QTEST_MAIN(RegistryTest)
+#include "registry_test.moc"

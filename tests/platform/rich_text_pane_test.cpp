@@ -1,0 +1,255 @@
+// The rich-text pane: loading and refusing documents, selection, indents and the change event.
+
+#include "platform/rich_text_pane.h"
+#include "tests/platform/platform_fixture.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextBlock>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace pyrelle;
+
+namespace {
+
+// A window holding a pane and a Back button, as the viewer and the About screen have.
+struct PaneWindow {
+    QWidget window;
+    RichTextPane* pane = new RichTextPane(&window);
+    QPushButton* back = new QPushButton(QStringLiteral("Back"), &window);
+
+    PaneWindow()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(pane);
+        layout->addWidget(back);
+        window.resize(400, 300);
+        window.show();
+    }
+
+    // Paragraphs separated by "\n", without raising the change event.
+    void Fill(const QString& text) { pane->setPlainText(text); }
+
+    QList<int> LeftIndents() const { return Indents(true); }
+    QList<int> RightIndents() const { return Indents(false); }
+
+private:
+    QList<int> Indents(bool left) const
+    {
+        QList<int> indents;
+        for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next())
+            indents.append(left ? pane->IndentLeftAt(block.position())
+                                : pane->IndentRightAt(block.position()));
+        return indents;
+    }
+};
+
+const QByteArray kRtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Hello\\par World\\par}";
+
+} // namespace
+
+class RichTextPaneTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loadRaisesChangeOnce()
+    {
+        test::PlatformFixture fixture;
+        PaneWindow w;
+        const QString path = fixture.WriteDocument(QStringLiteral("\\FootballHigh.rtf"), kRtf);
+        QSignalSpy changed(w.pane, &RichTextPane::Changed);
+        QCOMPARE(w.pane->LoadFile(path), rtf::ReadStatus::Ok);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(fixture.messages.isEmpty());
+        QCOMPARE(w.pane->SelStart(), 0);
+        QCOMPARE(w.pane->SelLength(), 0);
+    }
+
+    void refusedDocumentKeepsContentAndNamesTheDocument_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // empty: no file at all
+        QTest::addColumn<int>("status");
+        QTest::newRow("missing file") << QStringLiteral("\\FootballHigh.rtf") << QByteArray()
+                                      << int(rtf::ReadStatus::Unreadable);
+        QTest::newRow("not RTF") << QStringLiteral("\\SoccerLow.rtf")
+                                 << QByteArray("Just some words, no RTF header.")
+                                 << int(rtf::ReadStatus::NotRtf);
+        QTest::newRow("name with blanks") << QStringLiteral("\\Risk Score  75 recommendation.rtf")
+                                          << QByteArray() << int(rtf::ReadStatus::Unreadable);
+    }
+
+    void refusedDocumentKeepsContentAndNamesTheDocument()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(int, status);
+        test::PlatformFixture fixture;
+        PaneWindow w;
+        const QString path
+            = content.isEmpty() ? DocumentPath(name) : fixture.WriteDocument(name, content);
+        w.Fill(QStringLiteral("Guidance shown before"));
+        w.pane->SetSelStart(3);
+        QSignalSpy changed(w.pane, &RichTextPane::Changed);
+
+        QCOMPARE(int(w.pane->LoadFile(path)), status);
+
+        QCOMPARE(w.pane->Text(), QStringLiteral("Guidance shown before"));
+        QCOMPARE(w.pane->SelStart(), 3);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(fixture.messages,
+            QStringList {
+                QStringLiteral("The document \"%1\" could not be opened.").arg(name.mid(1)) });
+    }
+
+    void silentLoadLeavesTheDecisionToTheCaller()
+    {
+        test::PlatformFixture fixture;
+        PaneWindow w;
+        const auto status = w.pane->LoadFile(
+            DocumentPath(QStringLiteral("\\Nowhere.rtf")), RichTextPane::OnFailure::Silent);
+        QCOMPARE(status, rtf::ReadStatus::Unreadable);
+        QVERIFY(fixture.messages.isEmpty());
+    }
+
+    void emptyingRaisesChange()
+    {
+        test::PlatformFixture fixture;
+        PaneWindow w;
+        w.Fill(QStringLiteral("Old guidance"));
+        QSignalSpy changed(w.pane, &RichTextPane::Changed);
+        w.pane->SetText(QString());
+        QCOMPARE(w.pane->Text(), QString());
+        QCOMPARE(w.pane->TextLength(), 0);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void selectionIsCutAtTheEnd_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("selStart");
+        QTest::addColumn<int>("selLength");
+        // "Hello\nWorld": 11 characters, the paragraph break counting one.
+        QTest::newRow("inside") << 2 << 3 << 2 << 3;
+        QTest::newRow("length past the end") << 6 << 100 << 6 << 5;
+        QTest::newRow("start past the end") << 100 << 5 << 11 << 0;
+        QTest::newRow("negative start") << -4 << 2 << 0 << 2;
+        QTest::newRow("whole text") << 0 << 11 << 0 << 11;
+    }
+
+    void selectionIsCutAtTheEnd()
+    {
+        QFETCH(int, start);
+        QFETCH(int, length);
+        QFETCH(int, selStart);
+        QFETCH(int, selLength);
+        test::PlatformFixture fixture;
+        PaneWindow w;
+        w.Fill(QStringLiteral("Hello\nWorld"));
+        QCOMPARE(w.pane->TextLength(), 11);
+        w.pane->SetSelStart(start);
+        w.pane->SetSelLength(length);
+        QCOMPARE(w.pane->SelStart(), selStart);
+        QCOMPARE(w.pane->SelLength(), selLength);
+    }
+
+    void indentAppliesToEveryParagraphTheSelectionTouches()
+    {
+        test::PlatformFixture fixture;
+        PaneWindow w;
+        w.Fill(QStringLiteral("one\ntwo\nthree\nfour"));
+        w.pane->SetSelStart(5); // inside "two"
+        w.pane->SetSelLength(4); // into "three"
+        w.pane->SetSelIndentLeft(720);
+        w.pane->SetSelIndentRight(100);
+        QCOMPARE(w.LeftIndents(), (QList<int> { 0, 720, 720, 0 }));
+        QCOMPARE(w.RightIndents(), (QList<int> { 0, 100, 100, 0 }));
+    }
+
+    void selectionIndentAndFocusRaiseNoChange()
+    {
+        test::PlatformFixture fixture;
+        PaneWindow w;
+        w.Fill(QStringLiteral("one\ntwo"));
+        QSignalSpy changed(w.pane, &RichTextPane::Changed);
+        ApplyAboutIndentRule(*w.pane);
+        ApplyGuidanceIndentRule(*w.pane);
+        PutCaretAtStart(*w.pane, w.back);
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void aboutRuleIndentsAllAndPutsCaretAtStart()
+    {
+        test::PlatformFixture fixture;
+        PaneWindow w;
+        w.Fill(QStringLiteral("\nConditions of use\nSecond paragraph"));
+        w.back->setFocus();
+        ApplyAboutIndentRule(*w.pane);
+        QCOMPARE(w.LeftIndents(), (QList<int> { 100, 100, 100 }));
+        QCOMPARE(w.RightIndents(), (QList<int> { 100, 100, 100 }));
+        QCOMPARE(w.pane->SelStart(), 0);
+        QCOMPARE(w.pane->SelLength(), 0);
+        QCOMPARE(w.window.focusWidget(), w.pane);
+    }
+
+    void guidanceRuleStartsAtPositionOne_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("indents");
+        QTest::newRow("empty first paragraph stays unindented")
+            << QStringLiteral("\nFootball: high risk\nRest breaks") << QList<int> { 0, 100, 100 };
+        QTest::newRow("first paragraph with text is indented")
+            << QStringLiteral("Football: high risk\nRest breaks") << QList<int> { 100, 100 };
+        QTest::newRow("one-letter first paragraph is still touched")
+            << QStringLiteral("A\nB") << QList<int> { 100, 100 };
+        QTest::newRow("two empty paragraphs first")
+            << QStringLiteral("\n\nText") << QList<int> { 0, 100, 100 };
+    }
+
+    void guidanceRuleStartsAtPositionOne()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, indents);
+        test::PlatformFixture fixture;
+        PaneWindow w;
+        w.Fill(text);
+        w.back->setFocus();
+        ApplyGuidanceIndentRule(*w.pane);
+        QCOMPARE(w.LeftIndents(), indents);
+        QCOMPARE(w.RightIndents(), indents);
+        // The selection stays as set and the focus does not move.
+        QCOMPARE(w.pane->SelStart(), 1);
+        QCOMPARE(w.pane->SelLength(), text.size() - 1);
+        QCOMPARE(w.window.focusWidget(), w.back);
+    }
+
+    void caretToStartLeavesFocusOnBack()
+    {
+        test::PlatformFixture fixture;
+        PaneWindow w;
+        w.Fill(QStringLiteral("A long document\nwith paragraphs"));
+        w.pane->SetSelStart(5);
+        w.pane->SetSelLength(7);
+        PutCaretAtStart(*w.pane, w.back);
+        QCOMPARE(w.pane->SelStart(), 0);
+        QCOMPARE(w.pane->SelLength(), 0);
+        QCOMPARE(w.window.focusWidget(), w.back);
+    }
+
+    void linksOpenOnlyWhenAllowed()
+    {
+        test::PlatformFixture fixture;
+        PaneWindow w;
+        const QUrl page(QStringLiteral("https://example.org/heat"));
+        emit w.pane->anchorClicked(page);
+        QVERIFY(fixture.webTargets.isEmpty());
+        w.pane->SetLinksOpenable(true);
+        emit w.pane->anchorClicked(page);
+        QCOMPARE(fixture.webTargets, QStringList { page.toString() });
+    }
+};
+
+PYRELLE_QTEST_MAIN(RichTextPaneTest)
+#include "rich_text_pane_test.moc"
