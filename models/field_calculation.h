@@ -88,7 +88,7 @@ struct BoxText {
 };
 
 struct FieldCalculation {
-    WeatherSource source;
+    WeatherSource source = WeatherSource::AirportData;
 
     // Every box the screen writes, in its write order: the model's results,
     // then txtWBGTRisk, the wet-bulb hazard box (txtWBHazard, or txtWbHazard on

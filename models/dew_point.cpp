@@ -1,0 +1,82 @@
+#include "models/dew_point.h"
+
+#include <cmath>
+
+#include "models/finite.h"
+#include "models/vocabulary.h"
+
+namespace pyrelle {
+
+Outcome<DewPointWbgtResult> ComputeDewPointWbgt(std::string_view dryBulbC,
+    std::string_view dewPointC, std::string_view time, std::string_view sky)
+{
+    using detail::AllFinite;
+    const auto refuse = detail::Refuse<DewPointWbgtResult>;
+
+    const float DBc = NarrowToSingle(ParseLenient(dryBulbC));
+    const float DPc = NarrowToSingle(ParseLenient(dewPointC));
+    const float DBf = NarrowToSingle(CelsiusToFahrenheit(DBc));
+    const float DPf = NarrowToSingle(CelsiusToFahrenheit(DPc));
+    const float TIME = NarrowToSingle(ParseLenient(time));
+    const float SKY = NarrowToSingle(ParseLenient(sky));
+    // Back to °C by 5/9 rather than 1.8: the formulas use the value that has made
+    // the round trip through single-precision °F.
+    const float T = NarrowToSingle(((static_cast<double>(DBf) - 32) * 5) / 9);
+    const float Td = NarrowToSingle(((static_cast<double>(DPf) - 32) * 5) / 9);
+    if (!AllFinite({ DBc, DBf, T }))
+        return refuse(message::kDryBulbOutOfRange);
+    if (!AllFinite({ DPc, DPf, Td }))
+        return refuse(message::kDewPointOutOfRange);
+    if (!AllFinite({ TIME }))
+        return refuse(message::kTimeOfDayOutOfRange);
+    if (!AllFinite({ SKY }))
+        return refuse(message::kCloudCoverOutOfRange);
+
+    // Psychrometric constant at 101.3 kPa.
+    const double gamma = 0.00066 * 101.3;
+    const double dewPointShifted = static_cast<double>(Td) + 237.3;
+    // Saturation vapour pressure at the dew point (Tetens form; base 2.7182 as
+    // stored) and the slope of its curve there. Both hang on the dew point alone.
+    const double Es
+        = 0.6108 * std::pow(2.7182, (17.27 * static_cast<double>(Td)) / dewPointShifted);
+    const double delta = (4098 * Es) / std::pow(dewPointShifted, 2);
+    if (dewPointShifted == 0 || !AllFinite({ Es, delta }))
+        return refuse(message::kDewPointOutOfRange);
+
+    const double Tw0
+        = (gamma * static_cast<double>(T) + delta * static_cast<double>(Td)) / (gamma + delta);
+    // The dew-point depression, formed in single precision.
+    const float D = T - Td;
+    const double TwC = Tw0 - ((0.0819 * static_cast<double>(D)) - 0.5718);
+    const double TwF = TwC * 1.8 + 32;
+    const double M = (TwF + static_cast<double>(DBf)) / 2;
+    const float TS = NarrowToSingle(static_cast<double>(TIME) + static_cast<double>(SKY));
+    const double WBGTf = static_cast<double>(TS) + M;
+
+    DewPointWbgtResult result {};
+    result.DryBulbF = DBf;
+    result.DewPointF = DPf;
+    result.WetBulbF = TwF;
+    result.WbgtF = WBGTf;
+    // The shown wet bulb comes from TwF, not from TwC.
+    result.WetBulbC = RoundHalfEven(FahrenheitToCelsius(TwF), 1);
+    result.WbgtC = RoundHalfEven(FahrenheitToCelsius(WBGTf), 1);
+    if (!AllFinite({ Tw0, D, TwC, TwF, M, TS, WBGTf, result.WetBulbC, result.WbgtC }))
+        return refuse(message::kReadingsOutOfRange);
+    result.WetBulbCText = FormatPlain(result.WetBulbC);
+    result.WbgtCText = FormatPlain(result.WbgtC);
+    return result;
+}
+
+const std::vector<RequiredInput>& DewPointWbgtRequiredInputs()
+{
+    static const std::vector<RequiredInput> inputs {
+        { "txtTempDB_C", message::kEnterDryBulb },
+        { "txtDP_C", message::kEnterDewPoint },
+        { "txtTime", message::kEnterTimeOfDay },
+        { "txtSky", message::kEnterSkyConditions },
+    };
+    return inputs;
+}
+
+} // namespace pyrelle

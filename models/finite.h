@@ -1,0 +1,30 @@
+#pragma once
+
+// Internal to the models: the check behind every refusal. A formula's step is
+// accepted only when it gives a finite number, so that no "nan" or "inf" can
+// travel on into a box or a rating.
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "models/outcome.h"
+
+namespace pyrelle::detail {
+
+inline bool AllFinite(std::initializer_list<double> values)
+{
+    for (double value : values)
+        if (!std::isfinite(value))
+            return false;
+    return true;
+}
+
+// A refused reading of model T, with one of the texts of models/messages.h.
+template <typename T> Outcome<T> Refuse(std::string_view message)
+{
+    return Outcome<T>::Refused(std::string(message));
+}
+
+} // namespace pyrelle::detail

@@ -1,0 +1,87 @@
+#include "models/heat_index_wbgt.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "case_name.h"
+#include "models/messages.h"
+
+namespace pyrelle {
+namespace {
+
+    struct HeatIndexWbgtCase {
+        const char* name;
+        const char* heatIndexC;
+        const char* sky;
+        const char* wbgtF; // hidden txtWBGT
+        const char* wbgtC; // txtWBGT_C
+    };
+
+    class HeatIndexWbgtExample : public testing::TestWithParam<HeatIndexWbgtCase> { };
+
+    TEST_P(HeatIndexWbgtExample, WritesTheseTexts)
+    {
+        const HeatIndexWbgtCase& c = GetParam();
+        const auto result = ComputeHeatIndexWbgt(c.heatIndexC, c.sky);
+        ASSERT_TRUE(result) << result.refusal();
+        EXPECT_EQ(result->WbgtFText, c.wbgtF);
+        EXPECT_EQ(result->WbgtCText, c.wbgtC);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Published, HeatIndexWbgtExample,
+        testing::Values(HeatIndexWbgtCase { "PartlyCloudy_40", "40", "0", " 90.7", "32.6" },
+            HeatIndexWbgtCase { "BrilliantSunshine_35", "35", "3", " 89.3", "31.8" },
+            HeatIndexWbgtCase { "BlackOvercast_30", "30", "-3", " 78.9", "26.1" },
+            // A whole number: no point, and no leading blank in the shown box.
+            HeatIndexWbgtCase { "WholeNumberShownPlain", "34.6", "0", " 86", "30" },
+            HeatIndexWbgtCase { "LowValuesAreNotRefused", "-5", "0", " 51.2", "10.7" },
+            // A box holding only "-" counts as a heat index of 0 °C.
+            HeatIndexWbgtCase { "MinusAloneReadsAsZero", "-", "0", " 55.6", "13.1" },
+            // Below 0 °C the shown WBGT gets its minus sign and keeps the 0.
+            HeatIndexWbgtCase { "NegativeCelsius", "-40", "-3", " 17.5", "-8.1" }),
+        CaseName<HeatIndexWbgtCase>);
+
+    TEST(HeatIndexWbgt, SkyAddsUnscaledDegreesFahrenheit)
+    {
+        const auto black = ComputeHeatIndexWbgt("33.3", "-3");
+        const auto brilliant = ComputeHeatIndexWbgt("33.3", "3");
+        ASSERT_TRUE(black && brilliant);
+        EXPECT_NEAR(brilliant->WbgtF - black->WbgtF, 6.0f, 0.11f);
+    }
+
+    TEST(HeatIndexWbgt, ValuesAreSinglesRoundedInSingle)
+    {
+        const auto result = ComputeHeatIndexWbgt("40", "0");
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->WbgtF, 90.7f);
+        EXPECT_EQ(result->WbgtC, 32.6f);
+    }
+
+    TEST(HeatIndexWbgt, RefusesReadingsBeyondASingle)
+    {
+        const auto hot = ComputeHeatIndexWbgt("1000000000000000000000000000000000000000", "0");
+        ASSERT_FALSE(hot);
+        EXPECT_EQ(hot.refusal(), message::kHeatIndexOutOfRange);
+        const auto sky = ComputeHeatIndexWbgt("30", "9e99");
+        ASSERT_FALSE(sky);
+        EXPECT_EQ(sky.refusal(), message::kCloudCoverOutOfRange);
+        // Each fits in a single, but their WBGT does not.
+        const auto sum = ComputeHeatIndexWbgt(
+            "100000000000000000000000000000000000000", "300000000000000000000000000000000000000");
+        ASSERT_FALSE(sum);
+        EXPECT_EQ(sum.refusal(), message::kReadingsOutOfRange);
+    }
+
+    TEST(HeatIndexWbgt, RequiredInputsInOrder)
+    {
+        const auto& inputs = HeatIndexWbgtRequiredInputs();
+        ASSERT_EQ(inputs.size(), 2u);
+        EXPECT_EQ(inputs[0].box, "txtHeatIndex_C");
+        EXPECT_EQ(inputs[0].message, "Please Enter Heat Index");
+        EXPECT_EQ(inputs[1].box, "txtSky");
+        EXPECT_EQ(inputs[1].message, "Please Enter Cloud Cover");
+    }
+
+} // namespace
+} // namespace pyrelle
