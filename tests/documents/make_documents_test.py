@@ -116,7 +116,8 @@ class Blocks(unittest.TestCase):
             rb"{\*\pn\pnlvlblt\pnf0\pnindent360{\pntxtb\'95}}one continued\par",
             lines,
         )
-        self.assertIn(rb"\pard\li360\fi-360\sa60\plain\f0\fs20{\pntext\f0 4.\tab}four\par", lines)
+        # The last item of a list keeps a paragraph's space below it.
+        self.assertIn(rb"\pard\li360\fi-360\sa120\plain\f0\fs20{\pntext\f0 4.\tab}four\par", lines)
         self.assertEqual(data.count(b"{"), data.count(b"}"))
 
     def test_output_is_deterministic(self):
