@@ -12,7 +12,7 @@
 namespace pyrelle {
 namespace {
 
-    // The published worked examples, as the screen shows them.
+    // Worked examples, as the screen shows them.
     struct AirportCase {
         const char* name;
         double dryBulbC;
@@ -46,7 +46,7 @@ namespace {
         EXPECT_EQ(FormatSignPadded(result->WbgtF), c.wbgtF);
     }
 
-    INSTANTIATE_TEST_SUITE_P(Published, AirportWorkedExample,
+    INSTANTIATE_TEST_SUITE_P(WorkedExamples, AirportWorkedExample,
         testing::Values(AirportCase { "Noon_Sunny_30C_50pc", 30, 50, 3.9, 2, " 21.5", " 22.7",
                             " 32.1", " 29", " 70.7", " 72.9", " 89.8", " 84.3" },
             AirportCase { "SevenAm_BlackOvercast_20C_80pc", 20, 80, 0.1, -3, " 18", " 19.1",

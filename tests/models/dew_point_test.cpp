@@ -17,8 +17,8 @@ namespace {
         const char* dewPointC;
         const char* time;
         const char* sky;
-        std::optional<double> wetBulbF; // TwF, where published
-        std::optional<double> wbgtF; // WBGTf, where published
+        std::optional<double> wetBulbF; // TwF, where the example gives it
+        std::optional<double> wbgtF; // WBGTf, where the example gives it
         const char* wetBulbC; // txtWB_C
         const char* wbgtC; // txtWBGT_C
     };
@@ -40,7 +40,7 @@ namespace {
         }
     }
 
-    INSTANTIATE_TEST_SUITE_P(Published, DewPointExample,
+    INSTANTIATE_TEST_SUITE_P(WorkedExamples, DewPointExample,
         testing::Values(DewPointCase { "OnePm_Sunny_30_20", "30", "20", "4", "2", 73.24259941,
                             85.62129971, "22.9", "29.8" },
             // Dew point at the air temperature: the wet bulb comes out 0.5718 °C above it.

@@ -105,7 +105,7 @@ namespace {
         EXPECT_EQ(result.document, GetParam().document);
     }
 
-    INSTANTIATE_TEST_SUITE_P(Published, ScoreEventRiskTest,
+    INSTANTIATE_TEST_SUITE_P(WorkedExamples, ScoreEventRiskTest,
         testing::Values(
             ScoreCase { "EveryLowest",
                 { "<23°C", "<30", "Easy pace throughout", "Used to hot weather conditions",

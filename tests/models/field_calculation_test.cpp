@@ -66,7 +66,7 @@ namespace {
                     { "txtWBGT_C", " 28.3" }, { "txtWBGTRisk", "1" }, { "txtWBHazard", "1" },
                     { "txtMaxHazard", "1" } },
                 { "\\FootballModerate.rtf" } },
-            // Ratings 1 and 3 from the published example: max hazard 3.
+            // Ratings 1 and 3: max hazard 3.
             CalculateCase { "MannixPartlyCloudyFootball", WeatherSource::MannixDigitalPsychrometer,
                 Reading("Football", "30", "25", "50", "", "0"),
                 { { "txtTempDB", " 86" }, { "txtTempWB", " 77" }, { "txtAdjRH", " 55.771" },

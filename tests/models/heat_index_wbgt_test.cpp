@@ -29,7 +29,7 @@ namespace {
         EXPECT_EQ(result->WbgtCText, c.wbgtC);
     }
 
-    INSTANTIATE_TEST_SUITE_P(Published, HeatIndexWbgtExample,
+    INSTANTIATE_TEST_SUITE_P(WorkedExamples, HeatIndexWbgtExample,
         testing::Values(HeatIndexWbgtCase { "PartlyCloudy_40", "40", "0", " 90.7", "32.6" },
             HeatIndexWbgtCase { "BrilliantSunshine_35", "35", "3", " 89.3", "31.8" },
             HeatIndexWbgtCase { "BlackOvercast_30", "30", "-3", " 78.9", "26.1" },

@@ -39,7 +39,7 @@ namespace {
         EXPECT_EQ(result->WbgtCText, c.wbgtC);
     }
 
-    INSTANTIATE_TEST_SUITE_P(Published, MannixWorkedExample,
+    INSTANTIATE_TEST_SUITE_P(WorkedExamples, MannixWorkedExample,
         testing::Values(MannixCase { "PartlyCloudy_30_25_50", "30", "25", "50", "0", " 86", " 77",
                             " 55.771", " 84.7", " 81.23555", " 27.4" },
             // The wet bulb is the single nearest 82.4 °F, which carries into the WBGT.

@@ -27,7 +27,7 @@ namespace {
         EXPECT_EQ(result->HeatIndexCText, c.heatIndexC);
     }
 
-    INSTANTIATE_TEST_SUITE_P(Published, NwsHeatIndexExample,
+    INSTANTIATE_TEST_SUITE_P(WorkedExamples, NwsHeatIndexExample,
         testing::Values(NwsCase { "WholeNumberHasNoPoint_30_50", "30", "50", " 31" },
             NwsCase { "Hot_35_40", "35", "40", " 37.2" },
             // 32.2 °C is held as the single nearest 89.96 °F.

@@ -21,7 +21,7 @@ namespace {
         const char* dryBulbPlusRh;
         const char* wbgtC;
         const char* wbgtF;
-        double wbgtExactF; // as published, to the digits shown
+        double wbgtExactF; // to the digits the example gives
         double wbgtExactTolerance;
         const char* dryBulbF;
     };
@@ -41,7 +41,7 @@ namespace {
         EXPECT_EQ(FormatSignPadded(result->DryBulbF), c.dryBulbF);
     }
 
-    INSTANTIATE_TEST_SUITE_P(Published, SlingWorkedExample,
+    INSTANTIATE_TEST_SUITE_P(WorkedExamples, SlingWorkedExample,
         testing::Values(SlingCase { "Sunny_30_22", 30, 22, 2, " 50", " 80", " 28.3", " 83",
                             82.95618, 5e-6, " 86" },
             // Equal bulbs: 100.04 %, shown 100.
