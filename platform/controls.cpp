@@ -9,7 +9,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 namespace pyrelle {
 
@@ -200,17 +205,14 @@ namespace {
             return box;
         }
         case ControlKind::Label: {
-            auto* label = new QLabel(spec.caption, parent);
-            // Captions are plain text: "<" or "&" in them are shown, never interpreted.
-            label->setTextFormat(Qt::PlainText);
-            label->setWordWrap(spec.wordWrap);
+            auto* label = new CaptionLabel(spec.caption, !spec.autoSize || spec.wordWrap, parent);
             label->setAlignment(spec.alignment.value_or(Qt::AlignLeft | Qt::AlignTop));
             if (spec.border)
                 label->setFrameStyle(QFrame::Box | QFrame::Plain);
             return label;
         }
         case ControlKind::Button:
-            return new QPushButton(spec.caption, parent);
+            return new CommandButton(spec.caption, parent);
         case ControlKind::Option:
             return new OptionButton(spec.caption, parent);
         case ControlKind::Frame:
@@ -313,8 +315,13 @@ void BuildControls(Screen& screen, const std::vector<ControlSpec>& table)
         control->setGeometry(TwipsRect(
             spec.place.left, spec.place.top, spec.place.width, spec.place.height, &screen));
         if (spec.autoSize) {
-            // Grows or shrinks to the caption, keeping its left and top.
-            control->resize(control->sizeHint());
+            // Grows or shrinks to the caption, keeping its left and top (and its width, when
+            // the caption wraps).
+            auto* label = qobject_cast<CaptionLabel*>(control);
+            if (label != nullptr && label->Wraps())
+                control->resize(control->width(), label->heightForWidth(control->width()));
+            else
+                control->resize(control->sizeHint());
         }
         if (spec.kind == ControlKind::Rectangle)
             control->lower();
@@ -347,6 +354,101 @@ void OptionButton::SetSelected(bool selected)
     setAutoExclusive(false);
     setChecked(false);
     setAutoExclusive(true);
+}
+
+bool OptionButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
+void OptionButton::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = CaptionForWrapping(option.text);
+    option.text.clear();
+    option.state &= ~QStyle::State_HasFocus; // the focus frame goes round the caption below
+    painter.drawControl(QStyle::CE_RadioButton, option);
+
+    const QRect area = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextHideMnemonic;
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(area, flags, caption);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = painter.boundingRect(area, flags, caption).adjusted(-2, -1, 2, 1) & rect();
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+CommandButton::CommandButton(const QString& caption, QWidget* parent)
+    : QPushButton(caption, parent)
+{
+}
+
+void CommandButton::paintEvent(QPaintEvent* event)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QString caption = CaptionForWrapping(option.text);
+    const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    if (!caption.contains(QLatin1Char('\n'))
+        && option.fontMetrics.horizontalAdvance(caption) <= area.width()) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    // The style draws the button without its caption; the caption follows, wrapped.
+    QStylePainter painter(this);
+    option.text.clear();
+    painter.drawControl(QStyle::CE_PushButton, option);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::ButtonText));
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextHideMnemonic, caption);
+}
+
+CaptionLabel::CaptionLabel(const QString& caption, bool wrap, QWidget* parent)
+    : QLabel(caption, parent)
+    , wrap_(wrap)
+{
+    // Captions are plain text: "<" or "&" in them are shown, never interpreted.
+    setTextFormat(Qt::PlainText);
+    setWordWrap(wrap);
+}
+
+bool CaptionLabel::Wraps() const { return wrap_; }
+
+bool CaptionLabel::hasHeightForWidth() const { return wrap_ || QLabel::hasHeightForWidth(); }
+
+int CaptionLabel::heightForWidth(int width) const
+{
+    if (!wrap_)
+        return QLabel::heightForWidth(width);
+    const int edges = 2 * (frameWidth() + margin());
+    const QRect needed = fontMetrics().boundingRect(QRect(0, 0, qMax(width - edges, 1), 100000),
+        int(alignment()) | Qt::TextWordWrap, CaptionForWrapping(text()));
+    return needed.height() + edges;
+}
+
+void CaptionLabel::paintEvent(QPaintEvent* event)
+{
+    if (!wrap_) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    const int inset = margin();
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, foregroundRole()));
+    painter.drawText(contentsRect().adjusted(inset, inset, -inset, -inset),
+        int(alignment()) | Qt::TextWordWrap, CaptionForWrapping(text()));
+}
+
+QString CaptionForWrapping(const QString& caption)
+{
+    static const QRegularExpression longBlankRun(QStringLiteral(" {5,}"));
+    QString wrapped = caption;
+    return wrapped.replace(longBlankRun, QStringLiteral("\n"));
 }
 
 DropDownBox::DropDownBox(bool editable, QWidget* parent)

@@ -18,11 +18,15 @@
 // with Screen::Control<T>(name); each control also gets an accessible name (its caption, or the
 // text given with Accessible()).
 //
+// Captions of labels (unless auto-sized), buttons and options wrap onto further lines within
+// their box, breaking at blanks; a run of five or more blanks inside a caption is where the
+// layout wants the rest on the next line ("First:                     Select Sport").
+//
 // What each kind becomes:
 //   TextBox           QLineEdit                  text(), setText(), setReadOnly(), setVisible()
 //   MultiLineTextBox  MultiLineBox               text(), setText(), setReadOnly()
-//   Label             QLabel
-//   Button            QPushButton                clicked()
+//   Label             CaptionLabel (a QLabel)
+//   Button            CommandButton (a QPushButton)  clicked()
 //   Option            OptionButton               Selected(), SetSelected()
 //   Frame             FramePanel                 holds options; Clicked() on its bare surface
 //   Rectangle         FramePanel, border only    a drawn box behind other controls
@@ -36,7 +40,9 @@
 #include <QColor>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QString>
 #include <QStringList>
@@ -84,10 +90,11 @@ public:
     ControlSpec& MaxLength(int characters); // text boxes
     ControlSpec& Align(Qt::Alignment alignment);
     ControlSpec& Centred(); // Align(Qt::AlignCenter)
-    ControlSpec& AutoSize(); // labels: size to the caption, keeping left and top
+    ControlSpec& AutoSize(); // labels: size to the caption, keeping left and top (with
+                             // WordWrap: keep the width, fit the height)
     ControlSpec& Border(); // labels: a single-line box around
     ControlSpec& NoBorder(); // frames: no border drawn
-    ControlSpec& WordWrap(); // labels
+    ControlSpec& WordWrap(); // auto-sized labels: wrap (others always wrap)
     ControlSpec& Items(const QStringList& entries); // lists
     ControlSpec& NumericKeys(); // attaches the numeric key filter (key_filters.h)
     ControlSpec& ListKeys(); // attaches the list key filter (key_filters.h)
@@ -147,7 +154,45 @@ public:
     explicit OptionButton(const QString& caption, QWidget* parent = nullptr);
     bool Selected() const;
     void SetSelected(bool selected);
+
+protected:
+    // A click anywhere in the option's box selects it, and its caption wraps within the box.
+    bool hitButton(const QPoint& pos) const override;
+    void paintEvent(QPaintEvent* event) override;
 };
+
+// A button whose caption wraps onto further lines when one line does not fit its box.
+class CommandButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit CommandButton(const QString& caption, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A label whose caption wraps within its box (text() stays the caption as given). Auto-sized
+// labels keep QLabel's single line unless they also wrap.
+class CaptionLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    CaptionLabel(const QString& caption, bool wrap, QWidget* parent = nullptr);
+    bool Wraps() const;
+    // The size the wrapped caption needs at `width` pixels of width.
+    int heightForWidth(int width) const override;
+    bool hasHeightForWidth() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool wrap_;
+};
+
+// A caption as drawn wrapped: runs of five or more blanks become line breaks.
+QString CaptionForWrapping(const QString& caption);
 
 // A drop-down list (fixed entries) or, when editable, a drop-down box with a text line. Its click
 // event, Click(), is raised when the user picks an entry (also the one already shown, and by the

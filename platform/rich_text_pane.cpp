@@ -20,10 +20,14 @@ RichTextPane::RichTextPane(QWidget* parent)
     // Links never make the pane navigate; a click is handed to the shell only when allowed.
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    // Read-only, but with a caret: keyboard users can move through and select the text.
+    setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         if (linksOpenable_)
             OpenWebTarget(url.toString());
     });
+    connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextPane::FollowUserSelection);
+    connect(this, &QTextEdit::selectionChanged, this, &RichTextPane::FollowUserSelection);
 }
 
 rtf::ReadStatus RichTextPane::LoadFile(const QString& path, OnFailure onFailure)
@@ -34,7 +38,9 @@ rtf::ReadStatus RichTextPane::LoadFile(const QString& path, OnFailure onFailure)
     switch (result.status) {
     case rtf::ReadStatus::Ok:
     case rtf::ReadStatus::Damaged:
-        SetSelStart(0);
+        selStart_ = 0;
+        selLength_ = 0;
+        ShowSelection();
         emit Changed();
         break;
     case rtf::ReadStatus::NotRtf:
@@ -60,32 +66,63 @@ void RichTextPane::SetText(const QString& text)
         clear();
     else
         setPlainText(text);
+    selStart_ = 0;
+    selLength_ = 0;
+    ShowSelection();
     emit Changed();
 }
 
-int RichTextPane::SelStart() const { return textCursor().selectionStart(); }
+int RichTextPane::SelStart() const { return std::clamp(selStart_, 0, TextLength()); }
 
 void RichTextPane::SetSelStart(int position)
 {
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(std::clamp(position, 0, TextLength()));
-    setTextCursor(cursor);
+    selStart_ = std::clamp(position, 0, TextLength());
+    selLength_ = 0;
+    ShowSelection();
 }
 
-int RichTextPane::SelLength() const
-{
-    const QTextCursor cursor = textCursor();
-    return cursor.selectionEnd() - cursor.selectionStart();
-}
+int RichTextPane::SelLength() const { return std::clamp(selLength_, 0, TextLength() - SelStart()); }
 
 void RichTextPane::SetSelLength(int length)
 {
+    selStart_ = SelStart();
+    selLength_ = std::clamp(length, 0, TextLength() - selStart_);
+    ShowSelection();
+}
+
+void RichTextPane::ShowSelection()
+{
     const int start = SelStart();
-    QTextCursor cursor = textCursor();
+    QTextCursor cursor(document());
     cursor.setPosition(start);
-    cursor.setPosition(
-        std::clamp(start + std::max(length, 0), start, TextLength()), QTextCursor::KeepAnchor);
+    if (hasFocus())
+        cursor.setPosition(start + SelLength(), QTextCursor::KeepAnchor);
+    applyingSelection_ = true;
     setTextCursor(cursor);
+    applyingSelection_ = false;
+}
+
+void RichTextPane::FollowUserSelection()
+{
+    // Only what the user does in the focused pane changes the selection; the program's own
+    // showing and hiding of it does not.
+    if (applyingSelection_ || !hasFocus())
+        return;
+    const QTextCursor cursor = textCursor();
+    selStart_ = cursor.selectionStart();
+    selLength_ = cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void RichTextPane::focusInEvent(QFocusEvent* event)
+{
+    QTextBrowser::focusInEvent(event);
+    ShowSelection();
+}
+
+void RichTextPane::focusOutEvent(QFocusEvent* event)
+{
+    QTextBrowser::focusOutEvent(event);
+    ShowSelection();
 }
 
 void RichTextPane::SetSelIndentLeft(int twips) { SetSelIndent(twips, true); }
@@ -96,10 +133,9 @@ void RichTextPane::SetSelIndent(int twips, bool left)
 {
     // Document margins are in pixels at the same DPI the RTF reader converts its indents with.
     const qreal pixels = rtf::TwipsToPixels(twips, DocumentDpi());
-    const QTextCursor selection = textCursor();
     QTextDocument* doc = document();
-    const QTextBlock first = doc->findBlock(selection.selectionStart());
-    const QTextBlock last = doc->findBlock(selection.selectionEnd());
+    const QTextBlock first = doc->findBlock(SelStart());
+    const QTextBlock last = doc->findBlock(SelStart() + SelLength());
     QTextCursor editor(doc);
     editor.beginEditBlock();
     for (QTextBlock block = first; block.isValid(); block = block.next()) {

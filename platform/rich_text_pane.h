@@ -6,6 +6,7 @@
 // Character positions count the characters of Text(), each paragraph break counting one.
 // Changed() is raised once per load and once per emptying, and by nothing else: selecting,
 // indenting and focusing do not raise it, so a change handler that indents runs once per load.
+// As in a text box, the selection is highlighted only while the pane has the focus.
 
 #include "platform/rtf/rtf_reader.h"
 
@@ -62,11 +63,23 @@ public:
 signals:
     void Changed();
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
     void SetSelIndent(int twips, bool left);
     int IndentAt(int position, bool left) const;
+    // Shows the selection while the pane has the focus and hides it otherwise.
+    void ShowSelection();
+    void FollowUserSelection();
 
     bool linksOpenable_ = false;
+    // The selection the program set or the user made; shown only while the pane has the focus,
+    // so a guidance pane does not sit there all highlighted after its indent rule.
+    int selStart_ = 0;
+    int selLength_ = 0;
+    bool applyingSelection_ = false;
 };
 
 // "The document "FootballHigh.rtf" could not be opened." for any path of that document.

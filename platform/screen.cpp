@@ -89,6 +89,8 @@ Screen::Screen(const QString& formName)
 {
     setObjectName(formName);
     setWindowTitle(formName);
+    // The font of every control that names none, unless the screen sets its own.
+    setFont(MakeFont({ QStringLiteral("MS Sans Serif"), 8.25, false }));
 }
 
 Screen::~Screen()

@@ -77,10 +77,11 @@ OptionButton* Option(const Screen& screen, const char* name)
     return screen.Control<OptionButton>(QString::fromLatin1(name));
 }
 
-// A click on the option's round button (the wide rest of its box is no hit).
+// A click near the right end of the option's box, well past its round button and caption.
 void Click(OptionButton* option)
 {
-    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+    QTest::mouseClick(
+        option, Qt::LeftButton, {}, QPoint(option->width() - 4, option->height() / 2));
 }
 
 } // namespace
@@ -167,6 +168,54 @@ private slots:
         const QFont own = screen.Control(QStringLiteral("lblRequired"))->font();
         QCOMPARE(own.pointSizeF(), 8.25);
         QVERIFY(own.bold());
+    }
+
+    void screenWithoutFontUsesTheFormsDefault()
+    {
+        test::PlatformFixture fixture;
+        Screen screen(QStringLiteral("Plain"));
+        BuildControls(screen,
+            { ctl::Button(QStringLiteral("cmdOK"), QStringLiteral("OK"), { 0, 0, 900, 375 }) });
+        const QFont font = screen.Control(QStringLiteral("cmdOK"))->font();
+        QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(font.pointSizeF(), 8.25);
+        QVERIFY(!font.bold());
+    }
+
+    void longBlankRunsBreakWrappedCaptions_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("wrapped");
+        QTest::newRow("sport heading") << QStringLiteral("First:                     Select Sport")
+                                       << QStringLiteral("First:\nSelect Sport");
+        QTest::newRow("source heading")
+            << QStringLiteral("Second:                       Select Weather Source")
+            << QStringLiteral("Second:\nSelect Weather Source");
+        QTest::newRow("digital psychrometer option") << QStringLiteral(
+            "Mannix Digital       Psychrometer") << QStringLiteral("Mannix Digital\nPsychrometer");
+        QTest::newRow("four blanks stay") << QStringLiteral("a    b") << QStringLiteral("a    b");
+        QTest::newRow("single blanks stay") << QStringLiteral("Readme: Condtions of Use")
+                                            << QStringLiteral("Readme: Condtions of Use");
+    }
+
+    void longBlankRunsBreakWrappedCaptions()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, wrapped);
+        QCOMPARE(CaptionForWrapping(caption), wrapped);
+    }
+
+    void wrappedCaptionKeepsItsTextAndFitsItsLines()
+    {
+        test::PlatformFixture fixture;
+        TableScreen screen;
+        auto* label = screen.Control<CaptionLabel>(QStringLiteral("lblRequired"));
+        QVERIFY(label->Wraps());
+        QCOMPARE(label->text(), QStringLiteral("* Required Field"));
+        const int oneLine = label->heightForWidth(1000);
+        label->setText(QStringLiteral("First:                     Select Sport"));
+        QCOMPARE(label->text(), QStringLiteral("First:                     Select Sport"));
+        QVERIFY(label->heightForWidth(1000) > oneLine); // two lines however wide the box
     }
 
     void missingWindowsFontsFallBackToSansSerif()

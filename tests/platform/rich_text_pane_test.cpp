@@ -225,6 +225,31 @@ private slots:
         QCOMPARE(w.window.focusWidget(), w.back);
     }
 
+    void selectionShowsOnlyWhilePaneHasFocus()
+    {
+        test::PlatformFixture fixture;
+        PaneWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        w.Fill(QStringLiteral("\nFootball: high risk\nRest breaks"));
+        w.back->setFocus();
+        ApplyGuidanceIndentRule(*w.pane);
+        QVERIFY(!w.pane->textCursor().hasSelection()); // nothing highlighted on screen
+
+        w.pane->setFocus();
+        QVERIFY(w.pane->hasFocus());
+        QCOMPARE(w.pane->textCursor().selectionStart(), 1);
+        QCOMPARE(w.pane->textCursor().selectedText().size(), w.pane->TextLength() - 1);
+
+        // What the user selects in the focused pane is the pane's selection.
+        QTest::keyClick(w.pane, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(w.pane, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(w.pane->SelStart(), 0);
+        QCOMPARE(w.pane->SelLength(), 1);
+        w.back->setFocus();
+        QCOMPARE(w.pane->SelLength(), 1);
+        QVERIFY(!w.pane->textCursor().hasSelection());
+    }
+
     void caretToStartLeavesFocusOnBack()
     {
         test::PlatformFixture fixture;
