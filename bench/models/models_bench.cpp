@@ -1,0 +1,162 @@
+// One call of each model, as a screen makes it, and the CSV batch of pyrelle-calc in rows per
+// second (airport readings with a sport, generated in memory).
+#include <benchmark/benchmark.h>
+
+#include <QString>
+#include <QTextStream>
+
+#include "calc_app.h"
+#include "model_table.h"
+#include "models/airport.h"
+#include "models/dew_point.h"
+#include "models/event_risk.h"
+#include "models/field_calculation.h"
+#include "models/heat_index_wbgt.h"
+#include "models/mannix.h"
+#include "models/nws_heat_index.h"
+#include "models/sling.h"
+#include "models/vocabulary.h"
+
+namespace {
+
+using namespace pyrelle;
+
+void BM_ComputeAirportWbgt(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto result = ComputeAirportWbgt(30, 50, 3.9, 2);
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_ComputeAirportWbgt);
+
+void BM_ComputeSlingWbgt(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto result = ComputeSlingWbgt(30, 22, 2);
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_ComputeSlingWbgt);
+
+void BM_ComputeMannixWbgt(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto result = ComputeMannixWbgt("30", "25", "50", "0");
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_ComputeMannixWbgt);
+
+void BM_ComputeHeatIndexWbgt(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto result = ComputeHeatIndexWbgt("40", "0");
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_ComputeHeatIndexWbgt);
+
+void BM_ComputeNwsHeatIndex(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto result = ComputeNwsHeatIndex("30", "50");
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_ComputeNwsHeatIndex);
+
+void BM_ComputeDewPointWbgt(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto result = ComputeDewPointWbgt("30", "20", "4", "2");
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_ComputeDewPointWbgt);
+
+void BM_ScoreEventRisk(benchmark::State& state)
+{
+    EventRiskPoints points;
+    points.WBGT = "10";
+    points.Duration = "6";
+    points.Intensity = "6";
+    points.Acclimatization = "5";
+    points.Ability = "6";
+    points.Age = "2";
+    points.Drinks = "6";
+    points.Time = "5";
+    points.Surface = "2";
+    points.Venue = "8";
+    points.Medical = "0";
+    for (auto _ : state) {
+        auto result = ScoreEventRisk(points);
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_ScoreEventRisk);
+
+// The whole of a field screen's Calculate: model, written texts, read-back, ratings, guidance.
+void BM_CalculateField(benchmark::State& state)
+{
+    const auto source = static_cast<WeatherSource>(state.range(0));
+    FieldReading reading;
+    reading.dryBulbC = "30";
+    reading.wetBulbC = "25";
+    reading.relHumidity = "50";
+    reading.time = "3.9";
+    reading.sky = "2";
+    reading.sport = "Football";
+    state.SetLabel(std::string(WeatherSourceInfo(source).formName));
+    for (auto _ : state) {
+        auto calculation = CalculateField(source, reading);
+        benchmark::DoNotOptimize(calculation);
+    }
+}
+BENCHMARK(BM_CalculateField)
+    ->Arg(static_cast<int>(WeatherSource::AirportData))
+    ->Arg(static_cast<int>(WeatherSource::SlingPsychrometer))
+    ->Arg(static_cast<int>(WeatherSource::MannixDigitalPsychrometer));
+
+// An hourly day of airport readings for every sport, repeated to the asked number of rows.
+QByteArray airportRows(int rows)
+{
+    const QStringList hours = calc::hourNames();
+    const QStringList skies = calc::skyNames();
+    const QStringList sports = calc::sportNames();
+    QString csv = QStringLiteral("dry-bulb,rh,hour,sky,sport\n");
+    for (int i = 0; i < rows; ++i) {
+        csv += QStringLiteral("%1,%2,%3,%4,%5\n")
+                   .arg(QString::number(18 + (i % 23) * 0.7, 'f', 1))
+                   .arg(20 + (i * 7) % 75)
+                   .arg(hours[i % hours.size()], skies[(i / 3) % skies.size()],
+                       sports[(i / 13) % sports.size()]);
+    }
+    return csv.toUtf8();
+}
+
+void BM_CsvBatchAirport(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const QByteArray csv = airportRows(rows);
+    const calc::ModelSpec& model = *calc::findModel(QStringLiteral("airport"));
+    for (auto _ : state) {
+        QString output;
+        QString messages;
+        QTextStream out(&output);
+        QTextStream err(&messages);
+        const int status = calc::runBatch(model, csv, QStringLiteral("bench"), out, err);
+        if (status != calc::kExitSuccess) {
+            state.SkipWithError("a generated row was refused");
+            break;
+        }
+        benchmark::DoNotOptimize(output);
+    }
+    state.counters["rows_per_second"] = benchmark::Counter(
+        static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_CsvBatchAirport)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
