@@ -45,7 +45,7 @@ private:
     }
 };
 
-const QByteArray kRtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Hello\\par World\\par}";
+const QByteArray kRtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Hello\\par World}";
 
 } // namespace
 
@@ -60,6 +60,8 @@ private slots:
         const QString path = fixture.WriteDocument(QStringLiteral("\\FootballHigh.rtf"), kRtf);
         QSignalSpy changed(w.pane, &RichTextPane::Changed);
         QCOMPARE(w.pane->LoadFile(path), rtf::ReadStatus::Ok);
+        QCOMPARE(w.pane->Text(), QStringLiteral("Hello\nWorld"));
+        QCOMPARE(w.pane->TextLength(), 11);
         QCOMPARE(changed.count(), 1);
         QVERIFY(fixture.messages.isEmpty());
         QCOMPARE(w.pane->SelStart(), 0);
@@ -101,6 +103,32 @@ private slots:
         QCOMPARE(fixture.messages,
             QStringList {
                 QStringLiteral("The document \"%1\" could not be opened.").arg(name.mid(1)) });
+    }
+
+    void indentsReadFromDocumentAndSetOnPaneAgree()
+    {
+        // The reader and the pane turn twips into document pixels alike.
+        test::PlatformFixture fixture;
+        PaneWindow w;
+        const QString path = fixture.WriteDocument(QStringLiteral("\\Indented.rtf"),
+            "{\\rtf1\\ansi\\li720\\ri360 Indented\\par\\pard Plain}");
+        QCOMPARE(w.pane->LoadFile(path), rtf::ReadStatus::Ok);
+        QCOMPARE(w.LeftIndents(), (QList<int> { 720, 0 }));
+        QCOMPARE(w.RightIndents(), (QList<int> { 360, 0 }));
+    }
+
+    void guidanceRuleOnLoadedDocumentWithEmptyFirstParagraph()
+    {
+        test::PlatformFixture fixture;
+        PaneWindow w;
+        const QString path = fixture.WriteDocument(QStringLiteral("\\FootballHigh.rtf"),
+            "{\\rtf1\\ansi\\par\\b FOOTBALL: HIGH RISK\\b0\\par Rest breaks every 20 minutes.}");
+        // A guidance pane's change handling runs the indent rule once per load.
+        QObject::connect(
+            w.pane, &RichTextPane::Changed, w.pane, [&w] { ApplyGuidanceIndentRule(*w.pane); });
+        QCOMPARE(w.pane->LoadFile(path), rtf::ReadStatus::Ok);
+        QCOMPARE(w.LeftIndents(), (QList<int> { 0, 100, 100 }));
+        QCOMPARE(w.RightIndents(), (QList<int> { 0, 100, 100 }));
     }
 
     void silentLoadLeavesTheDecisionToTheCaller()
