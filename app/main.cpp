@@ -1,0 +1,18 @@
+#include "platform/screen_registry.h"
+#include "platform/services.h"
+#include "screens/form_names.h"
+#include "screens/program_screens.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    pyrelle::SetUpApplication(app);
+
+    // The program runs until its last screen is closed; the registry then ends the event loop.
+    pyrelle::ScreenRegistry registry;
+    pyrelle::RegisterProgramScreens(registry);
+    registry.Show(pyrelle::form::kSplash);
+    return QApplication::exec();
+}

@@ -1,0 +1,146 @@
+#include "screens/airport_data_screen.h"
+
+#include "platform/controls.h"
+#include "screens/form_names.h"
+
+namespace pyrelle {
+
+AirportDataScreen::AirportDataScreen()
+    : FieldCalculatorScreen(form::kAirportData, WeatherSource::AirportData)
+{
+    SetUpWindow(WindowSpec(QStringLiteral("Airport Data"), 9375, 5925)
+                    .Sizable()
+                    .MinimizeButton()
+                    .Font({ QStringLiteral("MS Sans Serif"), 13.5, true }));
+
+    const QString adjustedTip = QStringLiteral(
+        "\"Adjusted\" = Changed slightly to account for playing field heat island effect.");
+    BuildControls(*this,
+        {
+            ctl::TextBox(QStringLiteral("txtSportName"), { 240, 360, 3735, 495 })
+                .ReadOnly()
+                .Accessible(QStringLiteral("Sport")),
+            ctl::RichText(QStringLiteral("txtGuidelines"), { 240, 840, 3735, 4695 })
+                .Accessible(QStringLiteral("Guidelines")),
+            ctl::Label(QStringLiteral("lblTempDB"), QStringLiteral("Dry Bulb Temp in °C *"),
+                { 4440, 180, 3135, 375 })
+                .ToolTip(QStringLiteral(
+                    "This is the ordinary \"Temperature\" reported by the airport.")),
+            ctl::TextBox(QStringLiteral("txtTempDB_C"), { 8040, 120, 1095, 495 })
+                .Centred()
+                .Background(kInputBlue)
+                .NumericKeys()
+                .Accessible(QStringLiteral("Dry Bulb Temp in °C")),
+            ctl::Label(QStringLiteral("lblRH"), QStringLiteral("Relative Humidity in % *"),
+                { 4440, 780, 3375, 375 }),
+            ctl::TextBox(QStringLiteral("txtRH"), { 8040, 720, 1095, 495 })
+                .MaxLength(4)
+                .Centred()
+                .Background(kInputBlue)
+                .NumericKeys()
+                .Accessible(QStringLiteral("Relative Humidity in %")),
+            ctl::DropDownCombo(QStringLiteral("cboTime"), QStringLiteral("Time (DST)"),
+                { 4440, 1320, 2895, 480 }, TimeOfDayNames())
+                .ToolTip(QStringLiteral("DST = Daylight Saving Time."))
+                .ListKeys(),
+            ctl::Label(
+                QStringLiteral("lblAsterix1"), QStringLiteral("*"), { 7440, 1320, 255, 255 }),
+            ctl::TextBox(QStringLiteral("txtTime"), { 8040, 1320, 1095, 495 })
+                .ReadOnly()
+                .Centred()
+                .Background(kInputBlue)
+                .Accessible(QStringLiteral("Time value")),
+            ctl::DropDownCombo(QStringLiteral("cboCloud_Cover"), QStringLiteral("Cloud Cover"),
+                { 4440, 1920, 2895, 480 }, SkyConditionNames())
+                .ToolTip(QStringLiteral("See \"References\" for naming conventions."))
+                .ListKeys(),
+            ctl::Label(
+                QStringLiteral("lblAsterix2"), QStringLiteral("*"), { 7440, 1920, 255, 255 }),
+            ctl::TextBox(QStringLiteral("txtSky"), { 8040, 1920, 1095, 495 })
+                .ReadOnly()
+                .Centred()
+                .Background(kInputBlue)
+                .Accessible(QStringLiteral("Sky value")),
+            ctl::Label(QStringLiteral("lblTempWB"), QStringLiteral("Wet Bulb Temp (±0.4) °C"),
+                { 4440, 2820, 3495, 375 })
+                .ToolTip(QStringLiteral(
+                    "Wet Bulb Temp is calculated from Dry Bulb Temp and Relative Humidity")),
+            ctl::TextBox(QStringLiteral("txtTempWB_C"), { 8040, 2760, 1095, 495 })
+                .ReadOnly()
+                .Centred()
+                .Background(kResultPink)
+                .Accessible(QStringLiteral("Wet Bulb Temp °C")),
+            ctl::Label(QStringLiteral("lblAdjWB"), QStringLiteral("Adj. WB Temp (±0.7) °C"),
+                { 4440, 3420, 3375, 375 })
+                .ToolTip(adjustedTip + QLatin1Char(' ')),
+            ctl::TextBox(QStringLiteral("txtAdjWB_C"), { 8040, 3360, 1095, 495 })
+                .ReadOnly()
+                .Centred()
+                .Background(kResultPink)
+                .Accessible(QStringLiteral("Adj. WB Temp °C")),
+            ctl::Label(QStringLiteral("lblAdjDb"), QStringLiteral("Adj. DB Temp (±0.9) °C"),
+                { 4440, 4020, 3375, 375 })
+                .ToolTip(adjustedTip),
+            ctl::TextBox(QStringLiteral("txtAdjDB_C"), { 8040, 3960, 1095, 495 })
+                .ReadOnly()
+                .Centred()
+                .Background(kResultPink)
+                .Accessible(QStringLiteral("Adj. DB Temp °C")),
+            ctl::Label(QStringLiteral("lblWBGT"), QStringLiteral("WBGT (± 1.1°) in °C"),
+                { 4440, 4620, 2895, 375 })
+                .ToolTip(QStringLiteral(
+                    "Wet Bulb Globe Temperature - See \"Guidelines\" for a full discussion.")),
+            ctl::TextBox(QStringLiteral("txtWBGT_C"), { 8040, 4560, 1095, 495 })
+                .ReadOnly()
+                .Centred()
+                .Background(kResultPink)
+                .Accessible(QStringLiteral("WBGT in °C")),
+            ctl::Button(QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"),
+                { 4440, 5280, 2055, 495 }),
+            ctl::Button(
+                QStringLiteral("cmdReset"), QStringLiteral("Reset"), { 6660, 5280, 1095, 495 }),
+            ctl::Button(
+                QStringLiteral("cmdHome"), QStringLiteral("Home"), { 7920, 5280, 1215, 495 }),
+            ctl::Label(QStringLiteral("txtRequiredField"), QStringLiteral("* Required Field"),
+                { 360, 5640, 3015, 255 })
+                .Font({ QStringLiteral("MS Sans Serif"), 8.25, true }),
+            // Stands inside the pane's area and does nothing; Calculate empties it and locks it.
+            ctl::TextBox(QStringLiteral("txtTestSelectGuideline"), { 1920, 2520, 495, 495 })
+                .Accessible(QStringLiteral("Guideline mark")),
+            // Working values of a Calculate: the °F results and the three hazard ratings.
+            ctl::TextBox(QStringLiteral("txtTempWB")).Hidden(),
+            ctl::TextBox(QStringLiteral("txtAdjWB")).Hidden(),
+            ctl::TextBox(QStringLiteral("txtAdjDB")).Hidden(),
+            ctl::TextBox(QStringLiteral("txtWBGT")).Hidden(),
+            ctl::TextBox(QStringLiteral("txtWBGTRisk")).Hidden(),
+            ctl::TextBox(QStringLiteral("txtWBHazard")).Hidden(),
+            ctl::TextBox(QStringLiteral("txtMaxHazard")).Hidden(),
+        });
+
+    ConnectCommonHandlers(QStringLiteral("cmdReset"));
+}
+
+void AirportDataScreen::Calculate()
+{
+    const std::optional<FieldCalculation> calculation = CheckAndCalculate();
+    if (!calculation)
+        return;
+    WriteResults(*calculation);
+    RevealTestSelectGuideline();
+    LoadGuidance(calculation->guidance);
+    FocusAfterCalculate();
+}
+
+void AirportDataScreen::Reset()
+{
+    // The sport box, the lists and the hidden °F boxes stay as they are.
+    EmptyBoxes({ QStringLiteral("txtTempDB_C"), QStringLiteral("txtTempWB_C"),
+        QStringLiteral("txtRH"), QStringLiteral("txtSky"), QStringLiteral("txtTime"),
+        QStringLiteral("txtAdjDB_C"), QStringLiteral("txtAdjWB_C"), QStringLiteral("txtWBGT_C"),
+        QStringLiteral("txtWBGTRisk"), QStringLiteral("txtWBHazard"),
+        QStringLiteral("txtMaxHazard"), QStringLiteral("txtGuidelines") });
+}
+
+void AirportDataScreen::Home() { GoHome(SelectorShown::AfterClosing); }
+
+} // namespace pyrelle

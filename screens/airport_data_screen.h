@@ -1,0 +1,22 @@
+#pragma once
+
+// AirportData: the field calculator for the weather reported by a nearby airport (dry bulb,
+// relative humidity, hour and cloud cover).
+
+#include "screens/field_calculator_screen.h"
+
+namespace pyrelle {
+
+class AirportDataScreen : public FieldCalculatorScreen {
+    Q_OBJECT
+
+public:
+    AirportDataScreen();
+
+protected:
+    void Calculate() override;
+    void Reset() override;
+    void Home() override;
+};
+
+} // namespace pyrelle

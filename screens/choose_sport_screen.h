@@ -1,0 +1,42 @@
+#pragma once
+
+// ChooseSport, the selector and home screen: one sport and one weather source, then "Go To
+// Calculator" opens the source's calculator with the sport written into it. It refuses every
+// close request until its own Exit.
+
+#include "models/hazard.h"
+#include "platform/screen.h"
+
+namespace pyrelle {
+
+class OptionButton;
+
+class ChooseSportScreen : public Screen {
+    Q_OBJECT
+
+public:
+    ChooseSportScreen();
+
+    // The selector's eight options set to not selected: the sports top to bottom, then the
+    // sources. Reset does this, and so do the calculators' Home buttons.
+    void ClearSelection();
+
+    // The option button of a sport or a source (OptFootball ... OptMannixDigital).
+    OptionButton* SportOption(Sport sport) const;
+    OptionButton* SourceOption(WeatherSource source) const;
+
+    bool RefusesClose() const { return blnRefuseClose_; }
+
+    void OnLoad() override;
+    bool CanClose() override;
+
+private:
+    void GoToCalculator();
+    void OpenIntroduction();
+    void OpenDirectory();
+    void Exit();
+
+    bool blnRefuseClose_ = false;
+};
+
+} // namespace pyrelle

@@ -1,0 +1,92 @@
+#pragma once
+
+// What the three field calculator screens (AirportData, SlingPsychrometer, Mannix) share. Each
+// screen declares its own controls and runs its own Calculate, Reset and Home in its own order of
+// steps; the steps themselves live here, once:
+//
+//   box texts → empty-box check (the source's order and messages, from the engine)
+//             → CalculateField (models/field_calculation.h: model, read-backs, ratings, documents)
+//             → every text written into its box by name
+//             → each guidance document loaded into txtGuidelines
+//
+// The screens hold no formula, threshold or document name: the engine decides them all.
+
+#include "models/field_calculation.h"
+#include "models/hazard.h"
+#include "platform/screen.h"
+
+#include <QColor>
+#include <QStringList>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+
+namespace pyrelle {
+
+class RichTextPane;
+
+// Colours of the value boxes: what the user fills in, and what Calculate fills in.
+inline const QColor kInputBlue { 192, 192, 255 };
+inline const QColor kResultPink { 255, 192, 192 };
+
+// The entries of the cloud-cover and hour lists, in list order.
+QStringList SkyConditionNames();
+QStringList TimeOfDayNames();
+
+class FieldCalculatorScreen : public Screen {
+    Q_OBJECT
+
+public:
+    WeatherSource Source() const { return source_; }
+
+protected:
+    FieldCalculatorScreen(const QString& formName, WeatherSource source);
+
+    // After the controls are built: the cloud-cover (and time) list choices fill their boxes, the
+    // guidance pane indents every new document, and the buttons run Calculate, `resetButton`'s
+    // Reset and Home.
+    void ConnectCommonHandlers(const QString& resetButton);
+
+    virtual void Calculate() = 0;
+    virtual void Reset() = 0;
+    virtual void Home() = 0;
+
+    // The empty-box check and the engine's calculation. At the first empty required box, or when
+    // the engine refuses the reading, the message is shown and nothing comes back; the screen
+    // then stops with nothing changed.
+    std::optional<FieldCalculation> CheckAndCalculate();
+
+    // Writes every text of the calculation into its box, in the engine's order.
+    void WriteResults(const FieldCalculation& calculation);
+
+    // Loads the documents into txtGuidelines, in order. A document that cannot be opened empties
+    // the pane (no guidance of an earlier reading stays in view) and the user is told its name.
+    // No document at all leaves the pane as it is.
+    void LoadGuidance(const std::vector<std::string>& documentNames);
+
+    // The small box that stands in the pane's area: shown, emptied, made read-only.
+    void RevealTestSelectGuideline();
+
+    // Focus to Calculate, the pane, and Calculate again.
+    void FocusAfterCalculate();
+
+    // Sets each named box (text box or pane) to the empty text, in order.
+    void EmptyBoxes(const QStringList& names);
+
+    enum class SelectorShown { BeforeClearing, AfterClosing };
+    // Clears the selector's eight options, closes this screen and the others of the Home list,
+    // and shows the selector at the given point.
+    void GoHome(SelectorShown when);
+
+    RichTextPane* GuidancePane() const;
+    QLineEdit* Box(const QString& name) const;
+
+private:
+    void ChooseFromList(const QString& listName, const QString& boxName, bool time);
+
+    WeatherSource source_;
+};
+
+} // namespace pyrelle

@@ -1,0 +1,23 @@
+#pragma once
+
+// The form names by which the screens reach one another through the registry
+// (platform/screen_registry.h). Every close list and every Show names its screens with these.
+
+#include <QString>
+
+namespace pyrelle::form {
+
+inline const QString kSplash = QStringLiteral("frmPYRsplash");
+inline const QString kAbout = QStringLiteral("frmPyrAbout");
+inline const QString kChooseSport = QStringLiteral("ChooseSport");
+inline const QString kAirportData = QStringLiteral("AirportData");
+inline const QString kSlingPsychrometer = QStringLiteral("SlingPsychrometer");
+inline const QString kMannix = QStringLiteral("Mannix");
+inline const QString kReadMeViewer = QStringLiteral("frmReadMeViewer");
+inline const QString kDirectory = QStringLiteral("frmDirectory1");
+inline const QString kAirportHICalc = QStringLiteral("frmAirportHICalc");
+inline const QString kDPtoWBGT = QStringLiteral("frmDPtoWBGT");
+inline const QString kHeatIndex = QStringLiteral("frmHeatIndex");
+inline const QString kEventSafety = QStringLiteral("frm_Event_Safety_Calc");
+
+} // namespace pyrelle::form

@@ -1,0 +1,156 @@
+#include "screens/mannix_screen.h"
+
+#include "models/vocabulary.h"
+#include "platform/controls.h"
+#include "platform/rich_text_pane.h"
+#include "screens/form_names.h"
+
+namespace pyrelle {
+
+MannixScreen::MannixScreen()
+    : FieldCalculatorScreen(form::kMannix, WeatherSource::MannixDigitalPsychrometer)
+{
+    SetUpWindow(WindowSpec(QStringLiteral("Mannix Digital Psychrometer"), 9405, 5955)
+                    .Font({ QStringLiteral("MS Sans Serif"), 13.5, true }));
+
+    const QString adjustedTip
+        = QStringLiteral("Adjusted = Transformed to equivalent aspirated psychrometer value.");
+    // A fixed list: the seven cloud covers, then the prompt, which the selector picks before
+    // every showing and which has no sky value.
+    const QStringList cloudCovers = SkyConditionNames()
+        << QString::fromUtf8(
+               kCloudCoverPrompt.data(), static_cast<qsizetype>(kCloudCoverPrompt.size()));
+    BuildControls(*this,
+        {
+            ctl::TextBox(QStringLiteral("txtSportName"), { 255, 360, 3830, 495 })
+                .ReadOnly()
+                .Accessible(QStringLiteral("Sport")),
+            ctl::RichText(QStringLiteral("txtGuidelines"), { 240, 840, 3855, 4695 })
+                .Accessible(QStringLiteral("Guidelines")),
+            ctl::Label(QStringLiteral("DbTemp"), QStringLiteral("Dry Bulb Temp in °C *"),
+                { 4560, 435, 3255, 360 })
+                .ToolTip(QStringLiteral(
+                    "This is the air temperature usually reported by the weatherman.")),
+            ctl::TextBox(QStringLiteral("txtTempDB_C"), { 8160, 360, 975, 495 })
+                .Centred()
+                .Background(kInputBlue)
+                .NumericKeys()
+                .Accessible(QStringLiteral("Dry Bulb Temp in °C")),
+            ctl::Label(QStringLiteral("lblTempWB"), QStringLiteral("Wet Bulb Temp in °C *"),
+                { 4560, 1020, 3255, 375 })
+                .ToolTip(
+                    QStringLiteral("See Directory > References > Temperatures for definition.")),
+            ctl::TextBox(QStringLiteral("txtTempWB_C"), { 8160, 960, 975, 495 })
+                .Centred()
+                .Background(kInputBlue)
+                .NumericKeys()
+                .Accessible(QStringLiteral("Wet Bulb Temp in °C")),
+            ctl::Label(QStringLiteral("lblRH"), QStringLiteral("Relative Humidity in % *"),
+                { 4560, 1620, 3375, 375 }),
+            ctl::TextBox(QStringLiteral("txtRH"), { 8160, 1560, 975, 495 })
+                .MaxLength(5)
+                .Centred()
+                .Background(kInputBlue)
+                .NumericKeys()
+                .Accessible(QStringLiteral("Relative Humidity in %")),
+            ctl::DropDownList(
+                QStringLiteral("cboCloud_Cover"), { 4560, 2220, 2655, 420 }, cloudCovers)
+                .Font({ QStringLiteral("MS Sans Serif"), 12, true })
+                .ToolTip(QStringLiteral("See \"References\" for naming guidelines."))
+                .Accessible(QStringLiteral("Cloud Cover"))
+                .ListKeys(),
+            ctl::Label(QStringLiteral("txtAsterix"), QStringLiteral("*"), { 7320, 2160, 255, 255 }),
+            ctl::TextBox(QStringLiteral("txtSky"), { 8160, 2160, 975, 555 })
+                .ReadOnly()
+                .Centred()
+                .Background(kInputBlue)
+                .Accessible(QStringLiteral("Sky value")),
+            ctl::Label(QStringLiteral("lblAdjRh"), QStringLiteral("Adj. Relative Humidity"),
+                { 4560, 3090, 3135, 375 })
+                .ToolTip(adjustedTip),
+            ctl::TextBox(QStringLiteral("txtAdjRH"), { 8160, 3000, 975, 555 })
+                .ReadOnly()
+                .Centred()
+                .Background(kResultPink)
+                .Accessible(QStringLiteral("Adj. Relative Humidity")),
+            ctl::Label(QStringLiteral("lblAdjDBplusRH"), QStringLiteral("Adj. Dry Bulb+Rel. Hum."),
+                { 4560, 3750, 3495, 375 })
+                .ToolTip(adjustedTip),
+            ctl::TextBox(QStringLiteral("txtAdjDBplusRH_C"), { 8160, 3660, 975, 555 })
+                .ReadOnly()
+                .Centred()
+                .Background(kResultPink)
+                .Accessible(QStringLiteral("Adj. Dry Bulb+Rel. Hum.")),
+            ctl::Label(QStringLiteral("lblWBGT"), QStringLiteral("WBGT (± 1.1°) in °C"),
+                { 4560, 4380, 2895, 375 })
+                .ToolTip(QStringLiteral(
+                    "Wet Bulb Globe Temperature. See \"Guidelines\" for discussion.")),
+            ctl::TextBox(QStringLiteral("txtWBGT_C"), { 8160, 4320, 975, 555 })
+                .ReadOnly()
+                .Centred()
+                .Background(kResultPink)
+                .Accessible(QStringLiteral("WBGT in °C")),
+            ctl::Button(QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"),
+                { 4560, 5040, 1815, 495 }),
+            ctl::Button(QStringLiteral("Reset"), QStringLiteral("Reset"), { 6600, 5040, 975, 495 }),
+            ctl::Button(
+                QStringLiteral("cmdHome"), QStringLiteral("Home"), { 7800, 5040, 1335, 495 }),
+            ctl::Label(QStringLiteral("lblRequiredField"), QStringLiteral("* Required Field"),
+                { 360, 5640, 2175, 255 })
+                .Font({ QStringLiteral("MS Sans Serif"), 9.75, true }),
+            // Hidden until a Calculate shows it, empty, inside the pane's area; it does nothing.
+            ctl::MultiLineTextBox(
+                QStringLiteral("txtTestSelectGuideline"), { 2040, 2040, 1095, 420 })
+                .Font({ QStringLiteral("MS Sans Serif"), 12, true })
+                .Hidden()
+                .Accessible(QStringLiteral("Guideline mark")),
+            // Working values of a Calculate: the °F values and the three hazard ratings.
+            ctl::TextBox(QStringLiteral("txtTempDB")).Hidden(),
+            ctl::TextBox(QStringLiteral("txtTempWB")).Hidden(),
+            ctl::TextBox(QStringLiteral("txtWBGT")).Hidden(),
+            ctl::TextBox(QStringLiteral("txtWBGTRisk")).Hidden(),
+            ctl::TextBox(QStringLiteral("txtWbHazard")).Hidden(),
+            ctl::TextBox(QStringLiteral("txtMaxHazard")).Hidden(),
+        });
+
+    // A one-line mark in the pane's area: no scroll bars.
+    if (auto* mark = Control<MultiLineBox>(QStringLiteral("txtTestSelectGuideline"))) {
+        mark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        mark->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+
+    ConnectCommonHandlers(QStringLiteral("Reset"));
+}
+
+void MannixScreen::Calculate()
+{
+    // This screen indents the pane's present document before anything else, even when a reading
+    // is missing.
+    if (RichTextPane* pane = GuidancePane())
+        ApplyGuidanceIndentRule(*pane);
+    const std::optional<FieldCalculation> calculation = CheckAndCalculate();
+    if (!calculation)
+        return;
+    EmptyBoxes({ QStringLiteral("txtTestSelectGuideline") });
+    WriteResults(*calculation);
+    RevealTestSelectGuideline();
+    LoadGuidance(calculation->guidance);
+    FocusAfterCalculate();
+}
+
+void MannixScreen::Reset()
+{
+    // The sport box, the list and the hidden °F boxes stay as they are.
+    EmptyBoxes({ QStringLiteral("txtTempDB_C"), QStringLiteral("txtTempWB_C"),
+        QStringLiteral("txtRH"), QStringLiteral("txtSky"), QStringLiteral("txtAdjRH"),
+        QStringLiteral("txtAdjDBplusRH_C"), QStringLiteral("txtWBGT_C"),
+        QStringLiteral("txtWBGTRisk"), QStringLiteral("txtWbHazard"),
+        QStringLiteral("txtGuidelines") });
+    if (QWidget* mark = Control<QWidget>(QStringLiteral("txtTestSelectGuideline")))
+        mark->setVisible(false);
+    EmptyBoxes({ QStringLiteral("txtMaxHazard"), QStringLiteral("txtTestSelectGuideline") });
+}
+
+void MannixScreen::Home() { GoHome(SelectorShown::BeforeClearing); }
+
+} // namespace pyrelle

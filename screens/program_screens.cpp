@@ -1,0 +1,47 @@
+#include "screens/program_screens.h"
+
+#include "platform/screen_registry.h"
+#include "screens/about_screen.h"
+#include "screens/airport_data_screen.h"
+#include "screens/choose_sport_screen.h"
+#include "screens/form_names.h"
+#include "screens/mannix_screen.h"
+#include "screens/pending_screen.h"
+#include "screens/readme_viewer_screen.h"
+#include "screens/sling_psychrometer_screen.h"
+#include "screens/splash_screen.h"
+
+namespace pyrelle {
+
+void RegisterProgramScreens(ScreenRegistry& registry)
+{
+    registry.RegisterScreen(form::kSplash, [] { return new SplashScreen; });
+    registry.RegisterScreen(form::kAbout, [] { return new AboutScreen; });
+    registry.RegisterScreen(form::kChooseSport, [] { return new ChooseSportScreen; });
+    registry.RegisterScreen(form::kAirportData, [] { return new AirportDataScreen; });
+    registry.RegisterScreen(form::kSlingPsychrometer, [] { return new SlingPsychrometerScreen; });
+    registry.RegisterScreen(form::kMannix, [] { return new MannixScreen; });
+    registry.RegisterScreen(form::kReadMeViewer, [] { return new ReadMeViewerScreen; });
+
+    struct Pending {
+        const QString& formName;
+        const char16_t* caption;
+    };
+    const Pending pending[] = {
+        { form::kDirectory, u"Directory" },
+        { form::kAirportHICalc, u"Airport Heat Index to WBGT Calculator" },
+        { form::kDPtoWBGT, u"Dew Point to WBGT Calculator" },
+        { form::kHeatIndex, u"Heat Index Calculator" },
+        { form::kEventSafety,
+            u"Event Safety Calculator - Sports Medicine Australia (SA Branch) - Non-Desert "
+            u"Version*" },
+    };
+    for (const Pending& screen : pending) {
+        const QString formName = screen.formName;
+        const QString caption = QString::fromUtf16(screen.caption);
+        registry.RegisterScreen(
+            formName, [formName, caption] { return new PendingScreen(formName, caption); });
+    }
+}
+
+} // namespace pyrelle

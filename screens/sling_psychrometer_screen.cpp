@@ -1,0 +1,122 @@
+#include "screens/sling_psychrometer_screen.h"
+
+#include "platform/controls.h"
+#include "screens/form_names.h"
+
+namespace pyrelle {
+
+SlingPsychrometerScreen::SlingPsychrometerScreen()
+    : FieldCalculatorScreen(form::kSlingPsychrometer, WeatherSource::SlingPsychrometer)
+{
+    SetUpWindow(WindowSpec(QStringLiteral("Sling Psychrometer"), 9375, 5925)
+                    .Sizable()
+                    .MinimizeButton()
+                    .Font({ QStringLiteral("MS Sans Serif"), 13.5, true }));
+
+    BuildControls(*this,
+        {
+            ctl::TextBox(QStringLiteral("txtSportName"), { 240, 360, 3735, 495 })
+                .ReadOnly()
+                .Accessible(QStringLiteral("Sport")),
+            ctl::RichText(QStringLiteral("txtGuidelines"), { 225, 840, 3765, 4695 })
+                .Accessible(QStringLiteral("Guidelines")),
+            ctl::Label(QStringLiteral("lblDryBulb"), QStringLiteral("Dry Bulb Temp in °C *"),
+                { 4680, 420, 3255, 375 })
+                .ToolTip(QStringLiteral(
+                    "This is the ordinary air temperature reported by the weatherman.")),
+            ctl::TextBox(QStringLiteral("txtTempDB_C"), { 8160, 360, 975, 495 })
+                .Centred()
+                .Background(kInputBlue)
+                .NumericKeys()
+                .Accessible(QStringLiteral("Dry Bulb Temp in °C")),
+            ctl::Label(QStringLiteral("lblTempWB"), QStringLiteral("Wet Bulb Temp in °C *"),
+                { 4680, 1080, 3255, 495 })
+                .ToolTip(
+                    QStringLiteral("See Directory > References > Temperatures for definition.")),
+            ctl::TextBox(QStringLiteral("txtTempWB_C"), { 8160, 1080, 975, 495 })
+                .Centred()
+                .Background(kInputBlue)
+                .NumericKeys()
+                .Accessible(QStringLiteral("Wet Bulb Temp in °C")),
+            ctl::DropDownCombo(QStringLiteral("cboCloud_Cover"), QStringLiteral("Cloud Cover"),
+                { 4680, 1807, 2895, 480 }, SkyConditionNames())
+                .ToolTip(QStringLiteral("See \"References\" for naming conventions."))
+                .ListKeys(),
+            ctl::Label(QStringLiteral("Label2"), QStringLiteral("*"), { 7680, 1800, 255, 255 }),
+            ctl::TextBox(QStringLiteral("txtSky"), { 8160, 1800, 975, 495 })
+                .ReadOnly()
+                .Centred()
+                .Background(kInputBlue)
+                .Accessible(QStringLiteral("Sky value")),
+            ctl::Label(QStringLiteral("lblRH"), QStringLiteral("Relative Humidity in %"),
+                { 4680, 2940, 3135, 375 }),
+            ctl::TextBox(QStringLiteral("txtRH"), { 8160, 2880, 975, 495 })
+                .ReadOnly()
+                .Centred()
+                .Background(kResultPink)
+                .Accessible(QStringLiteral("Relative Humidity in %")),
+            ctl::Label(QStringLiteral("lblDBplusRH"), QStringLiteral("Dry Bulb + Rel. Humidity"),
+                { 4680, 3660, 3495, 375 })
+                .ToolTip(QStringLiteral("Some heat stress systems use this value.")),
+            ctl::TextBox(QStringLiteral("txtDryBulbplusRelHum"), { 8160, 3600, 975, 495 })
+                .ReadOnly()
+                .Centred()
+                .Background(kResultPink)
+                .Accessible(QStringLiteral("Dry Bulb + Rel. Humidity")),
+            ctl::Label(QStringLiteral("lblWBGT"), QStringLiteral("WBGT (± 1.1°) in °C"),
+                { 4680, 4320, 2895, 495 })
+                .ToolTip(QStringLiteral(
+                    "Wet Bulb Globe Temperature - see \"Guidelines\" for full discussion.")),
+            // A result the user may overtype; nothing reads it and the next Calculate overwrites
+            // it.
+            ctl::TextBox(QStringLiteral("txtWBGT_C"), { 8160, 4320, 975, 495 })
+                .Centred()
+                .Background(kResultPink)
+                .Accessible(QStringLiteral("WBGT in °C")),
+            ctl::Button(QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"),
+                { 4680, 5160, 1575, 495 }),
+            ctl::Button(
+                QStringLiteral("cmdReset"), QStringLiteral("Reset"), { 6480, 5160, 1215, 495 }),
+            ctl::Button(
+                QStringLiteral("cmdHome"), QStringLiteral("Home"), { 7920, 5160, 1215, 495 }),
+            ctl::Label(QStringLiteral("Label1"), QStringLiteral("*Required Field"),
+                { 240, 5640, 2295, 255 })
+                .Font({ QStringLiteral("MS Sans Serif"), 9.75, true }),
+            // Stands inside the pane's area and does nothing.
+            ctl::TextBox(QStringLiteral("txtTestSelectGuideline"), { 2040, 2760, 495, 420 })
+                .ReadOnly()
+                .Font({ QStringLiteral("MS Sans Serif"), 12, true })
+                .Accessible(QStringLiteral("Guideline mark")),
+            // Working values of a Calculate: the °F values and the three hazard ratings.
+            ctl::TextBox(QStringLiteral("txtTempDB")).Hidden(),
+            ctl::TextBox(QStringLiteral("txtTempWB")).Hidden(),
+            ctl::TextBox(QStringLiteral("txtWBGT")).Hidden(),
+            ctl::TextBox(QStringLiteral("txtWBGTRisk")).Hidden(),
+            ctl::TextBox(QStringLiteral("txtWBHazard")).Hidden(),
+            ctl::TextBox(QStringLiteral("txtMaxHazard")).Hidden(),
+        });
+
+    ConnectCommonHandlers(QStringLiteral("cmdReset"));
+}
+
+void SlingPsychrometerScreen::Calculate()
+{
+    const std::optional<FieldCalculation> calculation = CheckAndCalculate();
+    if (!calculation)
+        return;
+    WriteResults(*calculation);
+    LoadGuidance(calculation->guidance);
+    FocusAfterCalculate();
+}
+
+void SlingPsychrometerScreen::Reset()
+{
+    // The sport box, the list and the hidden °F boxes stay as they are.
+    EmptyBoxes({ QStringLiteral("txtTempDB_C"), QStringLiteral("txtTempWB_C"),
+        QStringLiteral("txtRH"), QStringLiteral("txtSky"), QStringLiteral("txtDryBulbplusRelHum"),
+        QStringLiteral("txtWBGT_C"), QStringLiteral("txtGuidelines") });
+}
+
+void SlingPsychrometerScreen::Home() { GoHome(SelectorShown::BeforeClearing); }
+
+} // namespace pyrelle

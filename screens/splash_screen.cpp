@@ -1,0 +1,109 @@
+#include "screens/splash_screen.h"
+
+#include "platform/controls.h"
+#include "platform/key_filters.h"
+#include "platform/rich_text_pane.h"
+#include "platform/screen_registry.h"
+#include "platform/services.h"
+#include "screens/about_screen.h"
+#include "screens/form_names.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace pyrelle {
+
+namespace {
+    const QColor kDarkRed { 192, 0, 0 };
+    const QColor kWhite { 255, 255, 255 };
+    const QString kPanel = QStringLiteral("Frame1");
+} // namespace
+
+SplashScreen::SplashScreen()
+    : Screen(form::kSplash)
+{
+    SetUpWindow(WindowSpec(QString(), 9405, 6240)
+                    .NoTitleBar()
+                    .NotInTaskBar()
+                    .Background(kDarkRed)
+                    .Font({ QStringLiteral("MS Sans Serif"), 8.25, false }));
+
+    BuildControls(*this,
+        {
+            ctl::Frame(kPanel, { 360, 255, 8655, 5715 }).NoBorder().Background(kWhite),
+            ctl::Picture(QStringLiteral("imgEmblem1"), { 120, 120, 1350, 1350 }).In(kPanel),
+            ctl::Picture(QStringLiteral("imgEmblem2"), { 7200, 120, 1350, 1350 }).In(kPanel),
+            ctl::Picture(QStringLiteral("imgEmblem3"), { 120, 3255, 1350, 1350 }).In(kPanel),
+            ctl::Picture(QStringLiteral("imgEmblem4"), { 7200, 3240, 1350, 1350 }).In(kPanel),
+            ctl::Label(
+                QStringLiteral("lblProgramName"), QStringLiteral("Pyrelle"), { 1920, 1560, 0, 0 })
+                .In(kPanel)
+                .Font({ QStringLiteral("Arial"), 26.25, true })
+                .Background(kWhite)
+                .AutoSize(),
+            ctl::Label(QStringLiteral("lblSlogan"),
+                QStringLiteral("(Know the heat before you play)"), { 1680, 2520, 0, 0 })
+                .In(kPanel)
+                .Font({ QStringLiteral("Comic Sans MS"), 14.25, true })
+                .Background(kWhite)
+                .AutoSize(),
+            ctl::Button(QStringLiteral("cmdDisclaimer"), QStringLiteral("Readme: Condtions of Use"),
+                { 720, 4920, 2055, 495 })
+                .In(kPanel)
+                .Background(kWhite),
+            ctl::Button(QStringLiteral("cmdAccept"), QStringLiteral("Accept Conditions of Use"),
+                { 2925, 4920, 2415, 495 })
+                .In(kPanel)
+                .Background(kWhite),
+            ctl::Button(QStringLiteral("cmdDecline"),
+                QStringLiteral("Decline Conditions of Use/Exit"), { 5520, 4920, 2490, 495 })
+                .In(kPanel)
+                .Background(kWhite),
+        });
+
+    // Every key reaches the screen before its controls: a typed character closes it.
+    SetKeyPreview(true);
+
+    if (auto* button = Control<QPushButton>(QStringLiteral("cmdAccept")))
+        connect(button, &QPushButton::clicked, this, [this] { Accept(); });
+    if (auto* button = Control<QPushButton>(QStringLiteral("cmdDecline")))
+        connect(button, &QPushButton::clicked, this, [this] { Decline(); });
+    if (auto* button = Control<QPushButton>(QStringLiteral("cmdDisclaimer")))
+        connect(button, &QPushButton::clicked, this, [this] { ReadConditions(); });
+    // Only the panel's own surface counts, not the buttons, labels and pictures on it.
+    if (auto* panel = Control<FramePanel>(kPanel))
+        connect(panel, &FramePanel::Clicked, this, [this] { CloseSelf(); });
+}
+
+bool SplashScreen::PreviewKey(QKeyEvent& event)
+{
+    if (!TypesCharacter(event))
+        return false;
+    CloseSelf();
+    return true;
+}
+
+void SplashScreen::CloseSelf() { Screens::Close(form::kSplash); }
+
+void SplashScreen::Accept()
+{
+    Screens::Show(form::kChooseSport);
+    CloseSelf();
+}
+
+void SplashScreen::Decline()
+{
+    static const QStringList kDeclineCloses { form::kSplash, form::kMannix,
+        form::kSlingPsychrometer, form::kAirportData, form::kChooseSport, form::kAirportHICalc,
+        form::kDirectory, form::kDPtoWBGT, form::kHeatIndex, form::kAbout, form::kReadMeViewer };
+    Screens::CloseEach(kDeclineCloses);
+}
+
+void SplashScreen::ReadConditions()
+{
+    if (auto* about = qobject_cast<AboutScreen*>(Screens::Show(form::kAbout)))
+        about->ShowConditionsOfUse();
+    CloseSelf();
+}
+
+} // namespace pyrelle

@@ -1,0 +1,659 @@
+// The three field calculators, driven through the selector as a user does: readings typed
+// through the key filters, hour and cloud cover picked from the lists, Calculate, Reset, Home.
+
+#include "models/messages.h"
+#include "screen_fixture.h"
+#include "screens/choose_sport_screen.h"
+#include "screens/form_names.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace pyrelle;
+using pyrelle::test::ScreenFixture;
+
+namespace {
+
+struct BoxEntry {
+    QString box;
+    QString text;
+};
+using Boxes = QList<BoxEntry>;
+
+// A reading on one calculator and what the screen then shows.
+struct FieldCase {
+    QString screen;
+    QString sport; // sport option on the selector
+    Boxes typed; // box → keys typed
+    Boxes picked; // list → entry picked
+    Boxes shown; // box → text expected after Calculate (hidden boxes included)
+    QString document; // fixture document the guidance pane ends on
+};
+
+BoxEntry B(const char* box, const char* text)
+{
+    return { QString::fromLatin1(box), QString::fromUtf8(text) };
+}
+
+const QString kCloud = QStringLiteral("cboCloud_Cover");
+
+QString SourceOption(const QString& screen)
+{
+    if (screen == form::kAirportData)
+        return QStringLiteral("OptAirportData");
+    if (screen == form::kMannix)
+        return QStringLiteral("OptMannixDigital");
+    return QStringLiteral("OptSlingPsychrometer");
+}
+
+// Boxes a Calculate writes on each screen (what a stopped Calculate must leave empty).
+QStringList ResultBoxes(const QString& screen)
+{
+    if (screen == form::kAirportData)
+        return { QStringLiteral("txtTempWB_C"), QStringLiteral("txtAdjWB_C"),
+            QStringLiteral("txtAdjDB_C"), QStringLiteral("txtWBGT_C"), QStringLiteral("txtTempWB"),
+            QStringLiteral("txtAdjWB"), QStringLiteral("txtAdjDB"), QStringLiteral("txtWBGT"),
+            QStringLiteral("txtWBGTRisk"), QStringLiteral("txtWBHazard"),
+            QStringLiteral("txtMaxHazard") };
+    if (screen == form::kSlingPsychrometer)
+        return { QStringLiteral("txtRH"), QStringLiteral("txtDryBulbplusRelHum"),
+            QStringLiteral("txtWBGT_C"), QStringLiteral("txtTempDB"), QStringLiteral("txtTempWB"),
+            QStringLiteral("txtWBGT"), QStringLiteral("txtWBGTRisk"), QStringLiteral("txtWBHazard"),
+            QStringLiteral("txtMaxHazard") };
+    return { QStringLiteral("txtAdjRH"), QStringLiteral("txtAdjDBplusRH_C"),
+        QStringLiteral("txtWBGT_C"), QStringLiteral("txtTempDB"), QStringLiteral("txtTempWB"),
+        QStringLiteral("txtWBGT"), QStringLiteral("txtWBGTRisk"), QStringLiteral("txtWbHazard"),
+        QStringLiteral("txtMaxHazard") };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(FieldCase)
+
+class FieldCalculatorTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        fixture_ = std::make_unique<ScreenFixture>();
+        fixture_->Registry().Show(form::kChooseSport);
+    }
+    void cleanup() { fixture_.reset(); }
+
+    void calculateShowsTheResultsAndTheGuidance_data()
+    {
+        QTest::addColumn<FieldCase>("c");
+        const QString airport = form::kAirportData;
+        const QString sling = form::kSlingPsychrometer;
+        const QString mannix = form::kMannix;
+
+        QTest::newRow("airport 30 °C 50 % noon sunny, Football at max hazard 2")
+            << FieldCase { airport, QStringLiteral("OptFootball"),
+                   { B("txtTempDB_C", "30"), B("txtRH", "50") },
+                   { B("cboTime", "12 Noon"), B("cboCloud_Cover", "Sunny") },
+                   { B("txtTime", "3.9"), B("txtSky", "2"), B("txtTempWB_C", " 21.5"),
+                       B("txtAdjWB_C", " 22.7"), B("txtAdjDB_C", " 32.1"), B("txtWBGT_C", " 29"),
+                       B("txtTempWB", " 70.7"), B("txtAdjWB", " 72.9"), B("txtAdjDB", " 89.8"),
+                       B("txtWBGT", " 84.3"), B("txtWBGTRisk", "2"), B("txtWBHazard", "1"),
+                       B("txtMaxHazard", "2"), B("txtSportName", "Football") },
+                   QStringLiteral("FootballModeratelyHigh") };
+        QTest::newRow("airport rates the WBGT read back rounded: 82.97 °F shows 83 and rates 2")
+            << FieldCase { airport, QStringLiteral("OptFootball"),
+                   { B("txtTempDB_C", "27.4"), B("txtRH", "67") },
+                   { B("cboTime", "12 Noon"), B("cboCloud_Cover", "Sunny") },
+                   { B("txtWBGT", " 83"), B("txtWBGTRisk", "2"), B("txtWBHazard", "1"),
+                       B("txtMaxHazard", "2") },
+                   QStringLiteral("FootballModeratelyHigh") };
+        QTest::newRow(
+            "airport wet-bulb hazard from the adjusted wet bulb, Baseball on the adjusted dry bulb")
+            << FieldCase { airport, QStringLiteral("OptBaseball"),
+                   { B("txtTempDB_C", "25"), B("txtRH", "100") },
+                   { B("cboTime", "1 pm"), B("cboCloud_Cover", "Partly Cloudy") },
+                   { B("txtTime", "4"), B("txtSky", "0"), B("txtTempWB_C", " 25.8"),
+                       B("txtAdjWB_C", " 26.8"), B("txtAdjDB_C", " 26.2"), B("txtWBGT_C", " 27.6"),
+                       B("txtTempWB", " 78.5"), B("txtAdjWB", " 80.2"), B("txtWBHazard", "4"),
+                       B("txtMaxHazard", "4") },
+                   QStringLiteral("BaseballLow") };
+        QTest::newRow("airport Distance Running above 90 °F") << FieldCase { airport,
+            QStringLiteral("OptDistanceRunning"), { B("txtTempDB_C", "35"), B("txtRH", "40") },
+            { B("cboTime", "2 pm"), B("cboCloud_Cover", "Brilliant Sunshine") },
+            { B("txtSky", "3"), B("txtTempWB_C", " 23.1"), B("txtAdjWB_C", " 24.4"),
+                B("txtAdjDB_C", " 38"), B("txtWBGT_C", " 32.7"), B("txtWBGT", " 90.8"),
+                B("txtAdjDB", " 100.4"), B("txtMaxHazard", "5") },
+            QStringLiteral("RunningDangerous") };
+        QTest::newRow("airport early and dark, Tennis low") << FieldCase { airport,
+            QStringLiteral("OptTennis"), { B("txtTempDB_C", "20"), B("txtRH", "80") },
+            { B("cboTime", "7 am"), B("cboCloud_Cover", "Black Overcast") },
+            { B("txtTime", "0.1"), B("txtSky", "-3"), B("txtTempWB_C", " 18"),
+                B("txtAdjWB_C", " 19.1"), B("txtAdjDB_C", " 20.3"), B("txtWBGT_C", " 17.4"),
+                B("txtMaxHazard", "1") },
+            QStringLiteral("TennisLow") };
+
+        QTest::newRow("sling 30/22 sunny: WBGT rated unrounded (82.96 → 1), shown 83")
+            << FieldCase { sling, QStringLiteral("OptFootball"),
+                   { B("txtTempDB_C", "30"), B("txtTempWB_C", "22") },
+                   { B("cboCloud_Cover", "Sunny") },
+                   { B("txtSky", "2"), B("txtRH", " 50"), B("txtDryBulbplusRelHum", " 80"),
+                       B("txtWBGT_C", " 28.3"), B("txtWBGT", " 83"), B("txtTempDB", " 86"),
+                       B("txtTempWB", " 71.6"), B("txtWBGTRisk", "1"), B("txtWBHazard", "1"),
+                       B("txtMaxHazard", "1") },
+                   QStringLiteral("FootballModerate") };
+        QTest::newRow("sling °C WBGT from the rounded °F, hidden dry bulb to 15 digits")
+            << FieldCase { sling, QStringLiteral("OptFootball"),
+                   { B("txtTempDB_C", "20.1"), B("txtTempWB_C", "19.9") },
+                   { B("cboCloud_Cover", "Sunny") },
+                   { B("txtWBGT", " 71.9"), B("txtWBGT_C", " 22.2"), B("txtTempDB", " 68.18"),
+                       B("txtTempWB", " 67.82") },
+                   QStringLiteral("FootballModerate") };
+        QTest::newRow("sling saturated air, Soccer") << FieldCase { sling,
+            QStringLiteral("OptSoccer"), { B("txtTempDB_C", "25"), B("txtTempWB_C", "25") },
+            { B("cboCloud_Cover", "Partly Cloudy") },
+            { B("txtRH", " 100"), B("txtDryBulbplusRelHum", " 125"), B("txtWBGT_C", " 26.2"),
+                B("txtWBGT", " 79.1"), B("txtWBHazard", "3"), B("txtMaxHazard", "3") },
+            QStringLiteral("SoccerHigh") };
+        QTest::newRow("sling hot and bright, Tennis dangerous above 94.999 °F")
+            << FieldCase { sling, QStringLiteral("OptTennis"),
+                   { B("txtTempDB_C", "35"), B("txtTempWB_C", "25") },
+                   { B("cboCloud_Cover", "Brilliant Sunshine") },
+                   { B("txtRH", " 44.8"), B("txtDryBulbplusRelHum", " 79.8"), B("txtWBGT_C", " 33"),
+                       B("txtWBGT", " 91.4"), B("txtTempDB", " 95"), B("txtWBGTRisk", "5"),
+                       B("txtMaxHazard", "5") },
+                   QStringLiteral("TennisDangerous") };
+        QTest::newRow("sling cool, Distance Running low") << FieldCase { sling,
+            QStringLiteral("OptDistanceRunning"),
+            { B("txtTempDB_C", "15"), B("txtTempWB_C", "10") }, { B("cboCloud_Cover", "Cloudy") },
+            { B("txtSky", "-1"), B("txtRH", " 52.8"), B("txtDryBulbplusRelHum", " 67.8"),
+                B("txtWBGT_C", " 12.8"), B("txtWBGT", " 55") },
+            QStringLiteral("RunningLow") };
+        QTest::newRow("sling wet bulb above dry bulb is shown as computed") << FieldCase { sling,
+            QStringLiteral("OptBaseball"), { B("txtTempDB_C", "20"), B("txtTempWB_C", "25") },
+            { B("cboCloud_Cover", "Black Overcast") },
+            { B("txtRH", " 149.7"), B("txtDryBulbplusRelHum", " 169.7"), B("txtWBGT_C", " 21.9"),
+                B("txtWBGT", " 71.5") },
+            QStringLiteral("BaseballLow") };
+        QTest::newRow(
+            "sling Baseball between 92.999 and 93 °F loads two, the pane ends on the last")
+            << FieldCase { sling, QStringLiteral("OptBaseball"),
+                   { B("txtTempDB_C", "33.8888"), B("txtTempWB_C", "25") },
+                   { B("cboCloud_Cover", "Sunny") }, { B("txtTempDB", " 92.99984") },
+                   QStringLiteral("BaseballLow") };
+
+        QTest::newRow("mannix 30/25/50 partly cloudy, max hazard 3") << FieldCase { mannix,
+            QStringLiteral("OptFootball"),
+            { B("txtTempDB_C", "30"), B("txtTempWB_C", "25"), B("txtRH", "50") },
+            { B("cboCloud_Cover", "Partly Cloudy") },
+            { B("txtSky", "0"), B("txtTempDB", " 86"), B("txtTempWB", " 77"),
+                B("txtAdjRH", " 55.771"), B("txtAdjDBplusRH_C", " 84.7"), B("txtWBGT_C", " 27.4"),
+                B("txtWBGTRisk", "1"), B("txtWbHazard", "3"), B("txtMaxHazard", "3") },
+            QStringLiteral("FootballHigh") };
+        QTest::newRow("mannix single-precision wet bulb carries into the 15-digit WBGT")
+            << FieldCase { mannix, QStringLiteral("OptFootball"),
+                   { B("txtTempDB_C", "35"), B("txtTempWB_C", "28"), B("txtRH", "40") },
+                   { B("cboCloud_Cover", "Brilliant Sunshine") },
+                   { B("txtTempDB", " 95"), B("txtTempWB", " 82.4"),
+                       B("txtWBGT", " 88.6023507488251"), B("txtAdjRH", " 48.435"),
+                       B("txtAdjDBplusRH_C", " 81.1"), B("txtWBGT_C", " 31.4"),
+                       B("txtWBGTRisk", "4"), B("txtWbHazard", "5"), B("txtMaxHazard", "5") },
+                   QStringLiteral("FootballDangerous") };
+        QTest::newRow("mannix adjusted humidity shown unrounded from a single")
+            << FieldCase { mannix, QStringLiteral("OptSoccer"),
+                   { B("txtTempDB_C", "30"), B("txtTempWB_C", "25"), B("txtRH", "45.3") },
+                   { B("cboCloud_Cover", "Partly Cloudy") }, { B("txtAdjRH", " 52.3230794403076") },
+                   QStringLiteral("SoccerHigh") };
+    }
+
+    void calculateShowsTheResultsAndTheGuidance()
+    {
+        QFETCH(FieldCase, c);
+        Screen* screen = Open(c.screen, c.sport);
+        QVERIFY(screen != nullptr);
+        for (const BoxEntry& entry : c.typed)
+            test::Type(screen->Control<QLineEdit>(entry.box), entry.text);
+        for (const BoxEntry& entry : c.picked)
+            QVERIFY2(test::Pick(screen->Control<DropDownBox>(entry.box), entry.text),
+                qPrintable(entry.box + QLatin1Char('=') + entry.text));
+        Click(screen, QStringLiteral("cmdCalculate"));
+
+        QCOMPARE(fixture_->Messages(), QStringList());
+        for (const BoxEntry& entry : c.shown)
+            QVERIFY2(fixture_->Text(c.screen, entry.box) == entry.text,
+                qPrintable(QStringLiteral("%1 shows \"%2\", expected \"%3\"")
+                               .arg(entry.box, fixture_->Text(c.screen, entry.box), entry.text)));
+        RichTextPane* pane = Pane(screen);
+        QCOMPARE(test::ShownDocument(pane), c.document);
+        // The guidance is indented from its first paragraph on, and the focus ends on Calculate.
+        QCOMPARE(pane->IndentLeftAt(0), 100);
+        QCOMPARE(pane->IndentRightAt(pane->TextLength() - 1), 100);
+        QCOMPARE(screen->focusWidget(), screen->Control<QWidget>(QStringLiteral("cmdCalculate")));
+        QVERIFY(screen->Control<QLineEdit>(QStringLiteral("txtSportName"))->isReadOnly());
+    }
+
+    void validationStopsAtTheFirstEmptyBox_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<Boxes>("typed");
+        QTest::addColumn<Boxes>("picked");
+        QTest::addColumn<QString>("message");
+
+        const QString airport = form::kAirportData;
+        const QString sling = form::kSlingPsychrometer;
+        const QString mannix = form::kMannix;
+        const QString dryBulb = QStringLiteral("Please Enter Dry Bulb Temp");
+        const QString wetBulb = QStringLiteral("Please Enter Wet Bulb Temp");
+        const QString humidity = QStringLiteral("Please Enter Relative Humidity");
+        const QString time = QStringLiteral("Please Enter Time of Day");
+        const QString cloud = QStringLiteral("Please Enter Cloud Cover");
+        const Boxes sunny { B("cboCloud_Cover", "Sunny") };
+
+        QTest::newRow("airport untouched") << airport << Boxes {} << Boxes {} << dryBulb;
+        QTest::newRow("airport, everything but the dry bulb")
+            << airport << Boxes { B("txtRH", "50") }
+            << Boxes { B("cboTime", "1 pm"), B("cboCloud_Cover", "Sunny") } << dryBulb;
+        QTest::newRow("airport, dry bulb only")
+            << airport << Boxes { B("txtTempDB_C", "30") } << sunny << humidity;
+        QTest::newRow("airport, no hour and no cloud cover asks for the hour")
+            << airport << Boxes { B("txtTempDB_C", "30"), B("txtRH", "50") } << Boxes {} << time;
+        QTest::newRow("airport, no cloud cover")
+            << airport << Boxes { B("txtTempDB_C", "30"), B("txtRH", "50") }
+            << Boxes { B("cboTime", "1 pm") } << cloud;
+        QTest::newRow("sling untouched") << sling << Boxes {} << sunny << dryBulb;
+        QTest::newRow("sling, no wet bulb")
+            << sling << Boxes { B("txtTempDB_C", "30") } << sunny << wetBulb;
+        QTest::newRow("sling, no cloud cover")
+            << sling << Boxes { B("txtTempDB_C", "30"), B("txtTempWB_C", "22") } << Boxes {}
+            << cloud;
+        QTest::newRow("mannix untouched") << mannix << Boxes {} << Boxes {} << dryBulb;
+        QTest::newRow("mannix, no wet bulb")
+            << mannix << Boxes { B("txtTempDB_C", "30"), B("txtRH", "50") } << sunny << wetBulb;
+        QTest::newRow("mannix, no humidity")
+            << mannix << Boxes { B("txtTempDB_C", "30"), B("txtTempWB_C", "25") } << sunny
+            << humidity;
+        QTest::newRow("mannix, the prompt entry is no cloud cover")
+            << mannix << Boxes { B("txtTempDB_C", "30"), B("txtTempWB_C", "25"), B("txtRH", "50") }
+            << Boxes { B("cboCloud_Cover", "Cloud Cover") } << cloud;
+    }
+
+    void validationStopsAtTheFirstEmptyBox()
+    {
+        QFETCH(QString, screen);
+        QFETCH(Boxes, typed);
+        QFETCH(Boxes, picked);
+        QFETCH(QString, message);
+
+        Screen* calculator = Open(screen, QStringLiteral("OptFootball"));
+        QVERIFY(calculator != nullptr);
+        for (const BoxEntry& entry : typed)
+            test::Type(calculator->Control<QLineEdit>(entry.box), entry.text);
+        for (const BoxEntry& entry : picked)
+            QVERIFY(test::Pick(calculator->Control<DropDownBox>(entry.box), entry.text));
+        Click(calculator, QStringLiteral("cmdCalculate"));
+
+        QCOMPARE(fixture_->Messages(), QStringList { message });
+        for (const QString& box : ResultBoxes(screen))
+            QVERIFY2(fixture_->Text(screen, box).isEmpty(), qPrintable(box));
+        QCOMPARE(Pane(calculator)->Text(), QString());
+        QVERIFY(calculator->Control<QLineEdit>(QStringLiteral("txtSportName"))->isReadOnly());
+        QCOMPARE(
+            fixture_->Text(screen, QStringLiteral("txtSportName")), QStringLiteral("Football"));
+    }
+
+    void readingBoxesTakeOnlyDigitsSignsAndPoints_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("letters and blanks are dropped")
+            << QStringLiteral("txtTempDB_C") << QStringLiteral("3a0 b") << QStringLiteral("30");
+        QTest::newRow("signs and points pass, several of them") << QStringLiteral(
+            "txtTempDB_C") << QStringLiteral("-1.5.-") << QStringLiteral("-1.5.-");
+        QTest::newRow("an exponent letter is dropped")
+            << QStringLiteral("txtTempDB_C") << QStringLiteral("1e5") << QStringLiteral("15");
+        QTest::newRow("backspace edits")
+            << QStringLiteral("txtRH") << QStringLiteral("57\b0") << QStringLiteral("50");
+        QTest::newRow("humidity holds at most four characters")
+            << QStringLiteral("txtRH") << QStringLiteral("12345") << QStringLiteral("1234");
+    }
+
+    void readingBoxesTakeOnlyDigitsSignsAndPoints()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        Screen* airport = Open(form::kAirportData, QStringLiteral("OptFootball"));
+        QVERIFY(airport != nullptr);
+        auto* line = airport->Control<QLineEdit>(box);
+        line->setFocus();
+        for (QChar key : keys) {
+            if (key == QLatin1Char('\b'))
+                QTest::keyClick(line, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(line, QString(key));
+        }
+        QCOMPARE(line->text(), text);
+    }
+
+    void typingIntoAListChangesNothing()
+    {
+        Screen* airport = Open(form::kAirportData, QStringLiteral("OptFootball"));
+        QVERIFY(airport != nullptr);
+        auto* list = airport->Control<DropDownBox>(kCloud);
+        test::Type(list, QStringLiteral("Sunny"));
+        test::Type(list->lineEdit(), QStringLiteral("Sunny"));
+        QCOMPARE(list->Text(), QStringLiteral("Cloud Cover"));
+        QCOMPARE(fixture_->Text(form::kAirportData, QStringLiteral("txtSky")), QString());
+    }
+
+    void aSignAloneReadsAsZeroAndTheEngineRefusesThatHumidity()
+    {
+        Screen* airport = Open(form::kAirportData, QStringLiteral("OptFootball"));
+        QVERIFY(airport != nullptr);
+        FillAirport(airport, QStringLiteral("30"), QStringLiteral("50"));
+        Click(airport, QStringLiteral("cmdCalculate"));
+        QCOMPARE(fixture_->TakeMessages(), QStringList());
+        QCOMPARE(test::ShownDocument(Pane(airport)), QStringLiteral("FootballModeratelyHigh"));
+
+        auto* humidity = airport->Control<QLineEdit>(QStringLiteral("txtRH"));
+        humidity->clear();
+        test::Type(humidity, QStringLiteral("-"));
+        Click(airport, QStringLiteral("cmdCalculate"));
+
+        // The engine's message, and the earlier results and guidance stay as they were.
+        const std::string_view refusal = message::kRelHumidityNotPositive;
+        QCOMPARE(fixture_->Messages(),
+            QStringList {
+                QString::fromUtf8(refusal.data(), static_cast<qsizetype>(refusal.size())) });
+        QCOMPARE(
+            fixture_->Text(form::kAirportData, QStringLiteral("txtWBGT_C")), QStringLiteral(" 29"));
+        QCOMPARE(fixture_->Text(form::kAirportData, QStringLiteral("txtMaxHazard")),
+            QStringLiteral("2"));
+        QCOMPARE(test::ShownDocument(Pane(airport)), QStringLiteral("FootballModeratelyHigh"));
+    }
+
+    void aMissingGuidanceDocumentEmptiesThePaneAndIsNamed()
+    {
+        Screen* airport = Open(form::kAirportData, QStringLiteral("OptFootball"));
+        QVERIFY(airport != nullptr);
+        FillAirport(airport, QStringLiteral("30"), QStringLiteral("50"));
+        Click(airport, QStringLiteral("cmdCalculate"));
+        QCOMPARE(test::ShownDocument(Pane(airport)), QStringLiteral("FootballModeratelyHigh"));
+
+        // A hotter reading calls for a document that is not there: the earlier guidance must not
+        // stay in view beside the new results.
+        fixture_->RemoveDocument(QStringLiteral("\\FootballDangerous.rtf"));
+        auto* dryBulb = airport->Control<QLineEdit>(QStringLiteral("txtTempDB_C"));
+        dryBulb->clear();
+        test::Type(dryBulb, QStringLiteral("35"));
+        Click(airport, QStringLiteral("cmdCalculate"));
+
+        QCOMPARE(fixture_->Messages(),
+            QStringList {
+                QStringLiteral("The document \"FootballDangerous.rtf\" could not be opened.") });
+        QCOMPARE(Pane(airport)->Text(), QString());
+        QCOMPARE(fixture_->Text(form::kAirportData, QStringLiteral("txtMaxHazard")),
+            QStringLiteral("5"));
+    }
+
+    void anUnknownSportLeavesThePaneAsItWas()
+    {
+        Screen* sling = Open(form::kSlingPsychrometer, QStringLiteral("OptFootball"));
+        QVERIFY(sling != nullptr);
+        test::Type(sling->Control<QLineEdit>(QStringLiteral("txtTempDB_C")), QStringLiteral("30"));
+        test::Type(sling->Control<QLineEdit>(QStringLiteral("txtTempWB_C")), QStringLiteral("22"));
+        QVERIFY(test::Pick(sling->Control<DropDownBox>(kCloud), QStringLiteral("Sunny")));
+        Click(sling, QStringLiteral("cmdCalculate"));
+        QCOMPARE(test::ShownDocument(Pane(sling)), QStringLiteral("FootballModerate"));
+
+        sling->Control<QLineEdit>(QStringLiteral("txtSportName"))
+            ->setText(QStringLiteral("Cricket"));
+        auto* wetBulb = sling->Control<QLineEdit>(QStringLiteral("txtTempWB_C"));
+        wetBulb->clear();
+        test::Type(wetBulb, QStringLiteral("25"));
+        Click(sling, QStringLiteral("cmdCalculate"));
+
+        QCOMPARE(fixture_->Messages(), QStringList());
+        QCOMPARE(fixture_->Text(form::kSlingPsychrometer, QStringLiteral("txtWBGT")),
+            QStringLiteral(" 85.7"));
+        QCOMPARE(test::ShownDocument(Pane(sling)), QStringLiteral("FootballModerate"));
+    }
+
+    void resetEmptiesReadingsAndResultsButNotTheLists_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QStringList>("emptied");
+        QTest::addColumn<Boxes>("kept");
+        QTest::addColumn<QString>("message"); // Calculate after Reset, readings typed again
+
+        QTest::newRow("airport") << form::kAirportData
+                                 << QStringList { QStringLiteral("txtTempDB_C"),
+                                        QStringLiteral("txtTempWB_C"), QStringLiteral("txtRH"),
+                                        QStringLiteral("txtSky"), QStringLiteral("txtTime"),
+                                        QStringLiteral("txtAdjDB_C"), QStringLiteral("txtAdjWB_C"),
+                                        QStringLiteral("txtWBGT_C"), QStringLiteral("txtWBGTRisk"),
+                                        QStringLiteral("txtWBHazard"),
+                                        QStringLiteral("txtMaxHazard") }
+                                 << Boxes { B("txtSportName", "Football"), B("txtWBGT", " 84.3"),
+                                        B("txtAdjWB", " 72.9") }
+                                 << QStringLiteral("Please Enter Time of Day");
+        QTest::newRow("sling") << form::kSlingPsychrometer
+                               << QStringList { QStringLiteral("txtTempDB_C"),
+                                      QStringLiteral("txtTempWB_C"), QStringLiteral("txtRH"),
+                                      QStringLiteral("txtSky"),
+                                      QStringLiteral("txtDryBulbplusRelHum"),
+                                      QStringLiteral("txtWBGT_C") }
+                               << Boxes { B("txtSportName", "Football"), B("txtWBGT", " 83"),
+                                      B("txtTempDB", " 86"), B("txtMaxHazard", "1") }
+                               << QStringLiteral("Please Enter Cloud Cover");
+        QTest::newRow("mannix") << form::kMannix
+                                << QStringList { QStringLiteral("txtTempDB_C"),
+                                       QStringLiteral("txtTempWB_C"), QStringLiteral("txtRH"),
+                                       QStringLiteral("txtSky"), QStringLiteral("txtAdjRH"),
+                                       QStringLiteral("txtAdjDBplusRH_C"),
+                                       QStringLiteral("txtWBGT_C"), QStringLiteral("txtWBGTRisk"),
+                                       QStringLiteral("txtWbHazard"),
+                                       QStringLiteral("txtMaxHazard") }
+                                << Boxes { B("txtSportName", "Football"), B("txtTempDB", " 86") }
+                                << QStringLiteral("Please Enter Cloud Cover");
+    }
+
+    void resetEmptiesReadingsAndResultsButNotTheLists()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QStringList, emptied);
+        QFETCH(Boxes, kept);
+        QFETCH(QString, message);
+
+        Screen* calculator = Open(screen, QStringLiteral("OptFootball"));
+        QVERIFY(calculator != nullptr);
+        const QString sky = QStringLiteral("Sunny");
+        FillAny(calculator, sky);
+        Click(calculator, QStringLiteral("cmdCalculate"));
+        QCOMPARE(fixture_->TakeMessages(), QStringList());
+        QVERIFY(!Pane(calculator)->Text().isEmpty());
+
+        Click(calculator,
+            screen == form::kMannix ? QStringLiteral("Reset") : QStringLiteral("cmdReset"));
+        for (const QString& box : emptied)
+            QVERIFY2(fixture_->Text(screen, box).isEmpty(), qPrintable(box));
+        QCOMPARE(Pane(calculator)->Text(), QString());
+        for (const BoxEntry& entry : kept)
+            QCOMPARE(fixture_->Text(screen, entry.box), entry.text);
+        QCOMPARE(calculator->Control<DropDownBox>(kCloud)->Text(), sky);
+        if (screen == form::kAirportData)
+            QCOMPARE(calculator->Control<DropDownBox>(QStringLiteral("cboTime"))->Text(),
+                QStringLiteral("12 Noon"));
+        if (screen == form::kMannix)
+            QVERIFY(!calculator->Control<QWidget>(QStringLiteral("txtTestSelectGuideline"))
+                         ->isVisible());
+
+        // Typed again, the readings pass; the chosen-but-emptied list box is asked for, and
+        // picking the entry the list already shows fills it again.
+        FillAny(calculator, QString());
+        Click(calculator, QStringLiteral("cmdCalculate"));
+        QCOMPARE(fixture_->TakeMessages(), QStringList { message });
+        const QString list = screen == form::kAirportData ? QStringLiteral("cboTime") : kCloud;
+        const QString entry = screen == form::kAirportData ? QStringLiteral("12 Noon") : sky;
+        QVERIFY(test::Pick(calculator->Control<DropDownBox>(list), entry));
+        QVERIFY(!fixture_
+                     ->Text(screen,
+                         screen == form::kAirportData ? QStringLiteral("txtTime")
+                                                      : QStringLiteral("txtSky"))
+                     .isEmpty());
+    }
+
+    void homeShowsTheSelectorClearedAndClosesTheListedScreens_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("from airport") << form::kAirportData;
+        QTest::newRow("from sling") << form::kSlingPsychrometer;
+        QTest::newRow("from mannix") << form::kMannix;
+    }
+
+    void homeShowsTheSelectorClearedAndClosesTheListedScreens()
+    {
+        QFETCH(QString, screen);
+        Screen* selector = fixture_->Find(form::kChooseSport);
+        Click(selector, QStringLiteral("cmdIntroduction")); // the viewer, in use
+        Click(selector, QStringLiteral("cmdDirectory"));
+        fixture_->Registry().Show(form::kEventSafety);
+        fixture_->Registry().Show(form::kDPtoWBGT);
+        Screen* calculator = Open(screen, QStringLiteral("OptTennis"));
+        QVERIFY(calculator != nullptr);
+        test::Type(
+            calculator->Control<QLineEdit>(QStringLiteral("txtTempDB_C")), QStringLiteral("30"));
+
+        Click(calculator, QStringLiteral("cmdHome"));
+        fixture_->Settle();
+
+        QCOMPARE(fixture_->Registry().LoadedNames(),
+            (QStringList { form::kChooseSport, form::kReadMeViewer, form::kEventSafety }));
+        QVERIFY(fixture_->IsVisible(form::kChooseSport));
+        for (OptionButton* option : selector->findChildren<OptionButton*>())
+            QVERIFY2(!option->Selected(), qPrintable(option->objectName()));
+        QCOMPARE(fixture_->ProgramEnds(), 0);
+
+        // The next Go To Calculator opens a fresh calculator.
+        Screen* fresh = Open(screen, QStringLiteral("OptBaseball"));
+        QVERIFY(fresh != nullptr);
+        QCOMPARE(fixture_->Text(screen, QStringLiteral("txtTempDB_C")), QString());
+        QCOMPARE(
+            fixture_->Text(screen, QStringLiteral("txtSportName")), QStringLiteral("Baseball"));
+        QVERIFY(fresh->isVisible());
+    }
+
+    void theMannixPromptEntryLeavesTheSkyBoxAsItIs()
+    {
+        Screen* mannix = Open(form::kMannix, QStringLiteral("OptFootball"));
+        QVERIFY(mannix != nullptr);
+        auto* list = mannix->Control<DropDownBox>(kCloud);
+        QCOMPARE(list->ItemCount(), 8);
+        QVERIFY(test::Pick(list, QStringLiteral("Cloud Cover")));
+        QCOMPARE(fixture_->Text(form::kMannix, QStringLiteral("txtSky")), QString());
+        QVERIFY(test::Pick(list, QStringLiteral("Black Overcast")));
+        QCOMPARE(fixture_->Text(form::kMannix, QStringLiteral("txtSky")), QStringLiteral("-3"));
+        QVERIFY(test::Pick(list, QStringLiteral("Cloud Cover")));
+        QCOMPARE(fixture_->Text(form::kMannix, QStringLiteral("txtSky")), QStringLiteral("-3"));
+    }
+
+    void theSmallBoxInThePaneFollowsCalculateAndReset_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("visibleAtFirst");
+        QTest::addColumn<bool>("readOnlyAtFirst");
+        QTest::newRow("airport: editable until the first Calculate")
+            << form::kAirportData << true << false;
+        QTest::newRow("sling: always there, read-only") << form::kSlingPsychrometer << true << true;
+        QTest::newRow("mannix: hidden until Calculate") << form::kMannix << false << false;
+    }
+
+    void theSmallBoxInThePaneFollowsCalculateAndReset()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, visibleAtFirst);
+        QFETCH(bool, readOnlyAtFirst);
+        Screen* calculator = Open(screen, QStringLiteral("OptFootball"));
+        QVERIFY(calculator != nullptr);
+        QWidget* mark = calculator->Control<QWidget>(QStringLiteral("txtTestSelectGuideline"));
+        QVERIFY(mark != nullptr);
+        QCOMPARE(mark->isVisible(), visibleAtFirst);
+        QCOMPARE(mark->property("readOnly").toBool(), readOnlyAtFirst);
+        QVERIFY(Pane(calculator)->geometry().contains(mark->geometry()));
+
+        FillAny(calculator, QStringLiteral("Sunny"));
+        Click(calculator, QStringLiteral("cmdCalculate"));
+        QVERIFY(mark->isVisible());
+        QVERIFY(mark->property("readOnly").toBool());
+        QCOMPARE(fixture_->Text(screen, QStringLiteral("txtTestSelectGuideline")), QString());
+    }
+
+    void theSlingWbgtBoxMayBeOvertypedAndCalculateWritesItAgain()
+    {
+        Screen* sling = Open(form::kSlingPsychrometer, QStringLiteral("OptFootball"));
+        QVERIFY(sling != nullptr);
+        FillAny(sling, QStringLiteral("Sunny"));
+        Click(sling, QStringLiteral("cmdCalculate"));
+        auto* wbgt = sling->Control<QLineEdit>(QStringLiteral("txtWBGT_C"));
+        wbgt->clear();
+        test::Type(wbgt, QStringLiteral("99"));
+        QCOMPARE(wbgt->text(), QStringLiteral("99"));
+        Click(sling, QStringLiteral("cmdCalculate"));
+        QCOMPARE(wbgt->text(), QStringLiteral(" 28.3"));
+    }
+
+private:
+    // Opens a calculator through the selector: its source option, a sport option, Go To.
+    Screen* Open(const QString& screen, const QString& sportOption)
+    {
+        Screen* selector = fixture_->Find(form::kChooseSport);
+        test::Click(selector->Control<OptionButton>(SourceOption(screen)));
+        test::Click(selector->Control<OptionButton>(sportOption));
+        Click(selector, QStringLiteral("cmdTableOfContents"));
+        fixture_->Settle();
+        return fixture_->Find(screen);
+    }
+
+    void Click(Screen* screen, const QString& button)
+    {
+        test::Click(screen->Control<QPushButton>(button));
+    }
+
+    static RichTextPane* Pane(Screen* screen)
+    {
+        return screen->Control<RichTextPane>(QStringLiteral("txtGuidelines"));
+    }
+
+    void FillAirport(Screen* airport, const QString& dryBulb, const QString& humidity)
+    {
+        test::Type(airport->Control<QLineEdit>(QStringLiteral("txtTempDB_C")), dryBulb);
+        test::Type(airport->Control<QLineEdit>(QStringLiteral("txtRH")), humidity);
+        QVERIFY(test::Pick(
+            airport->Control<DropDownBox>(QStringLiteral("cboTime")), QStringLiteral("12 Noon")));
+        QVERIFY(test::Pick(airport->Control<DropDownBox>(kCloud), QStringLiteral("Sunny")));
+    }
+
+    // The worked reading of each screen (airport 30/50 at noon, sling 30/22, mannix 30/25/50);
+    // `sky` is picked unless empty, and so is the airport's hour.
+    void FillAny(Screen* calculator, const QString& sky)
+    {
+        const QString name = calculator->FormName();
+        const Boxes typed = name == form::kAirportData
+            ? Boxes { B("txtTempDB_C", "30"), B("txtRH", "50") }
+            : name == form::kSlingPsychrometer
+            ? Boxes { B("txtTempDB_C", "30"), B("txtTempWB_C", "22") }
+            : Boxes { B("txtTempDB_C", "30"), B("txtTempWB_C", "25"), B("txtRH", "50") };
+        for (const BoxEntry& entry : typed)
+            test::Type(calculator->Control<QLineEdit>(entry.box), entry.text);
+        if (sky.isEmpty())
+            return;
+        if (name == form::kAirportData)
+            QVERIFY(test::Pick(calculator->Control<DropDownBox>(QStringLiteral("cboTime")),
+                QStringLiteral("12 Noon")));
+        QVERIFY(test::Pick(calculator->Control<DropDownBox>(kCloud), sky));
+    }
+
+    std::unique_ptr<ScreenFixture> fixture_;
+};
+
+QTEST_MAIN(FieldCalculatorTest)
+#include "field_calculator_test.moc"

@@ -1,0 +1,143 @@
+#include "screen_fixture.h"
+
+#include "screens/program_screens.h"
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QTest>
+
+namespace pyrelle::test {
+
+namespace {
+    // Every document the screens under test open.
+    const char* const kDocuments[] = {
+        "\\PYR Disclaimer.rtf",
+        "\\Intro to PYR.rtf",
+        "\\FootballModerate.rtf",
+        "\\FootballModeratelyHigh.rtf",
+        "\\FootballHigh.rtf",
+        "\\FootballVeryHigh.rtf",
+        "\\FootballDangerous.rtf",
+        "\\SoccerLow.rtf",
+        "\\SoccerModerate.rtf",
+        "\\SoccerHigh.rtf",
+        "\\SoccerVeryHigh.rtf",
+        "\\SoccerDangerous.rtf",
+        "\\RunningLow.rtf",
+        "\\RunningModerate.rtf",
+        "\\RunningHigh.rtf",
+        "\\RunningVeryHigh.rtf",
+        "\\RunningDangerous.rtf",
+        "\\TennisLow.rtf",
+        "\\TennisHighRisk.rtf",
+        "\\TennisDangerous.rtf",
+        "\\BaseballLow.rtf",
+        "\\BaseballHigh.rtf",
+    };
+
+    QString FileName(const QString& documentName)
+    {
+        QString name = documentName;
+        if (name.startsWith(QLatin1Char('\\')))
+            name.remove(0, 1);
+        return name;
+    }
+} // namespace
+
+ScreenFixture::ScreenFixture()
+{
+    InstallFontSubstitutes();
+    services_ = std::make_unique<ScopedServices>(
+        [this](const QString& text) { messages_ << text; }, [](const QString&) {}, folder_.path());
+    for (const char* document : kDocuments)
+        WriteDocument(QString::fromLatin1(document));
+    registry_.SetEndOfProgram([this] { ++programEnds_; });
+    RegisterProgramScreens(registry_);
+}
+
+ScreenFixture::~ScreenFixture() = default;
+
+QStringList ScreenFixture::TakeMessages() { return std::exchange(messages_, {}); }
+
+void ScreenFixture::Settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void ScreenFixture::WriteDocument(const QString& documentName)
+{
+    QString title = FileName(documentName);
+    title.chop(4); // ".rtf"
+    QFile file(QDir(folder_.path()).filePath(FileName(documentName)));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write the fixture document %s", qUtf8Printable(file.fileName()));
+    file.write(QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 %1\\par "
+                              "The guidance of this fixture.\\par}")
+                   .arg(title)
+                   .toLatin1());
+}
+
+void ScreenFixture::RemoveDocument(const QString& documentName)
+{
+    QFile::remove(QDir(folder_.path()).filePath(FileName(documentName)));
+}
+
+bool ScreenFixture::IsVisible(const QString& formName) const
+{
+    const Screen* screen = Find(formName);
+    return screen != nullptr && screen->isVisible();
+}
+
+QString ScreenFixture::Text(const QString& formName, const QString& box) const
+{
+    if (const auto* line = Control<QLineEdit>(formName, box))
+        return line->text();
+    if (const auto* multi = Control<MultiLineBox>(formName, box))
+        return multi->text();
+    return QStringLiteral("<no box %1 on %2>").arg(box, formName);
+}
+
+void Type(QWidget* control, const QString& text)
+{
+    if (control == nullptr)
+        return;
+    control->setFocus();
+    QTest::keyClicks(control, text);
+}
+
+void Click(QAbstractButton* button)
+{
+    if (button == nullptr)
+        return;
+    // An option button takes clicks on its circle and caption, which begin at its left edge.
+    const QPoint point = qobject_cast<QRadioButton*>(button) != nullptr
+        ? QPoint(8, button->height() / 2)
+        : button->rect().center();
+    QTest::mouseClick(button, Qt::LeftButton, {}, point);
+}
+
+bool Pick(DropDownBox* list, const QString& entry)
+{
+    if (list == nullptr)
+        return false;
+    const int index = list->findText(entry, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0)
+        return false;
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    const QRect item = view->visualRect(view->model()->index(index, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    return true;
+}
+
+QString ShownDocument(const RichTextPane* pane)
+{
+    return pane != nullptr ? pane->Text().section(QLatin1Char('\n'), 0, 0) : QString();
+}
+
+} // namespace pyrelle::test
