@@ -54,35 +54,79 @@ DocumentBuilder::~DocumentBuilder()
     doc_.setUndoRedoEnabled(undoWasEnabled_);
 }
 
+void DocumentBuilder::beginParagraph(const ParaProps& para, const CharProps& chars)
+{
+    if (para.inTable || !cell_.empty() || !row_.empty()) {
+        mode_ = Mode::Held;
+        return;
+    }
+    startBodyBlock(para, chars);
+    mode_ = Mode::Body;
+}
+
+void DocumentBuilder::startBodyBlock(ParaProps para, const CharProps& mark)
+{
+    leaveTable();
+    if (pageBreakNext_) {
+        para.pageBreakBefore = 1;
+        pageBreakNext_ = false;
+    }
+    if (blockFresh_) {
+        cursor_.setBlockFormat(blockFormat(para));
+        cursor_.setBlockCharFormat(charFormat(mark));
+        blockFresh_ = false;
+    } else {
+        cursor_.insertBlock(blockFormat(para), charFormat(mark));
+    }
+    bodyPara_ = para;
+}
+
 void DocumentBuilder::flushRun()
 {
     if (run_.isEmpty())
         return;
-    runs_.push_back({ run_, runProps_ });
-    run_.truncate(0);
+    if (mode_ == Mode::Body) {
+        cursor_.insertText(run_, charFormat(runProps_));
+        run_.truncate(0); // keeps the buffer for the next run
+    } else {
+        runs_.push_back({ std::move(run_), runProps_ });
+        run_ = QString();
+    }
 }
 
-bool DocumentBuilder::paragraphHasText() const { return !run_.isEmpty() || !runs_.empty(); }
-
-DocumentBuilder::Paragraph DocumentBuilder::takeParagraph(
+DocumentBuilder::Paragraph DocumentBuilder::takeHeldParagraph(
     const ParaProps& para, const CharProps& mark)
 {
     flushRun();
     Paragraph p { std::move(runs_), para, mark };
     runs_.clear();
+    mode_ = Mode::None;
     return p;
 }
 
 void DocumentBuilder::endParagraph(const ParaProps& para, const CharProps& mark)
 {
-    Paragraph p = takeParagraph(para, mark);
+    if (mode_ == Mode::None)
+        beginParagraph(para, mark); // an empty paragraph still takes its line
+    if (mode_ == Mode::Body) {
+        flushRun();
+        ParaProps final = para;
+        final.pageBreakBefore |= bodyPara_.pageBreakBefore;
+        if (final != bodyPara_)
+            cursor_.setBlockFormat(blockFormat(final));
+        mode_ = Mode::None;
+        return;
+    }
+    Paragraph p = takeHeldParagraph(para, mark);
     if (para.inTable) {
         cell_.push_back(std::move(p));
         return;
     }
-    if (!cell_.empty() || !row_.empty())
-        writeRow(); // a row left without \row ends where the table text does
-    writeBodyParagraph(p);
+    // Body text after table text that no \row closed: the row ends here.
+    writeRow();
+    startBodyBlock(p.para, p.mark);
+    for (const Run& run : p.runs)
+        cursor_.insertText(run.text, charFormat(run.props));
 }
 
 void DocumentBuilder::endPage(const ParaProps& para, const CharProps& mark)
@@ -93,29 +137,31 @@ void DocumentBuilder::endPage(const ParaProps& para, const CharProps& mark)
 
 void DocumentBuilder::endCell(const ParaProps& para, const CharProps& mark)
 {
-    cell_.push_back(takeParagraph(para, mark));
+    if (mode_ == Mode::Body) {
+        // The cell's text began outside any table, so it stays where it was written.
+        endParagraph(para, mark);
+    }
+    cell_.push_back(takeHeldParagraph(para, mark));
     row_.push_back(std::move(cell_));
     cell_.clear();
 }
 
 void DocumentBuilder::endRow(const ParaProps& para, const CharProps& mark)
 {
-    if (paragraphHasText() || !cell_.empty())
+    if (mode_ != Mode::None)
         endCell(para, mark); // text after the last \cell is a cell of its own
     writeRow();
 }
 
 void DocumentBuilder::finish(const ParaProps& para, const CharProps& mark)
 {
-    if (para.inTable || !cell_.empty() || !row_.empty()) {
-        endRow(para, mark);
-    } else if (paragraphHasText()) {
-        // The last paragraph may lack its \par.
-        writeBodyParagraph(takeParagraph(para, mark));
-    }
+    // The last paragraph may lack its \par, the last row its \row.
+    if (mode_ == Mode::Held && para.inTable)
+        endCell(para, mark);
+    else if (mode_ != Mode::None)
+        endParagraph(para, mark);
+    writeRow();
 }
-
-void DocumentBuilder::forgetFormats() { charFormats_.clear(); }
 
 void DocumentBuilder::leaveTable()
 {
@@ -125,21 +171,6 @@ void DocumentBuilder::leaveTable()
     table_ = nullptr;
     tableColumns_ = 0;
     blockFresh_ = true;
-}
-
-void DocumentBuilder::writeBodyParagraph(const Paragraph& p)
-{
-    leaveTable();
-    Paragraph copy;
-    const Paragraph* para = &p;
-    if (pageBreakNext_) {
-        copy = p;
-        copy.para.pageBreakBefore = 1;
-        para = &copy;
-        pageBreakNext_ = false;
-    }
-    writeParagraph(cursor_, *para, blockFresh_);
-    blockFresh_ = false;
 }
 
 void DocumentBuilder::writeParagraph(QTextCursor& cursor, const Paragraph& p, bool reuseBlock)
@@ -275,7 +306,8 @@ const QTextBlockFormat& DocumentBuilder::blockFormat(const ParaProps& para)
     if (const int right = std::clamp(para.rightIndent, 0, kMaxTwips); right != 0)
         f.setRightMargin(pixels(right));
     // A hanging first line may reach back to the page margin, no further.
-    if (const int first = std::clamp(para.firstIndent, -left, kMaxTwips); first != 0)
+    const int first = std::clamp(para.firstIndent, -left, kMaxTwips);
+    if (first != 0)
         f.setTextIndent(pixels(first));
     if (const int before = std::clamp(para.spaceBefore, 0, kMaxTwips); before != 0)
         f.setTopMargin(pixels(before));
@@ -300,9 +332,10 @@ const QTextBlockFormat& DocumentBuilder::blockFormat(const ParaProps& para)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     if (para.outlineLevel >= 0)
         f.setHeadingLevel(para.outlineLevel + 1);
-    // A hanging bullet or number is followed by a tab that should reach the text's indent.
-    if (para.firstIndent < 0 && left > 0)
-        f.setTabPositions({ QTextOption::Tab(pixels(left), QTextOption::LeftTab) });
+    // A hanging bullet or number is followed by a tab that should reach the text's indent. Tab
+    // stops count from where the first line starts, the hanging indent's width before it.
+    if (first < 0)
+        f.setTabPositions({ QTextOption::Tab(pixels(-first), QTextOption::LeftTab) });
     return blockFormats_.emplace(para, f).first->second;
 }
 

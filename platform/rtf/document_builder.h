@@ -15,9 +15,10 @@ class QTextTable;
 
 namespace pyrelle::rtf::detail {
 
-// Text arrives in runs of one character format; a paragraph is written once its end, and so its
-// final paragraph format, is known. Table cells are held until their row ends, since a row's
-// cell count is known only then.
+// Text arrives in runs of one character format. A body paragraph is written straight into the
+// document: its block starts with the paragraph format in force at its first character and is
+// corrected at its end if that changed. Table cells are held until their row ends, since only
+// then is the row's cell count known.
 class DocumentBuilder {
 public:
     // Clears `doc`; everything written until the builder is destroyed is one edit, so the
@@ -27,6 +28,10 @@ public:
     ~DocumentBuilder();
     DocumentBuilder(const DocumentBuilder&) = delete;
     DocumentBuilder& operator=(const DocumentBuilder&) = delete;
+
+    // Text of a paragraph may only be appended once the paragraph has begun.
+    bool paragraphBegun() const { return mode_ != Mode::None; }
+    void beginParagraph(const ParaProps& para, const CharProps& chars);
 
     // The format of the text appended next.
     void setCharProps(const CharProps& props)
@@ -41,7 +46,6 @@ public:
         run_.append(QLatin1StringView(text, length));
     }
     void appendChar(char16_t c) { run_.append(QChar(c)); }
-    void appendText(const QString& text) { run_.append(text); }
     // The text of the current run, for decoders that append to it themselves.
     QString& runText() { return run_; }
 
@@ -57,9 +61,14 @@ public:
     void finish(const ParaProps& para, const CharProps& mark);
 
     // The font or colour table changed: formats made so far may be out of date.
-    void forgetFormats();
+    void forgetFormats() { charFormats_.clear(); }
 
 private:
+    enum class Mode {
+        None, // between paragraphs
+        Body, // the paragraph's block is in the document; runs go straight in
+        Held, // the paragraph belongs to a table row that is not finished
+    };
     struct Run {
         QString text;
         CharProps props;
@@ -72,9 +81,8 @@ private:
     using Cell = std::vector<Paragraph>;
 
     void flushRun();
-    Paragraph takeParagraph(const ParaProps& para, const CharProps& mark);
-    bool paragraphHasText() const;
-    void writeBodyParagraph(const Paragraph& p);
+    Paragraph takeHeldParagraph(const ParaProps& para, const CharProps& mark);
+    void startBodyBlock(ParaProps para, const CharProps& mark);
     void writeParagraph(QTextCursor& cursor, const Paragraph& p, bool reuseBlock);
     void writeRow();
     void leaveTable();
@@ -88,10 +96,13 @@ private:
     const double dpi_;
     const Tables& tables_;
     const RowDefinition& rowDefinition_;
+    const bool undoWasEnabled_;
 
+    Mode mode_ = Mode::None;
     QString run_;
     CharProps runProps_;
-    std::vector<Run> runs_;
+    ParaProps bodyPara_; // the format the current body block was started with
+    std::vector<Run> runs_; // a held paragraph's runs
     Cell cell_;
     std::vector<Cell> row_;
 
@@ -102,7 +113,6 @@ private:
 
     std::unordered_map<CharProps, QTextCharFormat, BytesHash> charFormats_;
     std::unordered_map<ParaProps, QTextBlockFormat, BytesHash> blockFormats_;
-    bool undoWasEnabled_;
 };
 
 } // namespace pyrelle::rtf::detail

@@ -1,13 +1,15 @@
 #include "platform/rtf/keywords.h"
 
-#include <algorithm>
 #include <array>
-#include <utility>
+#include <cstdint>
 
 namespace pyrelle::rtf::detail {
 namespace {
 
-    using Entry = std::pair<std::string_view, Keyword>;
+    struct Entry {
+        std::string_view name;
+        Keyword keyword = Keyword::Unknown;
+    };
 
     constexpr Entry kEntries[] = {
 #define PYRELLE_RTF_ENTRY(name) { #name, Keyword::k_##name },
@@ -17,17 +19,32 @@ namespace {
 
     constexpr std::size_t kCount = sizeof(kEntries) / sizeof(kEntries[0]);
 
-    const std::array<Entry, kCount>& SortedEntries()
+    // Open addressing over a power of two a few times the keyword count: most lookups take one
+    // hash of the word and one comparison.
+    constexpr std::size_t kSlots = 1024;
+    static_assert(kSlots >= 4 * kCount, "keep the table sparse");
+
+    constexpr std::uint32_t Hash(std::string_view word)
     {
-        static const std::array<Entry, kCount> sorted = [] {
-            std::array<Entry, kCount> a {};
-            std::copy(std::begin(kEntries), std::end(kEntries), a.begin());
-            std::sort(a.begin(), a.end(),
-                [](const Entry& x, const Entry& y) { return x.first < y.first; });
-            return a;
-        }();
-        return sorted;
+        std::uint32_t h = 2166136261u;
+        for (const char c : word)
+            h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return h;
     }
+
+    constexpr std::array<Entry, kSlots> MakeTable()
+    {
+        std::array<Entry, kSlots> slots {};
+        for (const Entry& e : kEntries) {
+            std::size_t i = Hash(e.name) & (kSlots - 1);
+            while (!slots[i].name.empty())
+                i = (i + 1) & (kSlots - 1);
+            slots[i] = e;
+        }
+        return slots;
+    }
+
+    constexpr std::array<Entry, kSlots> kTable = MakeTable();
 
 #define PYRELLE_RTF_LIST(name) Keyword::k_##name,
     constexpr Keyword kSkipped[] = { PYRELLE_RTF_SKIPPED_DESTINATIONS(PYRELLE_RTF_LIST) };
@@ -59,10 +76,15 @@ KeywordGroup GroupOf(Keyword kw)
 
 Keyword LookUpKeyword(std::string_view word)
 {
-    const auto& entries = SortedEntries();
-    const auto it = std::lower_bound(entries.begin(), entries.end(), word,
-        [](const Entry& e, std::string_view w) { return e.first < w; });
-    return it != entries.end() && it->first == word ? it->second : Keyword::Unknown;
+    if (word.empty())
+        return Keyword::Unknown;
+    for (std::size_t i = Hash(word) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+        const Entry& e = kTable[i];
+        if (e.name.empty())
+            return Keyword::Unknown;
+        if (e.name == word)
+            return e.keyword;
+    }
 }
 
 } // namespace pyrelle::rtf::detail

@@ -9,7 +9,8 @@ namespace pyrelle::rtf::detail {
 #define PYRELLE_RTF_SKIPPED_DESTINATIONS(X)                                                        \
     X(annotation)                                                                                  \
     X(atnauthor)                                                                                   \
-    X(atnid) X(author) X(bkmkend) X(bkmkstart) X(buptim) X(comment) X(creatim) X(datastore) X(do)  \
+    X(atnid)                                                                                       \
+    X(author) X(bkmkend) X(bkmkstart) X(buptim) X(comment) X(creatim) X(datastore) X(do)           \
         X(doccomm) X(docvar) X(fldtype) X(footer) X(footerf) X(footerl) X(footerr) X(footnote)     \
             X(ftncn) X(ftnsep) X(ftnsepc) X(generator) X(header) X(headerf) X(headerl) X(headerr)  \
                 X(info) X(keywords) X(latentstyles) X(listoverridetable) X(listtable)              \
@@ -23,8 +24,9 @@ namespace pyrelle::rtf::detail {
 #define PYRELLE_RTF_UNDERLINES(X)                                                                  \
     X(ul)                                                                                          \
     X(uld)                                                                                         \
-    X(uldash) X(uldashd) X(uldashdd) X(uldb) X(ulhwave) X(ulldash) X(ulth) X(ulthd) X(ulthdash)    \
-        X(ulthdashd) X(ulthdashdd) X(ulthldash) X(ululdbwave) X(ulw) X(ulwave)
+    X(uldash)                                                                                      \
+    X(uldashd) X(uldashdd) X(uldb) X(ulhwave) X(ulldash) X(ulth) X(ulthd) X(ulthdash) X(ulthdashd) \
+        X(ulthdashdd) X(ulthldash) X(ululdbwave) X(ulw) X(ulwave)
 
 // Border styles: any of them gives a table its grid lines.
 #define PYRELLE_RTF_BORDER_STYLES(X)                                                               \
@@ -41,7 +43,8 @@ namespace pyrelle::rtf::detail {
     /* document and code pages */                                                                  \
     X(rtf)                                                                                         \
     X(ansi)                                                                                        \
-    X(mac) X(pc) X(pca) X(ansicpg) X(deff) X(uc) X(u) X(bin) /* destinations with content */       \
+    X(mac)                                                                                         \
+    X(pc) X(pca) X(ansicpg) X(deff) X(uc) X(u) X(bin) /* destinations with content */              \
         X(fonttbl) X(colortbl) X(field) X(fldinst) X(fldrslt) X(upr) X(ud) X(pntext)               \
             X(listtext) /* font table */                                                           \
         X(f) X(fcharset) X(cpg) X(fnil) X(froman) X(fswiss) X(fmodern) X(fscript) X(fdecor)        \

@@ -866,6 +866,8 @@ void Parser::dropHalfCharacter()
 
 void Parser::prepareBody()
 {
+    if (!out_->paragraphBegun())
+        out_->beginParagraph(top().para, top().chars);
     if (charsChanged_) {
         out_->setCharProps(top().chars);
         charsChanged_ = false;

@@ -4,6 +4,7 @@
 #include "platform/rtf/rtf_reader.h"
 #include "platform/rtf/units.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
@@ -335,9 +337,16 @@ TEST(RtfReader, ListBulletsAndNumbersAppearOnceWithTheParagraphIndent)
     EXPECT_EQ(BlockTexts(*doc),
         (QStringList { QStringLiteral("•\tfirst bullet"), QStringLiteral("•\tsecond bullet"),
             QStringLiteral("2.\tnumbered"), QStringLiteral("after the list") }));
-    const QTextBlockFormat first = BlockWith(*doc, QStringLiteral("first bullet")).blockFormat();
+    const QTextBlock firstBlock = BlockWith(*doc, QStringLiteral("first bullet"));
+    const QTextBlockFormat first = firstBlock.blockFormat();
     EXPECT_DOUBLE_EQ(first.leftMargin(), 48.0);
     EXPECT_DOUBLE_EQ(first.textIndent(), -24.0);
+    // Laid out, the bullet hangs in the indent and the tab after it reaches the text's margin.
+    doc->setTextWidth(600);
+    doc->documentLayout()->blockBoundingRect(firstBlock);
+    const QTextLine line = firstBlock.layout()->lineAt(0);
+    EXPECT_DOUBLE_EQ(line.cursorToX(0), 24.0);
+    EXPECT_DOUBLE_EQ(line.cursorToX(2), 48.0); // after "•\t"
     // \listtext's own \pard stays inside its group.
     const QTextBlockFormat second = BlockWith(*doc, QStringLiteral("second bullet")).blockFormat();
     EXPECT_DOUBLE_EQ(second.leftMargin(), 48.0);
