@@ -1,6 +1,7 @@
 #include "platform/screen.h"
 
 #include "platform/screen_registry.h"
+#include "platform/services.h"
 #include "platform/twips.h"
 
 #include <QApplication>
@@ -13,6 +14,11 @@ namespace pyrelle {
 
 QFont MakeFont(const FontSpec& spec)
 {
+    static const bool substitutesReady = [] {
+        InstallFontSubstitutes();
+        return true;
+    }();
+    Q_UNUSED(substitutesReady);
     QFont font(spec.family);
     // If neither the family nor a substitute is installed, any sans-serif face is closer to the
     // screens' fonts than the default serif one.
