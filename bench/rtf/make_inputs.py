@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes realistic RTF documents of about 5 KB, 50 KB, 1 MB and 10 MB for the reader benchmark.
+"""Writes realistic RTF documents of about 5 KB, 50 KB, 1 MB and 10 MB for the reader benchmark,
+and two of about 1 MB in shapes that once cost time out of proportion to their size: a table of
+many rows, and text that switches among thousands of fonts.
 
 Usage: make_inputs.py OUTPUT_DIR
 
@@ -95,6 +97,28 @@ def make(target, seed):
     return "".join(parts)
 
 
+def long_table(target):
+    rows, size, n = [], 0, 0
+    while size < target:
+        row = ("\\trowd\\trgaph108\\cellx2000\\cellx6000\\pard\\intbl Level %d\\cell "
+               "Advice for level %d\\cell\\row\n" % (n, n))
+        rows.append(row)
+        size += len(row)
+        n += 1
+    return "{\\rtf1\\ansi\n" + "".join(rows) + "}\n"
+
+
+def many_fonts(target):
+    fonts = "".join("{\\f%d\\fswiss Font %d;}" % (i, i) for i in range(4000))
+    parts, size, n = ["{\\rtf1\\ansi{\\fonttbl" + fonts + "}\n\\pard "], 0, 0
+    while size < target:
+        part = "{\\f%d word %d} " % (n * 7919 % 4000, n)
+        parts.append(part if n % 20 else part + "\\par\n")
+        size += len(part)
+        n += 1
+    return "".join(parts) + "}\n"
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -103,6 +127,9 @@ def main():
     for name, size in SIZES.items():
         with open(os.path.join(out, "doc-%s.rtf" % name), "w", encoding="ascii", newline="\n") as f:
             f.write(make(size, seed=size))
+    for name, text in (("table", long_table(1_000_000)), ("fonts", many_fonts(1_000_000))):
+        with open(os.path.join(out, "doc-%s.rtf" % name), "w", encoding="ascii", newline="\n") as f:
+            f.write(text)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,11 @@
 // Time of the RTF reader on generated documents of about 5 KB, 50 KB, 1 MB and 10 MB, beside the
 // time of building the same QTextDocument from its finished runs: the floor any reader pays.
 //
-// Usage: rtf_bench [benchmark flags] [INPUT_DIR]   (INPUT_DIR holds doc-{5k,50k,1m,10m}.rtf)
+// Also the reader alone on two documents of about 1 MB in shapes that once cost time out of
+// proportion to their size: a table of many rows, and text switching among thousands of fonts.
+//
+// Usage: rtf_bench [benchmark flags] [INPUT_DIR]
+//   (INPUT_DIR holds doc-{5k,50k,1m,10m,table,fonts}.rtf, as bench/rtf/make_inputs.py writes)
 
 #include "platform/rtf/rtf_reader.h"
 
@@ -110,7 +114,7 @@ int main(int argc, char** argv)
         = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(PYRELLE_RTF_BENCH_INPUTS);
 
     std::vector<std::unique_ptr<Input>> inputs;
-    for (const char* size : { "5k", "50k", "1m", "10m" }) {
+    for (const char* size : { "5k", "50k", "1m", "10m", "table", "fonts" }) {
         QFile file(dir + QStringLiteral("/doc-%1.rtf").arg(QLatin1String(size)));
         if (!file.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "rtf_bench: cannot read %s\n", qPrintable(file.fileName()));
@@ -122,6 +126,8 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("Read/" + input->name).c_str(), Read, input.get())
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+        if (input->name == "table" || input->name == "fonts")
+            continue;
         benchmark::RegisterBenchmark(("BuildOnly/" + input->name).c_str(), BuildOnly, input.get())
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();

@@ -13,6 +13,9 @@ namespace {
     // Wider rows keep their extra cells' text in the last column.
     constexpr int kMaxColumns = 63;
 
+    // A property of our own, set beside the font family (see charFormat).
+    constexpr int kFamilyHashProperty = QTextFormat::UserProperty + 0x7274;
+
     // Word's limit for indents and spacing: 22 inches.
     constexpr int kMaxTwips = 31680;
 
@@ -66,7 +69,7 @@ void DocumentBuilder::beginParagraph(const ParaProps& para, const CharProps& cha
 
 void DocumentBuilder::startBodyBlock(ParaProps para, const CharProps& mark)
 {
-    leaveTable();
+    writeTable();
     if (pageBreakNext_) {
         para.pageBreakBefore = 1;
         pageBreakNext_ = false;
@@ -161,16 +164,7 @@ void DocumentBuilder::finish(const ParaProps& para, const CharProps& mark)
     else if (mode_ != Mode::None)
         endParagraph(para, mark);
     writeRow();
-}
-
-void DocumentBuilder::leaveTable()
-{
-    if (!table_)
-        return;
-    cursor_.setPosition(table_->lastPosition() + 1);
-    table_ = nullptr;
-    tableColumns_ = 0;
-    blockFresh_ = true;
+    writeTable();
 }
 
 void DocumentBuilder::writeParagraph(QTextCursor& cursor, const Paragraph& p, bool reuseBlock)
@@ -187,7 +181,6 @@ void DocumentBuilder::writeParagraph(QTextCursor& cursor, const Paragraph& p, bo
 
 void DocumentBuilder::writeRow()
 {
-    const RowDefinition& row = rowDefinition_;
     if (!cell_.empty()) {
         row_.push_back(std::move(cell_));
         cell_.clear();
@@ -201,47 +194,61 @@ void DocumentBuilder::writeRow()
         row_.resize(kMaxColumns);
     }
     const int columns = static_cast<int>(row_.size());
-
-    int rowIndex = 0;
-    if (table_ && tableColumns_ == columns) {
-        table_->appendRows(1);
-        rowIndex = table_->rows() - 1;
-    } else {
-        leaveTable();
-        QTextTableFormat format;
-        format.setBorder(row.bordered ? 1 : 0);
-        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        format.setBorderCollapse(true);
-        format.setCellSpacing(0);
-        format.setCellPadding(pixels(std::clamp(row.gap, 0, kMaxTwips / 8)));
-        format.setAlignment(AlignmentOf(row.align));
-        if (row.left > 0)
-            format.setLeftMargin(pixels(std::min(row.left, kMaxTwips)));
-        if (static_cast<int>(row.cellRightEdges.size()) == columns) {
-            QList<QTextLength> widths;
-            int left = row.left;
-            for (const int right : row.cellRightEdges) {
-                const int width = right - left;
-                widths.append(width > 0 && width <= kMaxTwips
-                        ? QTextLength(QTextLength::FixedLength, pixels(width))
-                        : QTextLength());
-                left = right;
-            }
-            format.setColumnWidthConstraints(widths);
-        }
-        table_ = cursor_.insertTable(1, columns, format);
+    if (!tableRows_.empty() && columns != tableColumns_)
+        writeTable(); // rows of another width make a table of their own
+    if (tableRows_.empty()) {
         tableColumns_ = columns;
+        tableFormat_ = tableFormat(rowDefinition_, columns);
     }
-    for (int c = 0; c < columns; ++c) {
-        QTextCursor cellCursor = table_->cellAt(rowIndex, c).firstCursorPosition();
-        bool first = true;
-        for (const Paragraph& p : row_[c]) {
-            writeParagraph(cellCursor, p, first);
-            first = false;
+    tableRows_.push_back(std::move(row_));
+    row_.clear();
+}
+
+QTextTableFormat DocumentBuilder::tableFormat(const RowDefinition& row, int columns) const
+{
+    QTextTableFormat format;
+    format.setBorder(row.bordered ? 1 : 0);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setBorderCollapse(true);
+    format.setCellSpacing(0);
+    format.setCellPadding(pixels(std::clamp(row.gap, 0, kMaxTwips / 8)));
+    format.setAlignment(AlignmentOf(row.align));
+    if (row.left > 0)
+        format.setLeftMargin(pixels(std::min(row.left, kMaxTwips)));
+    if (static_cast<int>(row.cellRightEdges.size()) == columns) {
+        QList<QTextLength> widths;
+        int left = row.left;
+        for (const int right : row.cellRightEdges) {
+            const int width = right - left;
+            widths.append(width > 0 && width <= kMaxTwips
+                    ? QTextLength(QTextLength::FixedLength, pixels(width))
+                    : QTextLength());
+            left = right;
+        }
+        format.setColumnWidthConstraints(widths);
+    }
+    return format;
+}
+
+void DocumentBuilder::writeTable()
+{
+    if (tableRows_.empty())
+        return;
+    // The whole table at once: a QTextTable grown row by row costs time in its size per row.
+    const int rows = static_cast<int>(tableRows_.size());
+    QTextTable* table = cursor_.insertTable(rows, tableColumns_, tableFormat_);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < tableColumns_; ++c) {
+            QTextCursor cellCursor = table->cellAt(r, c).firstCursorPosition();
+            bool first = true;
+            for (const Paragraph& p : tableRows_[r][c]) {
+                writeParagraph(cellCursor, p, first);
+                first = false;
+            }
         }
     }
-    row_.clear();
-    cursor_.setPosition(table_->lastPosition() + 1);
+    tableRows_.clear();
+    cursor_.setPosition(table->lastPosition() + 1);
     blockFresh_ = true;
 }
 
@@ -256,8 +263,13 @@ const QTextCharFormat& DocumentBuilder::charFormat(const CharProps& props)
     QTextCharFormat f;
     if (const FontEntry* font = tables_.font(props.font)) {
         // Symbol fonts have been turned into Unicode already; their own glyphs would be wrong.
-        if (!font->name.isEmpty() && font->symbols == SymbolSet::None)
+        if (!font->name.isEmpty() && font->symbols == SymbolSet::None) {
             f.setFontFamilies(QStringList { font->name });
+            // Qt hashes a family list by its type alone, so formats that differ only in family
+            // would share one hash and every insertion would compare them all; a number made
+            // from the name keeps them apart.
+            f.setProperty(kFamilyHashProperty, static_cast<int>(qHash(font->name) & 0x7fffffff));
+        }
         if (font->hint != QFont::AnyStyle)
             f.setFontStyleHint(font->hint);
         if (font->hint == QFont::TypeWriter)

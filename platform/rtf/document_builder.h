@@ -6,19 +6,19 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextTableFormat>
 
 #include <unordered_map>
 #include <vector>
 
 class QTextDocument;
-class QTextTable;
 
 namespace pyrelle::rtf::detail {
 
 // Text arrives in runs of one character format. A body paragraph is written straight into the
 // document: its block starts with the paragraph format in force at its first character and is
-// corrected at its end if that changed. Table cells are held until their row ends, since only
-// then is the row's cell count known.
+// corrected at its end if that changed. Table text is held until its table ends, since only
+// then are the row and cell counts known.
 class DocumentBuilder {
 public:
     // Clears `doc`; everything written until the builder is destroyed is one edit, so the
@@ -85,7 +85,8 @@ private:
     void startBodyBlock(ParaProps para, const CharProps& mark);
     void writeParagraph(QTextCursor& cursor, const Paragraph& p, bool reuseBlock);
     void writeRow();
-    void leaveTable();
+    void writeTable();
+    QTextTableFormat tableFormat(const RowDefinition& row, int columns) const;
 
     const QTextCharFormat& charFormat(const CharProps& props);
     const QTextBlockFormat& blockFormat(const ParaProps& para);
@@ -108,8 +109,11 @@ private:
 
     bool blockFresh_ = true; // the cursor's block is empty and belongs to no paragraph yet
     bool pageBreakNext_ = false;
-    QTextTable* table_ = nullptr; // the table the next row joins, when it has as many cells
+    // Finished rows of the table being read, written when a row of another width or body text
+    // follows, or the document ends.
+    std::vector<std::vector<Cell>> tableRows_;
     int tableColumns_ = 0;
+    QTextTableFormat tableFormat_;
 
     std::unordered_map<CharProps, QTextCharFormat, BytesHash> charFormats_;
     std::unordered_map<ParaProps, QTextBlockFormat, BytesHash> blockFormats_;

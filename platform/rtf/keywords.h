@@ -10,23 +10,27 @@ namespace pyrelle::rtf::detail {
     X(annotation)                                                                                  \
     X(atnauthor)                                                                                   \
     X(atnid)                                                                                       \
-    X(author) X(bkmkend) X(bkmkstart) X(buptim) X(comment) X(creatim) X(datastore) X(do)           \
-        X(doccomm) X(docvar) X(fldtype) X(footer) X(footerf) X(footerl) X(footerr) X(footnote)     \
-            X(ftncn) X(ftnsep) X(ftnsepc) X(generator) X(header) X(headerf) X(headerl) X(headerr)  \
-                X(info) X(keywords) X(latentstyles) X(listoverridetable) X(listtable)              \
-                    X(nonesttables) X(nonshppict) X(objdata) X(object) X(operator) X(pgdsctbl)     \
-                        X(pict) X(pn) X(pnseclvl) X(pntxta) X(pntxtb) X(printim) X(private)        \
-                            X(revtbl) X(revtim) X(rsidtbl) X(rxe) X(shp) X(shppict) X(stylesheet)  \
-                                X(subject) X(tc) X(template) X(themedata) X(title) X(txe) X(xe)    \
-                                    X(xmlnstbl) X(colorschememapping) X(filetbl) X(userprops)
+    X(author)                                                                                      \
+    X(bkmkend)                                                                                     \
+    X(bkmkstart) X(buptim) X(comment) X(creatim) X(datastore) X(do) X(doccomm) X(docvar)           \
+        X(fldtype) X(footer) X(footerf) X(footerl) X(footerr) X(footnote) X(ftncn) X(ftnsep)       \
+            X(ftnsepc) X(generator) X(header) X(headerf) X(headerl) X(headerr) X(info) X(keywords) \
+                X(latentstyles) X(listoverridetable) X(listtable) X(nonesttables) X(nonshppict)    \
+                    X(objdata) X(object) X(operator) X(pgdsctbl) X(pict) X(pn) X(pnseclvl)         \
+                        X(pntxta) X(pntxtb) X(printim) X(private) X(revtbl) X(revtim) X(rsidtbl)   \
+                            X(rxe) X(shp) X(shppict) X(stylesheet) X(subject) X(tc) X(template)    \
+                                X(themedata) X(title) X(txe) X(xe) X(xmlnstbl)                     \
+                                    X(colorschememapping) X(filetbl) X(userprops)
 
 // Underline styles: all shown as a plain underline.
 #define PYRELLE_RTF_UNDERLINES(X)                                                                  \
     X(ul)                                                                                          \
     X(uld)                                                                                         \
     X(uldash)                                                                                      \
-    X(uldashd) X(uldashdd) X(uldb) X(ulhwave) X(ulldash) X(ulth) X(ulthd) X(ulthdash) X(ulthdashd) \
-        X(ulthdashdd) X(ulthldash) X(ululdbwave) X(ulw) X(ulwave)
+    X(uldashd)                                                                                     \
+    X(uldashdd)                                                                                    \
+    X(uldb) X(ulhwave) X(ulldash) X(ulth) X(ulthd) X(ulthdash) X(ulthdashd) X(ulthdashdd)          \
+        X(ulthldash) X(ululdbwave) X(ulw) X(ulwave)
 
 // Border styles: any of them gives a table its grid lines.
 #define PYRELLE_RTF_BORDER_STYLES(X)                                                               \
@@ -44,7 +48,9 @@ namespace pyrelle::rtf::detail {
     X(rtf)                                                                                         \
     X(ansi)                                                                                        \
     X(mac)                                                                                         \
-    X(pc) X(pca) X(ansicpg) X(deff) X(uc) X(u) X(bin) /* destinations with content */              \
+    X(pc)                                                                                          \
+    X(pca)                                                                                         \
+    X(ansicpg) X(deff) X(uc) X(u) X(bin) /* destinations with content */                           \
         X(fonttbl) X(colortbl) X(field) X(fldinst) X(fldrslt) X(upr) X(ud) X(pntext)               \
             X(listtext) /* font table */                                                           \
         X(f) X(fcharset) X(cpg) X(fnil) X(froman) X(fswiss) X(fmodern) X(fscript) X(fdecor)        \

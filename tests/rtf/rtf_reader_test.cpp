@@ -387,6 +387,20 @@ TEST(RtfReader, TablesBecomeTextTables)
     EXPECT_EQ(doc->toPlainText(), QStringLiteral("before\nLevel\nAdvice\n5\nCancel\nplay\nafter"));
 }
 
+TEST(RtfReader, RowsOfAnotherWidthStartAnotherTable)
+{
+    const auto doc = Load(QStringLiteral("table_shapes.rtf"));
+    QList<QPair<int, int>> shapes;
+    for (QTextFrame* frame : doc->rootFrame()->childFrames()) {
+        if (const auto* table = qobject_cast<QTextTable*>(frame))
+            shapes.append({ table->rows(), table->columns() });
+    }
+    // The last row has no \row: the document's end closes it.
+    EXPECT_EQ(shapes, (QList<QPair<int, int>> { { 2, 2 }, { 1, 3 }, { 1, 2 } }));
+    EXPECT_EQ(QTextCursor(BlockWith(*doc, QStringLiteral("between"))).currentTable(), nullptr);
+    EXPECT_EQ(QTextCursor(BlockWith(*doc, QStringLiteral("i"))).currentTable()->columns(), 2);
+}
+
 struct LinkCase {
     const char* word;
     const char* href; // empty: not a link
