@@ -140,10 +140,15 @@ void RichTextPane::SetSelIndent(int twips, bool left)
     editor.beginEditBlock();
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
         QTextBlockFormat format;
-        if (left)
-            format.setLeftMargin(pixels);
-        else
+        if (left) {
+            // The left indent is where the first line starts; a hanging indent (a bulleted
+            // item's text lined up after its bullet) keeps its shape, as the other lines move
+            // with the first. Lines never go left of the pane's edge.
+            const qreal hanging = block.blockFormat().textIndent();
+            format.setLeftMargin(std::max<qreal>(0, pixels - hanging));
+        } else {
             format.setRightMargin(pixels);
+        }
         editor.setPosition(block.position());
         editor.mergeBlockFormat(format);
         if (block == last)
@@ -160,7 +165,7 @@ int RichTextPane::IndentAt(int position, bool left) const
 {
     const QTextBlock block = document()->findBlock(std::clamp(position, 0, TextLength()));
     const QTextBlockFormat format = block.blockFormat();
-    const qreal pixels = left ? format.leftMargin() : format.rightMargin();
+    const qreal pixels = left ? format.leftMargin() + format.textIndent() : format.rightMargin();
     return static_cast<int>(std::lround(pixels * 1440.0 / DocumentDpi()));
 }
 

@@ -49,7 +49,8 @@ public:
     int SelLength() const;
     void SetSelLength(int length);
 
-    // Left or right indent, in twips, of every paragraph the selection touches.
+    // Left or right indent, in twips, of every paragraph the selection touches. The left
+    // indent is where a paragraph's first line starts; a hanging indent keeps its width.
     void SetSelIndentLeft(int twips);
     void SetSelIndentRight(int twips);
     // Indent, in twips (rounded), of the paragraph at `position`; for tests and checks.

@@ -1,6 +1,7 @@
 // The rich-text pane: loading and refusing documents, selection, indents and the change event.
 
 #include "platform/rich_text_pane.h"
+#include "platform/twips.h"
 #include "tests/platform/platform_fixture.h"
 
 #include <QPushButton>
@@ -129,6 +130,24 @@ private slots:
         QCOMPARE(w.pane->LoadFile(path), rtf::ReadStatus::Ok);
         QCOMPARE(w.LeftIndents(), (QList<int> { 0, 100, 100 }));
         QCOMPARE(w.RightIndents(), (QList<int> { 0, 100, 100 }));
+    }
+
+    void guidanceRuleKeepsABulletsHangingIndent()
+    {
+        // A bulleted item starts its first line at the bullet and lines the rest up after it;
+        // moving the indent must keep the bullet inside the pane.
+        test::PlatformFixture fixture;
+        PaneWindow w;
+        const QString path = fixture.WriteDocument(QStringLiteral("\\Bullets.rtf"),
+            "{\\rtf1\\ansi Title\\par\\pard\\li360\\fi-360{\\pntext\\'95\\tab}Drink often\\par}");
+        QObject::connect(
+            w.pane, &RichTextPane::Changed, w.pane, [&w] { ApplyGuidanceIndentRule(*w.pane); });
+        QCOMPARE(w.pane->LoadFile(path), rtf::ReadStatus::Ok);
+        QCOMPARE(w.LeftIndents(), (QList<int> { 100, 100 }));
+        const QTextBlockFormat item = w.pane->document()->lastBlock().blockFormat();
+        QVERIFY(item.textIndent() < 0);
+        QCOMPARE(qRound((item.leftMargin() + item.textIndent()) * 1440 / DocumentDpi()), 100);
+        QCOMPARE(qRound(item.leftMargin() * 1440 / DocumentDpi()), 460);
     }
 
     void silentLoadLeavesTheDecisionToTheCaller()
