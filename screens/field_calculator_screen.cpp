@@ -65,6 +65,9 @@ void FieldCalculatorScreen::ConnectCommonHandlers(const QString& resetButton)
         connect(button, &QPushButton::clicked, this, [this] { Reset(); });
     if (auto* button = Control<QPushButton>(QStringLiteral("cmdHome")))
         connect(button, &QPushButton::clicked, this, [this] { Home(); });
+    // The sport box above it is read-only: a fresh screen takes typing in the first reading.
+    if (QLineEdit* dryBulb = Box(QStringLiteral("txtTempDB_C")))
+        dryBulb->setFocus();
 }
 
 void FieldCalculatorScreen::ChooseFromList(

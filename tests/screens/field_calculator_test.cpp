@@ -542,6 +542,24 @@ private slots:
         QVERIFY(fresh->isVisible());
     }
 
+    void aCalculatorOpensReadyForTheFirstReading_data()
+    {
+        QTest::addColumn<QString>("screen");
+        for (const QString& screen :
+            { form::kAirportData, form::kSlingPsychrometer, form::kMannix })
+            QTest::newRow(qPrintable(screen)) << screen;
+    }
+
+    void aCalculatorOpensReadyForTheFirstReading()
+    {
+        // The sport box is read-only: typing starts in the dry bulb box.
+        QFETCH(QString, screen);
+        Screen* calculator = Open(screen, QStringLiteral("OptSoccer"));
+        QVERIFY(calculator != nullptr);
+        QCOMPARE(calculator->focusWidget(),
+            static_cast<QWidget*>(calculator->Control<QLineEdit>(QStringLiteral("txtTempDB_C"))));
+    }
+
     void theMannixPromptEntryLeavesTheSkyBoxAsItIs()
     {
         Screen* mannix = Open(form::kMannix, QStringLiteral("OptFootball"));
