@@ -165,6 +165,7 @@ void Parser::openGroup()
 {
     skip_ = 0;
     starred_ = false;
+    decoder_.abandonCharacter(); // a multi-byte character does not span a brace
     if (static_cast<int>(stack_.size()) >= kMaxDepth) {
         damaged(Damage::TooDeep);
         skipGroupBytes();
@@ -178,6 +179,7 @@ void Parser::closeGroup()
 {
     skip_ = 0;
     starred_ = false;
+    decoder_.abandonCharacter();
     Group& g = top();
     if (g.dest == Dest::FontTable)
         commitFont();
@@ -429,7 +431,7 @@ void Parser::controlWord(Keyword kw, bool hasParam, int param)
     Group& g = top();
     switch (kw) {
     case K::k_fldinst:
-        if (fields_.empty() || g.dest == Dest::FieldInstruction) {
+        if (fields_.empty() || g.dest == Dest::FieldInstruction || g.kind != Kind::Plain) {
             skipGroup();
         } else {
             g.dest = Dest::FieldInstruction;
@@ -511,12 +513,18 @@ void Parser::controlWord(Keyword kw, bool hasParam, int param)
         break; // handled with the other bytes of the control word
 
     // Destinations that hold text.
+    // A group plays one part: a second destination word in it is ignored, so that what the
+    // group's closing undoes always matches what its opening did.
     case K::k_fonttbl:
+        if (g.kind != Kind::Plain)
+            break;
         g.dest = Dest::FontTable;
         g.kind = Kind::FontTable;
         fontOpen_ = false;
         break;
     case K::k_colortbl:
+        if (g.kind != Kind::Plain)
+            break;
         g.dest = Dest::ColorTable;
         g.kind = Kind::ColorTable;
         tables_.colors.clear();
@@ -524,6 +532,8 @@ void Parser::controlWord(Keyword kw, bool hasParam, int param)
         colorGiven_ = false;
         break;
     case K::k_field:
+        if (g.kind != Kind::Plain)
+            break;
         g.kind = Kind::Field;
         fields_.push_back({});
         break;

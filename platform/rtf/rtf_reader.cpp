@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pyrelle::rtf {
@@ -110,32 +111,34 @@ ReadResult ReadRtfFile(const QString& path, QTextDocument& into)
         return { ReadStatus::Unreadable,
             QStringLiteral("%1 could not be read (%2).").arg(subject, file.errorString()) };
     }
-    if (file.size() > kMaxFileBytes) {
-        return { ReadStatus::Unreadable,
-            QStringLiteral("%1 is too large to show (over %2 MB).")
-                .arg(subject)
-                .arg(kMaxFileBytes / (1024 * 1024)) };
-    }
-    // Read in pieces up to the limit: devices and pipes report no size and may never end.
-    QByteArray data;
-    data.reserve(file.size() + 1);
-    char piece[65536];
+    const ReadResult tooLarge { ReadStatus::Unreadable,
+        QStringLiteral("%1 is too large to show (over %2 MB).")
+            .arg(subject)
+            .arg(kMaxFileBytes / (1024 * 1024)) };
+    if (file.size() > kMaxFileBytes)
+        return tooLarge;
+    // Read until the end rather than trust the size: devices and pipes report none and may
+    // never end, so the limit holds whatever the file is.
+    QByteArray data(std::min(file.size(), kMaxFileBytes) + 1, Qt::Uninitialized);
+    qint64 used = 0;
     for (;;) {
-        const qint64 n = file.read(piece, sizeof piece);
+        if (used == data.size()) {
+            if (used > kMaxFileBytes)
+                return tooLarge;
+            data.resize(std::min(std::max<qint64>(2 * used, 65536), kMaxFileBytes + 1));
+        }
+        const qint64 n = file.read(data.data() + used, data.size() - used);
         if (n < 0) {
             return { ReadStatus::Unreadable,
                 QStringLiteral("%1 could not be read (%2).").arg(subject, file.errorString()) };
         }
         if (n == 0)
             break;
-        if (data.size() + n > kMaxFileBytes) {
-            return { ReadStatus::Unreadable,
-                QStringLiteral("%1 is too large to show (over %2 MB).")
-                    .arg(subject)
-                    .arg(kMaxFileBytes / (1024 * 1024)) };
-        }
-        data.append(piece, n);
+        used += n;
     }
+    if (used > kMaxFileBytes)
+        return tooLarge;
+    data.truncate(used);
     return Read(data, into, ScreenDpi(), path);
 }
 

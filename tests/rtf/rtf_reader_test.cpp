@@ -294,7 +294,13 @@ TEST(RtfReader, CodePageEscapesBecomeLetters)
     EXPECT_EQ(BlockTexts(*doc),
         (QStringList { QStringLiteral("Café naïve “quoted” € 5 – 6"),
             // \fcharset204: the font's own code page, Windows-1251.
-            QStringLiteral("Привет") }));
+            QStringLiteral("Привет"),
+            // \fcharset128, Shift-JIS: two bytes a letter, the second may be plain ASCII; a
+            // lead byte cut off by the group's end is dropped.
+            QStringLiteral("あアx") }));
+    // \ansicpg: the document's code page, for fonts that name none.
+    EXPECT_EQ(
+        Load(QStringLiteral("code_page_document.rtf"))->toPlainText(), QStringLiteral("Привет"));
 }
 
 TEST(RtfReader, UnicodeSkipsItsStandIns)
