@@ -60,10 +60,20 @@ DocumentBuilder::~DocumentBuilder()
 void DocumentBuilder::beginParagraph(const ParaProps& para, const CharProps& chars)
 {
     if (para.inTable || !cell_.empty() || !row_.empty()) {
+        flushRun(); // the body text before the table
         mode_ = Mode::Held;
         return;
     }
-    startBodyBlock(para, chars);
+    if (!run_.isEmpty() && chars == runProps_ && para == lastBodyPara_ && !pageBreakNext_) {
+        // Like the paragraph before and starting in the format that one ended in: the break
+        // travels in the text, and Qt makes the block, in that paragraph's format, inside one
+        // insertion where three calls would do.
+        run_.append(QChar::ParagraphSeparator);
+        bodyPara_ = para;
+    } else {
+        flushRun();
+        startBodyBlock(para, chars);
+    }
     mode_ = Mode::Body;
 }
 
@@ -88,12 +98,13 @@ void DocumentBuilder::flushRun()
 {
     if (run_.isEmpty())
         return;
-    if (mode_ == Mode::Body) {
-        cursor_.insertText(run_, charFormat(runProps_));
-        run_.truncate(0); // keeps the buffer for the next run
-    } else {
+    if (mode_ == Mode::Held) {
         runs_.push_back({ std::move(run_), runProps_ });
         run_ = QString();
+    } else {
+        // Body text, of this paragraph or of the one before that may still run into this one.
+        cursor_.insertText(run_, charFormat(runProps_));
+        run_.truncate(0); // keeps the buffer for the next run
     }
 }
 
@@ -112,11 +123,14 @@ void DocumentBuilder::endParagraph(const ParaProps& para, const CharProps& mark)
     if (mode_ == Mode::None)
         beginParagraph(para, mark); // an empty paragraph still takes its line
     if (mode_ == Mode::Body) {
-        flushRun();
+        // The last run stays unwritten: the next paragraph may continue it.
         ParaProps final = para;
         final.pageBreakBefore |= bodyPara_.pageBreakBefore;
-        if (final != bodyPara_)
+        if (final != bodyPara_) {
+            flushRun();
             cursor_.setBlockFormat(blockFormat(final));
+        }
+        lastBodyPara_ = final;
         mode_ = Mode::None;
         return;
     }
@@ -163,6 +177,7 @@ void DocumentBuilder::finish(const ParaProps& para, const CharProps& mark)
         endCell(para, mark);
     else if (mode_ != Mode::None)
         endParagraph(para, mark);
+    flushRun();
     writeRow();
     writeTable();
 }
@@ -256,6 +271,19 @@ double DocumentBuilder::pixels(int twips) const { return TwipsToPixels(twips, dp
 
 const QTextCharFormat& DocumentBuilder::charFormat(const CharProps& props)
 {
+    // Text mostly alternates between two formats, plain and emphasised: check those first.
+    for (const auto& [recentProps, format] : recentFormats_) {
+        if (format && recentProps == props)
+            return *format;
+    }
+    const QTextCharFormat& format = lookUpCharFormat(props);
+    recentFormats_[1] = recentFormats_[0];
+    recentFormats_[0] = { props, &format };
+    return format;
+}
+
+const QTextCharFormat& DocumentBuilder::lookUpCharFormat(const CharProps& props)
+{
     const auto found = charFormats_.find(props);
     if (found != charFormats_.end())
         return found->second;
@@ -270,10 +298,12 @@ const QTextCharFormat& DocumentBuilder::charFormat(const CharProps& props)
             // from the name keeps them apart.
             f.setProperty(kFamilyHashProperty, static_cast<int>(qHash(font->name) & 0x7fffffff));
         }
-        if (font->hint != QFont::AnyStyle)
-            f.setFontStyleHint(font->hint);
-        if (font->hint == QFont::TypeWriter)
+        // Only the monospace hint earns its place: every property costs time on every insert,
+        // and font matching finds serif and sans serif stand-ins by the family name alone.
+        if (font->hint == QFont::TypeWriter) {
+            f.setFontStyleHint(QFont::TypeWriter);
             f.setFontFixedPitch(true);
+        }
     }
     f.setFontPointSize(props.halfPoints / 2.0);
     if (props.has(CharProps::Bold))

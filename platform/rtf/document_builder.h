@@ -8,7 +8,9 @@
 #include <QTextCursor>
 #include <QTextTableFormat>
 
+#include <array>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QTextDocument;
@@ -17,8 +19,9 @@ namespace pyrelle::rtf::detail {
 
 // Text arrives in runs of one character format. A body paragraph is written straight into the
 // document: its block starts with the paragraph format in force at its first character and is
-// corrected at its end if that changed. Table text is held until its table ends, since only
-// then are the row and cell counts known.
+// corrected at its end if that changed. A paragraph's last run is written when the next run
+// starts, since a paragraph like it may follow and continue it. Table text is held until its table
+// ends, since only then are the row and cell counts known.
 class DocumentBuilder {
 public:
     // Clears `doc`; everything written until the builder is destroyed is one edit, so the
@@ -61,7 +64,11 @@ public:
     void finish(const ParaProps& para, const CharProps& mark);
 
     // The font or colour table changed: formats made so far may be out of date.
-    void forgetFormats() { charFormats_.clear(); }
+    void forgetFormats()
+    {
+        charFormats_.clear();
+        recentFormats_ = {};
+    }
 
 private:
     enum class Mode {
@@ -103,6 +110,7 @@ private:
     QString run_;
     CharProps runProps_;
     ParaProps bodyPara_; // the format the current body block was started with
+    ParaProps lastBodyPara_; // the format the last body paragraph ended with
     std::vector<Run> runs_; // a held paragraph's runs
     Cell cell_;
     std::vector<Cell> row_;
@@ -115,7 +123,10 @@ private:
     int tableColumns_ = 0;
     QTextTableFormat tableFormat_;
 
+    const QTextCharFormat& lookUpCharFormat(const CharProps& props);
+
     std::unordered_map<CharProps, QTextCharFormat, BytesHash> charFormats_;
+    std::array<std::pair<CharProps, const QTextCharFormat*>, 2> recentFormats_ {};
     std::unordered_map<ParaProps, QTextBlockFormat, BytesHash> blockFormats_;
 };
 

@@ -168,11 +168,11 @@ TEST(RtfReader, FontsComeFromTheFontTable)
     const QTextCharFormat roman = FormatOf(*doc, QStringLiteral("roman"));
     EXPECT_EQ(
         roman.fontFamilies().toStringList(), QStringList { QStringLiteral("Times New Roman") });
-    EXPECT_EQ(roman.fontStyleHint(), QFont::Serif);
     const QTextCharFormat typewriter = FormatOf(*doc, QStringLiteral("typewriter"));
     EXPECT_EQ(
         typewriter.fontFamilies().toStringList(), QStringList { QStringLiteral("Courier New") });
-    EXPECT_TRUE(typewriter.fontFixedPitch());
+    EXPECT_TRUE(typewriter.fontFixedPitch()); // \fmodern: should the family be missing
+    EXPECT_EQ(typewriter.fontStyleHint(), QFont::TypeWriter);
     // The name of a font whose entry holds groups of its own (\panose, \falt).
     EXPECT_EQ(FormatOf(*doc, QStringLiteral("nested")).fontFamilies().toStringList(),
         QStringList { QStringLiteral("Liberation Serif") });
@@ -253,6 +253,32 @@ INSTANTIATE_TEST_SUITE_P(Rtf, Paragraphs,
         ParagraphCase { "plain paragraph", 0, 0, 0, 0, 0, Qt::AlignLeft }),
     (NamedAfter<ParagraphCase, &ParagraphCase::text>));
 
+TEST(RtfReader, ParagraphsInARowKeepTheirOwnFormats)
+{
+    const auto doc = Load(QStringLiteral("paragraph_sequence.rtf"));
+    EXPECT_EQ(BlockTexts(*doc),
+        (QStringList { QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third"),
+            QString(), QString(), QStringLiteral("fourth bold"), QStringLiteral("fifth plain"),
+            QStringLiteral("sixth"), QStringLiteral("seventh"), QStringLiteral("cell"),
+            QStringLiteral("eighth") }));
+    const auto alignment = [&](const QString& text) {
+        return BlockWith(*doc, text).blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    };
+    EXPECT_EQ(alignment(QStringLiteral("first")), Qt::AlignLeft);
+    // Centred by a \qc that comes after its text: the paragraph before stays as it was.
+    EXPECT_EQ(alignment(QStringLiteral("second")), Qt::AlignHCenter);
+    EXPECT_EQ(alignment(QStringLiteral("third")), Qt::AlignLeft);
+    EXPECT_TRUE(FormatOf(*doc, QStringLiteral("bold")).fontWeight() >= QFont::Bold);
+    EXPECT_TRUE(FormatOf(*doc, QStringLiteral("fifth")).fontWeight() >= QFont::Bold);
+    EXPECT_FALSE(FormatOf(*doc, QStringLiteral("plain")).fontWeight() >= QFont::Bold);
+    EXPECT_EQ(BlockWith(*doc, QStringLiteral("seventh")).blockFormat().pageBreakPolicy(),
+        QTextFormat::PageBreak_AlwaysBefore);
+    EXPECT_EQ(BlockWith(*doc, QStringLiteral("sixth")).blockFormat().pageBreakPolicy(),
+        QTextFormat::PageBreak_Auto);
+    EXPECT_EQ(QTextCursor(BlockWith(*doc, QStringLiteral("seventh"))).currentTable(), nullptr);
+    EXPECT_NE(QTextCursor(BlockWith(*doc, QStringLiteral("cell"))).currentTable(), nullptr);
+}
+
 TEST(RtfReader, IndentsFollowTheDpi)
 {
     const auto doc = Load(QStringLiteral("paragraphs.rtf"), 120.0);
@@ -313,6 +339,15 @@ TEST(RtfReader, UnicodeSkipsItsStandIns)
             // \u-24712 is U+9F78; a surrogate pair is one character; a Symbol-font
             // private-use code is its glyph; half a pair is a replacement character.
             QStringLiteral("neg\u9F78ative \U0001F600x • lone\uFFFDhalf") }));
+}
+
+TEST(RtfReader, SymbolFontsBecomeTheirUnicodeCharacters)
+{
+    const auto doc = Load(QStringLiteral("symbol_fonts.rtf"));
+    // Symbol draws Greek letters where Latin ones are; Wingdings draws list marks.
+    EXPECT_EQ(doc->toPlainText(), QStringLiteral("αβγΩ≥°-▪➢✓-•end"));
+    // The characters are Unicode now: a symbol font's own family would draw them wrongly.
+    EXPECT_FALSE(FormatOf(*doc, QStringLiteral("αβγΩ≥°")).hasProperty(QTextFormat::FontFamilies));
 }
 
 TEST(RtfReader, SpecialCharacters)
