@@ -119,6 +119,19 @@ void RichTextPane::focusInEvent(QFocusEvent* event)
     ShowSelection();
 }
 
+void RichTextPane::changeEvent(QEvent* event)
+{
+    QTextBrowser::changeEvent(event);
+    // A form's font (often bold) reaches the pane as its document's default; a document is
+    // plain unless it says otherwise, so its text must not inherit the form's weight or slant.
+    if (event->type() == QEvent::FontChange) {
+        QFont plain = document()->defaultFont();
+        plain.setWeight(QFont::Normal);
+        plain.setItalic(false);
+        document()->setDefaultFont(plain);
+    }
+}
+
 void RichTextPane::focusOutEvent(QFocusEvent* event)
 {
     QTextBrowser::focusOutEvent(event);

@@ -4,9 +4,11 @@
 #include "platform/twips.h"
 #include "tests/platform/platform_fixture.h"
 
+#include <QFontInfo>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -130,6 +132,24 @@ private slots:
         QCOMPARE(w.pane->LoadFile(path), rtf::ReadStatus::Ok);
         QCOMPARE(w.LeftIndents(), (QList<int> { 0, 100, 100 }));
         QCOMPARE(w.RightIndents(), (QList<int> { 0, 100, 100 }));
+    }
+
+    void aBoldFormFontDoesNotMakeThePlainDocumentBold()
+    {
+        // The calculator forms use a bold font; the document decides its own weight.
+        test::PlatformFixture fixture;
+        PaneWindow w;
+        QFont formFont = w.window.font();
+        formFont.setBold(true);
+        w.window.setFont(formFont);
+        const QString path = fixture.WriteDocument(QStringLiteral("\\Plain.rtf"),
+            "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Plain \\b Bold\\b0\\par}");
+        QCOMPARE(w.pane->LoadFile(path), rtf::ReadStatus::Ok);
+        QTextCursor cursor(w.pane->document());
+        cursor.setPosition(2);
+        QVERIFY(!QFontInfo(cursor.charFormat().font()).bold());
+        cursor.setPosition(8);
+        QVERIFY(QFontInfo(cursor.charFormat().font()).bold());
     }
 
     void guidanceRuleKeepsABulletsHangingIndent()
