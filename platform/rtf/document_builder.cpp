@@ -13,7 +13,9 @@ namespace {
     // Wider rows keep their extra cells' text in the last column.
     constexpr int kMaxColumns = 63;
 
-    // A property of our own, set beside the font family (see charFormat).
+    // A property of our own, set beside the font family when a document has more fonts than
+    // this (see charFormat).
+    constexpr std::size_t kFewFonts = 16;
     constexpr int kFamilyHashProperty = QTextFormat::UserProperty + 0x7274;
 
     // Word's limit for indents and spacing: 22 inches.
@@ -296,7 +298,9 @@ const QTextCharFormat& DocumentBuilder::lookUpCharFormat(const CharProps& props)
             // Qt hashes a family list by its type alone, so formats that differ only in family
             // would share one hash and every insertion would compare them all; a number made
             // from the name keeps them apart.
-            f.setProperty(kFamilyHashProperty, static_cast<int>(qHash(font->name) & 0x7fffffff));
+            if (tables_.fonts.size() > kFewFonts)
+                f.setProperty(
+                    kFamilyHashProperty, static_cast<int>(qHash(font->name) & 0x7fffffff));
         }
         // Only the monospace hint earns its place: every property costs time on every insert,
         // and font matching finds serif and sans serif stand-ins by the family name alone.
