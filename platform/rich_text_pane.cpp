@@ -28,6 +28,8 @@ RichTextPane::RichTextPane(QWidget* parent)
     });
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextPane::FollowUserSelection);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextPane::FollowUserSelection);
+    // A pane made inside a form takes the form's font at once, without a font change event.
+    KeepDocumentFontPlain();
 }
 
 rtf::ReadStatus RichTextPane::LoadFile(const QString& path, OnFailure onFailure)
@@ -122,14 +124,16 @@ void RichTextPane::focusInEvent(QFocusEvent* event)
 void RichTextPane::changeEvent(QEvent* event)
 {
     QTextBrowser::changeEvent(event);
-    // A form's font (often bold) reaches the pane as its document's default; a document is
-    // plain unless it says otherwise, so its text must not inherit the form's weight or slant.
-    if (event->type() == QEvent::FontChange) {
-        QFont plain = document()->defaultFont();
-        plain.setWeight(QFont::Normal);
-        plain.setItalic(false);
-        document()->setDefaultFont(plain);
-    }
+    if (event->type() == QEvent::FontChange)
+        KeepDocumentFontPlain();
+}
+
+void RichTextPane::KeepDocumentFontPlain()
+{
+    QFont plain = document()->defaultFont();
+    plain.setWeight(QFont::Normal);
+    plain.setItalic(false);
+    document()->setDefaultFont(plain);
 }
 
 void RichTextPane::focusOutEvent(QFocusEvent* event)

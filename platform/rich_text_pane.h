@@ -70,6 +70,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // A form's font (often bold) reaches the pane as its document's default; a document is plain
+    // unless it says otherwise, so its text must not inherit the form's weight or slant.
+    void KeepDocumentFontPlain();
     void SetSelIndent(int twips, bool left);
     int IndentAt(int position, bool left) const;
     // Shows the selection while the pane has the focus and hides it otherwise.

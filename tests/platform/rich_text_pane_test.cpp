@@ -138,18 +138,28 @@ private slots:
     {
         // The calculator forms use a bold font; the document decides its own weight.
         test::PlatformFixture fixture;
-        PaneWindow w;
-        QFont formFont = w.window.font();
-        formFont.setBold(true);
-        w.window.setFont(formFont);
         const QString path = fixture.WriteDocument(QStringLiteral("\\Plain.rtf"),
             "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Plain \\b Bold\\b0\\par}");
-        QCOMPARE(w.pane->LoadFile(path), rtf::ReadStatus::Ok);
-        QTextCursor cursor(w.pane->document());
-        cursor.setPosition(2);
-        QVERIFY(!QFontInfo(cursor.charFormat().font()).bold());
-        cursor.setPosition(8);
-        QVERIFY(QFontInfo(cursor.charFormat().font()).bold());
+        const auto expectPlainThenBold = [&path](RichTextPane* pane) {
+            QCOMPARE(pane->LoadFile(path), rtf::ReadStatus::Ok);
+            QTextCursor cursor(pane->document());
+            cursor.setPosition(2);
+            QVERIFY(!QFontInfo(cursor.charFormat().font()).bold());
+            cursor.setPosition(8);
+            QVERIFY(QFontInfo(cursor.charFormat().font()).bold());
+        };
+        QFont boldFont;
+        boldFont.setBold(true);
+
+        // The form's font set after the pane was made...
+        PaneWindow w;
+        w.window.setFont(boldFont);
+        expectPlainThenBold(w.pane);
+
+        // ...and a pane made inside a form that already has it.
+        QWidget form;
+        form.setFont(boldFont);
+        expectPlainThenBold(new RichTextPane(&form));
     }
 
     void guidanceRuleKeepsABulletsHangingIndent()
