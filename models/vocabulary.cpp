@@ -60,6 +60,26 @@ namespace {
         return sign * value;
     }
 
+    // Reads digits with at most one decimal point from text[i] on, into `parts`; returns the
+    // index of the first character that is neither (a second point included).
+    std::size_t ReadDigitsAndPoint(std::string_view text, std::size_t i, DecimalParts& parts)
+    {
+        bool seenPoint = false;
+        for (; i < text.size(); ++i) {
+            const char c = text[i];
+            if (IsDigit(c)) {
+                parts.digits += c;
+                if (!seenPoint)
+                    ++parts.digitsBeforePoint;
+            } else if (c == '.' && !seenPoint) {
+                seenPoint = true;
+            } else {
+                break;
+            }
+        }
+        return i;
+    }
+
     long AddExponentDigit(long exponent, char digit)
     {
         if (exponent >= kExponentCap)
@@ -192,19 +212,7 @@ double ParseLenient(std::string_view text)
         parts.negative = compact[i] == '-';
         ++i;
     }
-    bool seenPoint = false;
-    for (; i < compact.size(); ++i) {
-        const char c = compact[i];
-        if (IsDigit(c)) {
-            parts.digits += c;
-            if (!seenPoint)
-                ++parts.digitsBeforePoint;
-        } else if (c == '.' && !seenPoint) {
-            seenPoint = true;
-        } else {
-            break;
-        }
-    }
+    i = ReadDigitsAndPoint(compact, i, parts);
     if (parts.digits.empty())
         return 0;
 
@@ -242,20 +250,9 @@ std::optional<double> ParseStrict(std::string_view text)
         parts.negative = true;
         ++i;
     }
-    bool seenPoint = false;
-    for (; i < text.size() && text[i] != 'E'; ++i) {
-        const char c = text[i];
-        if (IsDigit(c)) {
-            parts.digits += c;
-            if (!seenPoint)
-                ++parts.digitsBeforePoint;
-        } else if (c == '.' && !seenPoint) {
-            seenPoint = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (parts.digits.empty())
+    i = ReadDigitsAndPoint(text, i, parts);
+    // Only the end of the text or the exponent may follow the digits.
+    if (parts.digits.empty() || (i < text.size() && text[i] != 'E'))
         return std::nullopt;
     if (i < text.size()) {
         // The exponent form the formatters write: "E", a sign, digits.
