@@ -121,8 +121,8 @@ std::vector<BandCase> BandCases()
         { "RunningVeryHigh", "\\RunningVeryHigh.rtf", "Distance Running",
             { QStringLiteral("WBGT is above ") + Temp(82) + QStringLiteral(" and below about ")
                     + Temp(90),
-                QStringLiteral(
-                    "On the Airport Data screen a WBGT of exactly 90 °F also falls here"),
+                QStringLiteral("On the Airport Data screen a WBGT of exactly ") + Temp(90)
+                    + QStringLiteral(" also falls here"),
                 kEstimate },
             { { 82.1, 0 }, { 89.9, 0 }, { 89.999, 0, Psychrometers }, { 90.0, 0, Airport } },
             { { 82.0, 0 }, { 90.0, 0, Psychrometers }, { 89.9995, 0, Psychrometers },

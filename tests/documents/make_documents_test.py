@@ -29,6 +29,11 @@ class Tree:
         with open(self.path("documents", "src", name + ".txt"), "w", encoding="utf-8") as f:
             f.write(text)
 
+    def write_shared(self, name, text):
+        os.makedirs(self.path("documents", "src", "shared"), exist_ok=True)
+        with open(self.path("documents", "src", "shared", name + ".txt"), "w", encoding="utf-8") as f:
+            f.write(text)
+
     def path(self, *parts):
         return os.path.join(self.root, *parts)
 
@@ -154,6 +159,44 @@ class Check(unittest.TestCase):
         self.assertIn(rb"\cf1 A\par", self.tree.rtf("A"))  # the old title, left as it was
 
 
+class SharedParts(unittest.TestCase):
+    def setUp(self):
+        self.tree = Tree({"A": "# A\n@include box\n\nAfter.\n"})
+        self.tree.write_shared("box", "## Box\n- one\n  continued\n")
+
+    def tearDown(self):
+        self.tree.remove()
+
+    def test_part_stands_in_for_its_line_and_is_no_document(self):
+        result = self.tree.run("--plain", "A")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, "A\nBox\n\u2022\tone continued\nAfter.\n")
+        self.assertEqual(self.tree.run().returncode, 0)
+        self.assertFalse(os.path.exists(self.tree.path("documents", "box.rtf")))
+
+    def test_changed_part_makes_its_documents_stale(self):
+        self.assertEqual(self.tree.run().returncode, 0)
+        self.tree.write_shared("box", "## Box changed\n")
+        result = self.tree.run("--check")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("stale: documents/A.rtf", result.stderr)
+
+    def test_fault_in_a_part_names_the_part_and_its_line(self):
+        self.tree.write_shared("box", "## Box\n\nthe **bold part\n")
+        result = self.tree.run()
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("documents/src/shared/box.txt:3:", result.stderr)
+
+    def test_unknown_part_and_nested_include_are_refused(self):
+        self.tree.write_source("A", "# A\n@include nothing\n")
+        self.assertIn('no shared part "nothing"', self.tree.run().stderr)
+        self.tree.write_source("A", "# A\n@include box\n")
+        self.tree.write_shared("box", "@include box\n")
+        result = self.tree.run()
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("documents/src/shared/box.txt:1:", result.stderr)
+
+
 class Refusals(unittest.TestCase):
     # (what it checks, source, part of the message)
     CASES = [
@@ -164,6 +207,7 @@ class Refusals(unittest.TestCase):
         ("third-level heading", "# T\n### H\n", 'only one "# Title" line'),
         ("tab", "# T\n\na\tb\n", "tab character"),
         ("stray indent", "# T\n\n  floating\n", "continues no list item"),
+        ("at sign starting a line", "# T\n@inclde x\n", '"@include NAME"'),
     ]
 
     def test_bad_source_is_refused_with_its_line_and_nothing_written(self):

@@ -1,0 +1,265 @@
+// What a coach sees first: each sport page and event recommendation, loaded into a guidance pane
+// of the field calculators' size with the panes' indent, shows the emergency steps without
+// scrolling; and the pages that can be shown at a dangerous WBGT say first, in the engine's own
+// figures, what that WBGT overrides.
+#include <QApplication>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
+#include <QTest>
+#include <QTextCursor>
+
+#include <cmath>
+#include <string>
+
+#include "document_texts.h"
+#include "models/event_risk.h"
+#include "models/hazard.h"
+#include "models/vocabulary.h"
+#include "platform/rich_text_pane.h"
+#include "platform/twips.h"
+
+using namespace pyrelle;
+using namespace pyrelle::doctests;
+
+namespace {
+
+// The narrowest of the three calculators' guidance panes, in twips; its height, about 17 lines,
+// is what "the first screen" means here for every page. The event safety screen shows its
+// recommendations unindented in a pane as wide as the screen.
+constexpr int kPaneWidthTwips = 3735;
+constexpr int kPaneHeightTwips = 4695;
+constexpr int kEventPaneWidthTwips = 9135;
+
+const QString kEmergencyHeading = QStringLiteral("\nEmergency\n");
+const QString kEmergencyLast = QStringLiteral("CPR and a defibrillator.");
+
+QStringList PagesWithEmergencyBox()
+{
+    return {
+        QStringLiteral("\\FootballModerate.rtf"),
+        QStringLiteral("\\FootballModeratelyHigh.rtf"),
+        QStringLiteral("\\FootballHigh.rtf"),
+        QStringLiteral("\\FootballVeryHigh.rtf"),
+        QStringLiteral("\\FootballDangerous.rtf"),
+        QStringLiteral("\\SoccerLow.rtf"),
+        QStringLiteral("\\SoccerModerate.rtf"),
+        QStringLiteral("\\SoccerHigh.rtf"),
+        QStringLiteral("\\SoccerVeryHigh.rtf"),
+        QStringLiteral("\\SoccerDangerous.rtf"),
+        QStringLiteral("\\RunningLow.rtf"),
+        QStringLiteral("\\RunningModerate.rtf"),
+        QStringLiteral("\\RunningHigh.rtf"),
+        QStringLiteral("\\RunningVeryHigh.rtf"),
+        QStringLiteral("\\RunningDangerous.rtf"),
+        QStringLiteral("\\TennisLow.rtf"),
+        QStringLiteral("\\TennisHighRisk.rtf"),
+        QStringLiteral("\\TennisDangerous.rtf"),
+        QStringLiteral("\\BaseballLow.rtf"),
+        QStringLiteral("\\BaseballHigh.rtf"),
+        QStringLiteral("\\Risk Score 55 and below recommendation.rtf"),
+        QStringLiteral("\\Risk Score 56-65 recommendation.rtf"),
+        QStringLiteral("\\Risk Score 66-74 recommendation.rtf"),
+        QStringLiteral("\\Risk Score  75 recommendation.rtf"),
+        QStringLiteral("\\Medical Conditions.rtf"),
+    };
+}
+
+// "32.2 °C (90 °F)": a WBGT limit as the override lines write it, °C first as the screens show.
+QString CelsiusFirst(double fahrenheit)
+{
+    const double celsius = FahrenheitToCelsius(fahrenheit);
+    const bool whole = std::abs(celsius - std::round(celsius)) < 0.05;
+    return QStringLiteral("%1 °C (%2 °F)")
+        .arg(celsius, 0, 'f', whole ? 0 : 1)
+        .arg(fahrenheit, 0, 'g', 6);
+}
+
+// The lowest WBGT, in tenths of a °F, that the engine rates at the top of its 1-to-5 scale.
+double LowestTopLevelWbgtF()
+{
+    for (int tenths = 800; tenths < 1000; ++tenths) {
+        if (RateWbgtRisk(tenths / 10.0) == 5)
+            return tenths / 10.0;
+    }
+    return -1;
+}
+
+// The event score's top WBGT choice (">= 30°C") as a °F figure.
+double TopEventWbgtChoiceF()
+{
+    const std::vector<RiskChoice>& choices = RiskChoices(EventRiskFactor::WBGT);
+    const QString text = QString::fromUtf8(choices.back().text.data(),
+        qsizetype(choices.back().text.size()));
+    QString digits;
+    for (QChar c : text) {
+        if (c.isDigit() || c == u'.')
+            digits += c;
+    }
+    return CelsiusToFahrenheit(digits.toDouble());
+}
+
+bool ShownOnTheEventScreen(const QString& document)
+{
+    return document.startsWith(QStringLiteral("\\Risk Score"))
+        || document == QStringLiteral("\\Medical Conditions.rtf");
+}
+
+struct Pane {
+    RichTextPane pane;
+    explicit Pane(const QString& document)
+    {
+        const bool event = ShownOnTheEventScreen(document);
+        pane.setGeometry(TwipsRect(
+            240, 840, event ? kEventPaneWidthTwips : kPaneWidthTwips, kPaneHeightTwips, &pane));
+        pane.show();
+        pane.LoadFile(SourceDocumentPath(document), RichTextPane::OnFailure::Silent);
+        if (!event)
+            ApplyGuidanceIndentRule(pane);
+        pane.verticalScrollBar()->setValue(0);
+    }
+    // How far below the pane's first screen the character at `position` ends, in pixels; 0 or
+    // less when it is visible without scrolling.
+    int Overrun(int position)
+    {
+        QTextCursor cursor(pane.document());
+        cursor.setPosition(position);
+        return pane.cursorRect(cursor).bottom() - pane.viewport()->height();
+    }
+    bool Visible(int position) { return Overrun(position) <= 0; }
+};
+
+// Every temperature outside quoted titles that is not written as a pair in both scales, such as
+// "32.2 °C (90 °F)", "86.0 °F (27.9 to 30.0 °C)" or the difference "3 °C (5.4 °F)", or whose pair
+// does not agree.
+QStringList TemperaturesNotInBothScales(QString text)
+{
+    static const QRegularExpression quoted(QStringLiteral("“[^”]*”"));
+    text.replace(quoted, QStringLiteral("“”"));
+    static const QRegularExpression single(QStringLiteral("(\\d+(?:\\.\\d+)?) ?° ?([CF])"));
+    static const QRegularExpression pair(QStringLiteral(
+        "(\\d+(?:\\.\\d+)?) ?° ?([CF]) \\((?:about |±)?(?:\\d+(?:\\.\\d+)? ?(?:to|–) ?)?"
+        "(\\d+(?:\\.\\d+)?) ?° ?([CF])\\)"));
+    QSet<int> paired;
+    QStringList faults;
+    for (auto it = pair.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(2) == m.captured(4))
+            continue;
+        const bool celsiusFirst = m.captured(2) == QStringLiteral("C");
+        const double c = (celsiusFirst ? m.captured(1) : m.captured(3)).toDouble();
+        const double f = (celsiusFirst ? m.captured(3) : m.captured(1)).toDouble();
+        // A limit converts with the offset, a difference without; both ends may be rounded.
+        if (std::abs(c * 1.8 + 32 - f) > 0.6 && std::abs(c * 1.8 - f) > 0.6) {
+            faults << QStringLiteral("disagrees: ") + m.captured(0);
+            continue;
+        }
+        paired << m.capturedStart(1) << m.capturedStart(3);
+    }
+    for (auto it = single.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!paired.contains(m.capturedStart(1)))
+            faults << text.mid(std::max<qsizetype>(0, m.capturedStart() - 40), 40 + m.capturedLength())
+                          .simplified();
+    }
+    return faults;
+}
+
+} // namespace
+
+class DocumentPaneTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void emergencyStepsShowWithoutScrolling_data()
+    {
+        QTest::addColumn<QString>("document");
+        for (const QString& page : PagesWithEmergencyBox())
+            QTest::newRow(qPrintable(page.mid(1))) << page;
+    }
+
+    void emergencyStepsShowWithoutScrolling()
+    {
+        QFETCH(QString, document);
+        Pane view(document);
+        const QString text = view.pane.Text();
+        const int heading = text.indexOf(kEmergencyHeading);
+        QVERIFY2(heading > 0, "no emergency box");
+        const int last = text.indexOf(kEmergencyLast, heading);
+        QVERIFY2(last > heading, "the emergency box is not whole");
+        const int overrun = view.Overrun(last + int(kEmergencyLast.size()) - 1);
+        QVERIFY2(overrun <= 0,
+            qPrintable(QStringLiteral("the emergency box ends %1 px below the pane's first screen")
+                           .arg(overrun)));
+    }
+
+    void temperaturesAreGivenInBothScales_data() { emergencyStepsShowWithoutScrolling_data(); }
+
+    void temperaturesAreGivenInBothScales()
+    {
+        QFETCH(QString, document);
+        const QStringList faults
+            = TemperaturesNotInBothScales(ReadShownText(SourceDocumentPath(document)).text);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(" | "))));
+    }
+
+    void bothScalesCheckCatchesFaults_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("clean");
+        QTest::newRow("pair") << QStringLiteral("above 32.2 °C (90 °F) stop") << true;
+        QTest::newRow("range pair") << QStringLiteral("82.1 to 86.0 °F (27.9 to 30.0 °C)") << true;
+        QTest::newRow("difference") << QStringLiteral("off by 3 °C (5.4 °F)") << true;
+        QTest::newRow("quoted title") << QStringLiteral("“Using 38.6°C as a Limit”") << true;
+        QTest::newRow("°F alone") << QStringLiteral("Above 90 °F, stop play") << false;
+        QTest::newRow("°C alone") << QStringLiteral("WBGT ±1.1 °C") << false;
+        QTest::newRow("wrong pair") << QStringLiteral("above 90 °F (30.2 °C)") << false;
+    }
+
+    void bothScalesCheckCatchesFaults()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, clean);
+        QCOMPARE(TemperaturesNotInBothScales(text).isEmpty(), clean);
+    }
+
+    void dangerousWbgtOverrideComesFirstInTheEnginesFigures_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QStringList>("limits");
+        const QString top = CelsiusFirst(LowestTopLevelWbgtF());
+        const QString eventTop = CelsiusFirst(TopEventWbgtChoiceF());
+        QTest::newRow("BaseballLow") << QStringLiteral("\\BaseballLow.rtf") << QStringList { top };
+        QTest::newRow("BaseballHigh") << QStringLiteral("\\BaseballHigh.rtf") << QStringList { top };
+        QTest::newRow("TennisHighRisk")
+            << QStringLiteral("\\TennisHighRisk.rtf") << QStringList { top };
+        for (const char* total : { "55 and below", "56-65", "66-74" })
+            QTest::newRow(total) << QStringLiteral("\\Risk Score %1 recommendation.rtf").arg(
+                QLatin1String(total)) << QStringList { top, eventTop };
+    }
+
+    void dangerousWbgtOverrideComesFirstInTheEnginesFigures()
+    {
+        QFETCH(QString, document);
+        QFETCH(QStringList, limits);
+        QVERIFY(LowestTopLevelWbgtF() > 0);
+        Pane view(document);
+        const QString text = view.pane.Text();
+        const int emergency = text.indexOf(kEmergencyHeading);
+        for (const QString& limit : limits) {
+            const int at = text.indexOf(limit);
+            QVERIFY2(at > 0, qPrintable(QStringLiteral("does not give the limit ") + limit));
+            QVERIFY2(at < emergency && view.Visible(at),
+                qPrintable(limit + QStringLiteral(" is not among the first lines")));
+        }
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    DocumentPaneTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "document_pane_test.moc"
