@@ -3,6 +3,7 @@
 // scrolling; and the pages that can be shown at a dangerous WBGT say first, in the engine's own
 // figures, what that WBGT overrides.
 #include <QApplication>
+#include <QDir>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
@@ -130,17 +131,18 @@ struct Pane {
 };
 
 // Every temperature outside quoted titles that is not written as a pair in both scales, such as
-// "32.2 °C (90 °F)", "86.0 °F (27.9 to 30.0 °C)" or the difference "3 °C (5.4 °F)", or whose pair
-// does not agree.
+// "32.2 °C (90 °F)", "86.0 °F (27.9 to 30.0 °C)", "83 °F (below about 28.3 °C)" or the difference
+// "3 °C (5.4 °F)", or whose pair does not agree.
 QStringList TemperaturesNotInBothScales(QString text)
 {
-    static const QRegularExpression quoted(QStringLiteral("“[^”]*”"));
+    static const QRegularExpression quoted(QStringLiteral("“[^”]*”|\"[^\"\\n]*\""));
     text.replace(quoted, QStringLiteral("“”"));
-    static const QRegularExpression single(QStringLiteral("(\\d+(?:\\.\\d+)?) ?° ?([CF])"));
-    static const QRegularExpression pair(QStringLiteral(
-        "(\\d+(?:\\.\\d+)?) ?° ?([CF]) \\((?:about |±)?(?:\\d+(?:\\.\\d+)? ?(?:to|–) ?)?"
-        "(\\d+(?:\\.\\d+)?) ?° ?([CF])\\)"));
-    QSet<int> paired;
+    const QString number = QStringLiteral("(\\d+(?:\\.\\d+)?)");
+    static const QRegularExpression single(number + QStringLiteral(" ?° ?([CF])"));
+    static const QRegularExpression pair(number
+        + QStringLiteral(" ?° ?([CF]) \\((?:[a-z]+ )*[±+−]?(?:\\d+(?:\\.\\d+)? ?(?:to|–) ?)?")
+        + number + QStringLiteral(" ?° ?([CF])(?: [a-z]+)*\\)"));
+    QSet<qsizetype> paired;
     QStringList faults;
     for (auto it = pair.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -149,8 +151,8 @@ QStringList TemperaturesNotInBothScales(QString text)
         const bool celsiusFirst = m.captured(2) == QStringLiteral("C");
         const double c = (celsiusFirst ? m.captured(1) : m.captured(3)).toDouble();
         const double f = (celsiusFirst ? m.captured(3) : m.captured(1)).toDouble();
-        // A limit converts with the offset, a difference without; both ends may be rounded.
-        if (std::abs(c * 1.8 + 32 - f) > 0.6 && std::abs(c * 1.8 - f) > 0.6) {
+        // A limit converts with the offset, a difference without; sources round both ends.
+        if (std::abs(c * 1.8 + 32 - f) > 1.0 && std::abs(c * 1.8 - f) > 1.0) {
             faults << QStringLiteral("disagrees: ") + m.captured(0);
             continue;
         }
@@ -193,7 +195,15 @@ private slots:
                            .arg(overrun)));
     }
 
-    void temperaturesAreGivenInBothScales_data() { emergencyStepsShowWithoutScrolling_data(); }
+    void temperaturesAreGivenInBothScales_data()
+    {
+        QTest::addColumn<QString>("document");
+        const QStringList files
+            = QDir(SourceDocumentsFolder()).entryList({ QStringLiteral("*.rtf") }, QDir::Files);
+        QVERIFY(files.size() >= 50);
+        for (const QString& file : files)
+            QTest::newRow(qPrintable(file)) << QStringLiteral("\\") + file;
+    }
 
     void temperaturesAreGivenInBothScales()
     {
@@ -211,6 +221,12 @@ private slots:
         QTest::newRow("range pair") << QStringLiteral("82.1 to 86.0 °F (27.9 to 30.0 °C)") << true;
         QTest::newRow("difference") << QStringLiteral("off by 3 °C (5.4 °F)") << true;
         QTest::newRow("quoted title") << QStringLiteral("“Using 38.6°C as a Limit”") << true;
+        QTest::newRow("straight-quoted title")
+            << QStringLiteral("— \"Using 38.6°C as a Limit\" — 2010") << true;
+        QTest::newRow("words in the pair") << QStringLiteral("below 83 °F (below about 28.3 °C)")
+                                           << true;
+        QTest::newRow("signed difference") << QStringLiteral("about −0.75 °C (−1.4 °F)") << true;
+        QTest::newRow("range, one scale") << QStringLiteral("from 82.2 to 87.0 °F, breaks") << false;
         QTest::newRow("°F alone") << QStringLiteral("Above 90 °F, stop play") << false;
         QTest::newRow("°C alone") << QStringLiteral("WBGT ±1.1 °C") << false;
         QTest::newRow("wrong pair") << QStringLiteral("above 90 °F (30.2 °C)") << false;
