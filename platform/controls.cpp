@@ -15,6 +15,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
+#include <stdexcept>
 
 namespace pyrelle {
 
@@ -190,7 +191,7 @@ namespace {
     {
         switch (spec.kind) {
         case ControlKind::TextBox: {
-            auto* box = new QLineEdit(spec.caption, parent);
+            auto* box = new TextBox(spec.caption, parent);
             box->setReadOnly(spec.readOnly);
             if (spec.maxLength > 0)
                 box->setMaxLength(spec.maxLength);
@@ -286,22 +287,20 @@ namespace {
 
 void BuildControls(Screen& screen, const std::vector<ControlSpec>& table)
 {
+    const auto fault = [&screen](const ControlSpec& spec, const char* what) {
+        throw std::logic_error(QStringLiteral("%1: control \"%2\" %3")
+                                   .arg(screen.FormName(), spec.name, QLatin1String(what))
+                                   .toStdString());
+    };
     QHash<QString, QWidget*> built;
     for (const ControlSpec& spec : table) {
-        if (built.contains(spec.name) || spec.name.isEmpty()) {
-            qWarning("pyrelle: %s: control name \"%s\" is empty or used twice",
-                qUtf8Printable(screen.FormName()), qUtf8Printable(spec.name));
-        }
+        if (spec.name.isEmpty() || built.contains(spec.name))
+            fault(spec, "has an empty name or one used before");
         QWidget* parent = &screen;
         if (!spec.frame.isEmpty()) {
-            QWidget* frame = built.value(spec.frame);
-            if (qobject_cast<FramePanel*>(frame) != nullptr)
-                parent = frame;
-            else
-                qWarning("pyrelle: %s: control \"%s\" is placed in \"%s\", which is no frame built "
-                         "before it",
-                    qUtf8Printable(screen.FormName()), qUtf8Printable(spec.name),
-                    qUtf8Printable(spec.frame));
+            parent = qobject_cast<FramePanel*>(built.value(spec.frame));
+            if (parent == nullptr)
+                fault(spec, "is placed in a frame that is not built before it");
         }
 
         QWidget* control = MakeControl(spec, parent);
@@ -310,8 +309,10 @@ void BuildControls(Screen& screen, const std::vector<ControlSpec>& table)
         if (spec.font)
             control->setFont(MakeFont(*spec.font));
         ApplyColours(spec, control);
-        if (!spec.toolTip.isEmpty())
+        if (!spec.toolTip.isEmpty()) {
             control->setToolTip(spec.toolTip);
+            control->setAccessibleDescription(spec.toolTip);
+        }
         control->setGeometry(TwipsRect(
             spec.place.left, spec.place.top, spec.place.width, spec.place.height, &screen));
         if (spec.autoSize) {
@@ -334,7 +335,29 @@ void BuildControls(Screen& screen, const std::vector<ControlSpec>& table)
         if (spec.listKeys)
             AttachListKeyFilter(control);
         built.insert(spec.name, control);
+        if (spec.bind && !spec.bind(control))
+            fault(spec, "is not of the type of its handle");
     }
+}
+
+TextBox::TextBox(const QString& text, QWidget* parent)
+    : QLineEdit(text, parent)
+{
+    // setText leaves the cursor at the end, which scrolls a long text to its tail. A text that
+    // changes other than while the box handles the user's own input was written by the program:
+    // show its start.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (userInput_ == 0)
+            setCursorPosition(0);
+    });
+}
+
+bool TextBox::event(QEvent* event)
+{
+    ++userInput_;
+    const bool handled = QLineEdit::event(event);
+    --userInput_;
+    return handled;
 }
 
 OptionButton::OptionButton(const QString& caption, QWidget* parent)

@@ -10,20 +10,25 @@
 //           .MaxLength(4).Centred().Background(kInputBlue).NumericKeys(),
 //       ctl::Option(QStringLiteral("OptSoccer"), QStringLiteral("Soccer"), {240, 960, 3375, 495})
 //           .In(QStringLiteral("Frame1")),
-//       ctl::TextBox(QStringLiteral("txtWBGT")).Hidden(),   // a working value
+//       ctl::TextBox(QStringLiteral("txtWBGT")).Hidden().Into(ui_.txtWBGT),   // a working value
 //   });
 //
 // Places are left, top, width, height in twips, relative to the screen's inner area or to the
-// frame named by In(). Object names are the table's names, so screens and tests find a control
-// with Screen::Control<T>(name); each control also gets an accessible name (its caption, or the
-// text given with Accessible()).
+// frame named by In(). A screen reaches its controls through the typed handles that Into() fills
+// while the table is built, never by name: a handle of the wrong type, a name used twice or a
+// frame that is not in the table stops the screen from being built at all (BuildControls throws).
+// Object names are the table's names, so tests and screen readers find a control; each control
+// also gets an accessible name (its caption, or the text given with Accessible()).
+//
+// Every text box shows a text that the program writes from its start, as a box that the user is
+// not typing in should; a long result never shows only its tail.
 //
 // Captions of labels (unless auto-sized), buttons and options wrap onto further lines within
 // their box, breaking at blanks; a run of five or more blanks inside a caption is where the
 // layout wants the rest on the next line ("First:                     Select Sport").
 //
 // What each kind becomes:
-//   TextBox           QLineEdit                  text(), setText(), setReadOnly(), setVisible()
+//   TextBox           TextBox (a QLineEdit)      text(), setText(), setReadOnly(), setVisible()
 //   MultiLineTextBox  MultiLineBox               text(), setText(), setReadOnly()
 //   Label             CaptionLabel (a QLabel)
 //   Button            CommandButton (a QPushButton)  clicked()
@@ -41,12 +46,15 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace pyrelle {
@@ -99,6 +107,18 @@ public:
     ControlSpec& NumericKeys(); // attaches the numeric key filter (key_filters.h)
     ControlSpec& ListKeys(); // attaches the list key filter (key_filters.h)
 
+    // Fills `handle` with the control built from this row. The handle's type must be the kind's
+    // widget type or a base of it (QLineEdit for a TextBox, DropDownBox for a list ...).
+    template <class T> ControlSpec& Into(T*& handle)
+    {
+        static_assert(std::is_base_of_v<QWidget, T>, "a control handle points to a widget");
+        bind = [&handle](QWidget* control) {
+            handle = qobject_cast<T*>(control);
+            return handle != nullptr;
+        };
+        return *this;
+    }
+
     ControlKind kind;
     QString name;
     QString caption; // labels, buttons, options, frames: caption; text boxes, combos: text
@@ -121,6 +141,7 @@ public:
     QStringList items;
     bool numericKeys = false;
     bool listKeys = false;
+    std::function<bool(QWidget*)> bind; // set by Into()
 };
 
 namespace ctl {
@@ -139,10 +160,26 @@ namespace ctl {
     ControlSpec RichText(const QString& name, const Place& place);
 } // namespace ctl
 
-// Builds the table's controls on `screen`, in table order (which is also the first focus order).
-// A frame must come before the controls placed in it. A bad row (duplicate name, unknown frame)
-// is reported with a warning and built on the screen itself.
+// Builds the table's controls on `screen`, in table order (which is also the first focus order),
+// and fills their handles. A frame must come before the controls placed in it. A bad table (an
+// empty or repeated name, a frame not built before its controls, a handle of the wrong type)
+// throws std::logic_error naming the screen and the row: a fault of the program, found the first
+// time the screen is made.
 void BuildControls(Screen& screen, const std::vector<ControlSpec>& table);
+
+// A text box whose text, when the program writes it, shows from its first character.
+class TextBox : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TextBox(const QString& text, QWidget* parent = nullptr);
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    int userInput_ = 0; // inside the box's own event handling: keys, paste, drop, undo
+};
 
 // An option button. Selecting one clears the others in its frame; unlike a plain exclusive
 // QRadioButton the program can also set the selected one back to not selected, so that a frame

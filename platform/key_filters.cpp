@@ -83,6 +83,11 @@ void AttachListKeyFilter(QWidget* control)
     if (control == nullptr)
         return;
     AttachTo(control, new ListKeyFilter(control));
+    // Delete, Ctrl+V, Ctrl+X, undo, a middle-click paste, a drop and the context menu edit a text
+    // line without typing a character. A read-only text line refuses them all, while the program
+    // still sets its text and the arrow keys still move through the list.
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo != nullptr && combo->lineEdit())
+        combo->lineEdit()->setReadOnly(true);
 }
 
 bool NumericKeyFilter::eventFilter(QObject* watched, QEvent* event)

@@ -11,7 +11,8 @@
 //
 // List key filter: every key that types a character is discarded, so only picking an entry
 // changes the list; navigation keys keep their usual effect (the arrows still move through a
-// list, Tab still leaves it).
+// list, Tab still leaves it). An editable list's text line is also made read-only, so no other
+// way of editing (Delete, paste, drop) changes it either.
 
 #include <QObject>
 

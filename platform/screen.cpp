@@ -172,13 +172,10 @@ void Screen::SetKeyPreview(bool on)
 
 bool Screen::KeyPreview() const { return keyPreview_; }
 
-void Screen::SetTabOrder(const QStringList& names)
+void Screen::SetTabOrder(std::initializer_list<QWidget*> controls)
 {
     QWidget* previous = nullptr;
-    for (const QString& name : names) {
-        QWidget* control = Control<QWidget>(name);
-        if (control == nullptr)
-            continue;
+    for (QWidget* control : controls) {
         if (previous != nullptr)
             QWidget::setTabOrder(previous, control);
         previous = control;

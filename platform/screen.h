@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QString>
 #include <QWidget>
+#include <initializer_list>
 #include <optional>
 
 class QPushButton;
@@ -95,14 +96,16 @@ public:
     void SetKeyPreview(bool on);
     bool KeyPreview() const;
 
-    // The control called `name` (its object name), or null if there is none of that type.
+    // The control called `name` (its object name), or null if there is none of that type: for
+    // tests and tools that find controls as a user or a screen reader does. Screens use the
+    // typed handles of their control tables (controls.h).
     template <class T = QWidget> T* Control(const QString& name) const
     {
         return findChild<T*>(name);
     }
 
-    // Puts the named controls in this keyboard focus order (unknown names are skipped).
-    void SetTabOrder(const QStringList& names);
+    // Puts the controls in this keyboard focus order.
+    static void SetTabOrder(std::initializer_list<QWidget*> controls);
 
 protected:
     // Key preview hook; see SetKeyPreview. Default: keeps every key.

@@ -4,6 +4,8 @@
 #include "platform/rich_text_pane.h"
 #include "platform/screen_registry.h"
 #include "platform/services.h"
+#include "screens/close_lists.h"
+#include "screens/document_catalogue.h"
 #include "screens/form_names.h"
 
 #include <QPushButton>
@@ -33,42 +35,39 @@ AboutScreen::AboutScreen()
                 .Foreground(black)
                 .AutoSize(),
             ctl::RichText(QStringLiteral("txtDisclaimer"), { 600, 1080, 7935, 4095 })
-                .Accessible(QStringLiteral("Conditions of use")),
-            ctl::Button(QStringLiteral("cmdOK"), QStringLiteral("Back"), { 7800, 5400, 1260, 345 }),
+                .Accessible(QStringLiteral("Conditions of use"))
+                .Into(ui_.txtDisclaimer),
+            ctl::Button(QStringLiteral("cmdOK"), QStringLiteral("Back"), { 7800, 5400, 1260, 345 })
+                .Into(ui_.cmdOK),
         });
 
-    auto* back = Control<QPushButton>(QStringLiteral("cmdOK"));
-    SetDefaultButton(back);
-    SetCancelButton(back);
-    if (back != nullptr)
-        connect(back, &QPushButton::clicked, this, [this] { Back(); });
-    if (RichTextPane* pane = Pane())
-        connect(pane, &RichTextPane::Changed, this, [pane] { ApplyAboutIndentRule(*pane); });
-}
-
-RichTextPane* AboutScreen::Pane() const
-{
-    return Control<RichTextPane>(QStringLiteral("txtDisclaimer"));
+    SetDefaultButton(ui_.cmdOK);
+    SetCancelButton(ui_.cmdOK);
+    connect(ui_.cmdOK, &QPushButton::clicked, this, [this] { Back(); });
+    RichTextPane* pane = ui_.txtDisclaimer;
+    connect(pane, &RichTextPane::Changed, this, [pane] { ApplyAboutIndentRule(*pane); });
 }
 
 void AboutScreen::ShowConditionsOfUse()
 {
-    RichTextPane* pane = Pane();
-    if (pane == nullptr)
-        return;
-    pane->LoadFile(DocumentPath(QStringLiteral("\\PYR Disclaimer.rtf")));
-    pane->setFocus();
-    if (auto* back = Control<QPushButton>(QStringLiteral("cmdOK")))
-        back->setFocus();
+    ui_.txtDisclaimer->LoadFile(DocumentPath(doc::kDisclaimer));
+    ui_.txtDisclaimer->setFocus();
+    ui_.cmdOK->setFocus();
+}
+
+bool AboutScreen::CanClose()
+{
+    // The screen has no close box, and its only way out is Back (also Enter and Escape): a close
+    // request from the window manager or anybody else is refused.
+    return leavingByBack_;
 }
 
 void AboutScreen::Back()
 {
     Screens::Show(form::kSplash);
-    static const QStringList kBackCloses { form::kAbout, form::kMannix, form::kSlingPsychrometer,
-        form::kAirportData, form::kChooseSport, form::kAirportHICalc, form::kDirectory,
-        form::kDPtoWBGT, form::kHeatIndex, form::kReadMeViewer };
-    Screens::CloseEach(kBackCloses);
+    leavingByBack_ = true;
+    closes::CloseAll(closes::kAboutBack);
+    leavingByBack_ = false;
 }
 
 } // namespace pyrelle

@@ -5,6 +5,8 @@
 
 #include "platform/screen.h"
 
+class QPushButton;
+
 namespace pyrelle {
 
 class RichTextPane;
@@ -19,10 +21,20 @@ public:
     // focus to the pane and on to Back.
     void ShowConditionsOfUse();
 
-    RichTextPane* Pane() const;
+    RichTextPane* Pane() const { return ui_.txtDisclaimer; }
+
+    bool CanClose() override;
 
 private:
+    struct Controls {
+        RichTextPane* txtDisclaimer = nullptr;
+        QPushButton* cmdOK = nullptr; // "Back"
+    };
+
     void Back();
+
+    Controls ui_;
+    bool leavingByBack_ = false;
 };
 
 } // namespace pyrelle

@@ -19,9 +19,11 @@ AirportDataScreen::AirportDataScreen()
         {
             ctl::TextBox(QStringLiteral("txtSportName"), { 240, 360, 3735, 495 })
                 .ReadOnly()
-                .Accessible(QStringLiteral("Sport")),
+                .Accessible(QStringLiteral("Sport"))
+                .Into(ui_.txtSportName),
             ctl::RichText(QStringLiteral("txtGuidelines"), { 240, 840, 3735, 4695 })
-                .Accessible(QStringLiteral("Guidelines")),
+                .Accessible(QStringLiteral("Guidelines"))
+                .Into(ui_.txtGuidelines),
             ctl::Label(QStringLiteral("lblTempDB"), QStringLiteral("Dry Bulb Temp in °C *"),
                 { 4440, 180, 3135, 375 })
                 .ToolTip(QStringLiteral(
@@ -30,7 +32,8 @@ AirportDataScreen::AirportDataScreen()
                 .Centred()
                 .Background(kInputBlue)
                 .NumericKeys()
-                .Accessible(QStringLiteral("Dry Bulb Temp in °C")),
+                .Accessible(QStringLiteral("Dry Bulb Temp in °C"))
+                .Into(ui_.txtTempDB_C),
             ctl::Label(QStringLiteral("lblRH"), QStringLiteral("Relative Humidity in % *"),
                 { 4440, 780, 3375, 375 }),
             ctl::TextBox(QStringLiteral("txtRH"), { 8040, 720, 1095, 495 })
@@ -38,29 +41,34 @@ AirportDataScreen::AirportDataScreen()
                 .Centred()
                 .Background(kInputBlue)
                 .NumericKeys()
-                .Accessible(QStringLiteral("Relative Humidity in %")),
+                .Accessible(QStringLiteral("Relative Humidity in %"))
+                .Into(ui_.txtRH),
             ctl::DropDownCombo(QStringLiteral("cboTime"), QStringLiteral("Time (DST)"),
                 { 4440, 1320, 2895, 480 }, TimeOfDayNames())
                 .ToolTip(QStringLiteral("DST = Daylight Saving Time."))
-                .ListKeys(),
+                .ListKeys()
+                .Into(ui_.cboTime),
             ctl::Label(
                 QStringLiteral("lblAsterix1"), QStringLiteral("*"), { 7440, 1320, 255, 255 }),
             ctl::TextBox(QStringLiteral("txtTime"), { 8040, 1320, 1095, 495 })
                 .ReadOnly()
                 .Centred()
                 .Background(kInputBlue)
-                .Accessible(QStringLiteral("Time value")),
+                .Accessible(QStringLiteral("Time value"))
+                .Into(ui_.txtTime),
             ctl::DropDownCombo(QStringLiteral("cboCloud_Cover"), QStringLiteral("Cloud Cover"),
                 { 4440, 1920, 2895, 480 }, SkyConditionNames())
                 .ToolTip(QStringLiteral("See \"References\" for naming conventions."))
-                .ListKeys(),
+                .ListKeys()
+                .Into(ui_.cboCloud_Cover),
             ctl::Label(
                 QStringLiteral("lblAsterix2"), QStringLiteral("*"), { 7440, 1920, 255, 255 }),
             ctl::TextBox(QStringLiteral("txtSky"), { 8040, 1920, 1095, 495 })
                 .ReadOnly()
                 .Centred()
                 .Background(kInputBlue)
-                .Accessible(QStringLiteral("Sky value")),
+                .Accessible(QStringLiteral("Sky value"))
+                .Into(ui_.txtSky),
             ctl::Label(QStringLiteral("lblTempWB"), QStringLiteral("Wet Bulb Temp (±0.4) °C"),
                 { 4440, 2820, 3495, 375 })
                 .ToolTip(QStringLiteral(
@@ -69,7 +77,8 @@ AirportDataScreen::AirportDataScreen()
                 .ReadOnly()
                 .Centred()
                 .Background(kResultPink)
-                .Accessible(QStringLiteral("Wet Bulb Temp °C")),
+                .Accessible(QStringLiteral("Wet Bulb Temp °C"))
+                .Into(ui_.txtTempWB_C),
             ctl::Label(QStringLiteral("lblAdjWB"), QStringLiteral("Adj. WB Temp (±0.7) °C"),
                 { 4440, 3420, 3375, 375 })
                 .ToolTip(adjustedTip + QLatin1Char(' ')),
@@ -77,7 +86,8 @@ AirportDataScreen::AirportDataScreen()
                 .ReadOnly()
                 .Centred()
                 .Background(kResultPink)
-                .Accessible(QStringLiteral("Adj. WB Temp °C")),
+                .Accessible(QStringLiteral("Adj. WB Temp °C"))
+                .Into(own_.txtAdjWB_C),
             ctl::Label(QStringLiteral("lblAdjDb"), QStringLiteral("Adj. DB Temp (±0.9) °C"),
                 { 4440, 4020, 3375, 375 })
                 .ToolTip(adjustedTip),
@@ -85,7 +95,8 @@ AirportDataScreen::AirportDataScreen()
                 .ReadOnly()
                 .Centred()
                 .Background(kResultPink)
-                .Accessible(QStringLiteral("Adj. DB Temp °C")),
+                .Accessible(QStringLiteral("Adj. DB Temp °C"))
+                .Into(own_.txtAdjDB_C),
             ctl::Label(QStringLiteral("lblWBGT"), QStringLiteral("WBGT (± 1.1°) in °C"),
                 { 4440, 4620, 2895, 375 })
                 .ToolTip(QStringLiteral(
@@ -94,30 +105,38 @@ AirportDataScreen::AirportDataScreen()
                 .ReadOnly()
                 .Centred()
                 .Background(kResultPink)
-                .Accessible(QStringLiteral("WBGT in °C")),
+                .Accessible(QStringLiteral("WBGT in °C"))
+                .Into(own_.txtWBGT_C),
             ctl::Button(QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"),
-                { 4440, 5280, 2055, 495 }),
+                { 4440, 5280, 2055, 495 })
+                .Into(ui_.cmdCalculate),
             ctl::Button(
-                QStringLiteral("cmdReset"), QStringLiteral("Reset"), { 6660, 5280, 1095, 495 }),
+                QStringLiteral("cmdReset"), QStringLiteral("Reset"), { 6660, 5280, 1095, 495 })
+                .Into(ui_.cmdReset),
             ctl::Button(
-                QStringLiteral("cmdHome"), QStringLiteral("Home"), { 7920, 5280, 1215, 495 }),
+                QStringLiteral("cmdHome"), QStringLiteral("Home"), { 7920, 5280, 1215, 495 })
+                .Into(ui_.cmdHome),
             ctl::Label(QStringLiteral("txtRequiredField"), QStringLiteral("* Required Field"),
                 { 360, 5640, 3015, 255 })
                 .Font({ QStringLiteral("MS Sans Serif"), 8.25, true }),
             // Stands inside the pane's area and does nothing; Calculate empties it and locks it.
             ctl::TextBox(QStringLiteral("txtTestSelectGuideline"), { 1920, 2520, 495, 495 })
-                .Accessible(QStringLiteral("Guideline mark")),
+                .Accessible(QStringLiteral("Guideline mark"))
+                .Into(ui_.txtTestSelectGuideline),
             // Working values of a Calculate: the °F results and the three hazard ratings.
             ctl::TextBox(QStringLiteral("txtTempWB")).Hidden(),
             ctl::TextBox(QStringLiteral("txtAdjWB")).Hidden(),
             ctl::TextBox(QStringLiteral("txtAdjDB")).Hidden(),
             ctl::TextBox(QStringLiteral("txtWBGT")).Hidden(),
-            ctl::TextBox(QStringLiteral("txtWBGTRisk")).Hidden(),
-            ctl::TextBox(QStringLiteral("txtWBHazard")).Hidden(),
-            ctl::TextBox(QStringLiteral("txtMaxHazard")).Hidden(),
+            ctl::TextBox(QStringLiteral("txtWBGTRisk")).Hidden()
+                .Into(own_.txtWBGTRisk),
+            ctl::TextBox(QStringLiteral("txtWBHazard")).Hidden()
+                .Into(own_.txtWBHazard),
+            ctl::TextBox(QStringLiteral("txtMaxHazard")).Hidden()
+                .Into(own_.txtMaxHazard),
         });
 
-    ConnectCommonHandlers(QStringLiteral("cmdReset"));
+    ConnectCommonHandlers();
 }
 
 void AirportDataScreen::Calculate()
@@ -134,11 +153,9 @@ void AirportDataScreen::Calculate()
 void AirportDataScreen::Reset()
 {
     // The sport box, the lists and the hidden °F boxes stay as they are.
-    EmptyBoxes({ QStringLiteral("txtTempDB_C"), QStringLiteral("txtTempWB_C"),
-        QStringLiteral("txtRH"), QStringLiteral("txtSky"), QStringLiteral("txtTime"),
-        QStringLiteral("txtAdjDB_C"), QStringLiteral("txtAdjWB_C"), QStringLiteral("txtWBGT_C"),
-        QStringLiteral("txtWBGTRisk"), QStringLiteral("txtWBHazard"),
-        QStringLiteral("txtMaxHazard"), QStringLiteral("txtGuidelines") });
+    EmptyBoxes({ ui_.txtTempDB_C, ui_.txtTempWB_C, ui_.txtRH, ui_.txtSky, ui_.txtTime,
+        own_.txtAdjDB_C, own_.txtAdjWB_C, own_.txtWBGT_C, own_.txtWBGTRisk, own_.txtWBHazard,
+        own_.txtMaxHazard, ui_.txtGuidelines });
 }
 
 void AirportDataScreen::Home() { GoHome(SelectorShown::AfterClosing); }

@@ -17,6 +17,17 @@ protected:
     void Calculate() override;
     void Reset() override;
     void Home() override;
+
+private:
+    struct OwnControls {
+        QLineEdit* txtAdjWB_C = nullptr;
+        QLineEdit* txtAdjDB_C = nullptr;
+        QLineEdit* txtWBGT_C = nullptr;
+        QLineEdit* txtWBGTRisk = nullptr;
+        QLineEdit* txtWBHazard = nullptr;
+        QLineEdit* txtMaxHazard = nullptr;
+    };
+    OwnControls own_;
 };
 
 } // namespace pyrelle

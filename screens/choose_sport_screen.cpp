@@ -2,37 +2,19 @@
 
 #include "platform/controls.h"
 #include "platform/screen_registry.h"
+#include "screens/close_lists.h"
+#include "screens/directory_screen.h"
+#include "screens/document_catalogue.h"
 #include "screens/form_names.h"
+#include "screens/mannix_screen.h"
 #include "screens/readme_viewer_screen.h"
 
-#include <QLineEdit>
 #include <QPushButton>
 #include <array>
 
 namespace pyrelle {
 
 namespace {
-    struct SportOptionName {
-        Sport sport;
-        const char16_t* option;
-    };
-    constexpr std::array<SportOptionName, 5> kSportOptions { {
-        { Sport::Football, u"OptFootball" },
-        { Sport::Soccer, u"OptSoccer" },
-        { Sport::Tennis, u"OptTennis" },
-        { Sport::DistanceRunning, u"OptDistanceRunning" },
-        { Sport::Baseball, u"OptBaseball" },
-    } };
-
-    struct SourceOptionName {
-        WeatherSource source;
-        const char16_t* option;
-    };
-    constexpr std::array<SourceOptionName, 3> kSourceOptions { {
-        { WeatherSource::AirportData, u"OptAirportData" },
-        { WeatherSource::SlingPsychrometer, u"OptSlingPsychrometer" },
-        { WeatherSource::MannixDigitalPsychrometer, u"OptMannixDigital" },
-    } };
 
     QString FromView(std::string_view text)
     {
@@ -67,9 +49,6 @@ namespace {
     } };
     // With no pair selected.
     constexpr CalculatorPair kFallbackPair { WeatherSource::SlingPsychrometer, Sport::Football };
-
-    // Index of "Cloud Cover", the prompt entry that ends the digital psychrometer's list.
-    constexpr int kMannixCloudCoverPrompt = 7;
 } // namespace
 
 ChooseSportScreen::ChooseSportScreen()
@@ -89,19 +68,24 @@ ChooseSportScreen::ChooseSportScreen()
             ctl::Frame(QStringLiteral("Frame1"), { 240, 1200, 3855, 3615 }),
             ctl::Option(QStringLiteral("OptFootball"), Caption(Sport::Football),
                 { 240, 360, optionWidth, 495 })
-                .In(QStringLiteral("Frame1")),
+                .In(QStringLiteral("Frame1"))
+                .Into(ui_.OptFootball),
             ctl::Option(
                 QStringLiteral("OptSoccer"), Caption(Sport::Soccer), { 240, 960, optionWidth, 495 })
-                .In(QStringLiteral("Frame1")),
+                .In(QStringLiteral("Frame1"))
+                .Into(ui_.OptSoccer),
             ctl::Option(QStringLiteral("OptTennis"), Caption(Sport::Tennis),
                 { 240, 1560, optionWidth, 495 })
-                .In(QStringLiteral("Frame1")),
+                .In(QStringLiteral("Frame1"))
+                .Into(ui_.OptTennis),
             ctl::Option(QStringLiteral("OptDistanceRunning"), Caption(Sport::DistanceRunning),
                 { 240, 2160, optionWidth, 495 })
-                .In(QStringLiteral("Frame1")),
+                .In(QStringLiteral("Frame1"))
+                .Into(ui_.OptDistanceRunning),
             ctl::Option(QStringLiteral("OptBaseball"), Caption(Sport::Baseball),
                 { 240, 2880, optionWidth, 495 })
-                .In(QStringLiteral("Frame1")),
+                .In(QStringLiteral("Frame1"))
+                .Into(ui_.OptBaseball),
             ctl::Label(QStringLiteral("lblSecondTapWeatherSource"),
                 QStringLiteral("Second:                       Select Weather Source"),
                 { 4560, 360, 3975, 735 })
@@ -110,43 +94,44 @@ ChooseSportScreen::ChooseSportScreen()
             ctl::Option(QStringLiteral("OptAirportData"), Caption(WeatherSource::AirportData),
                 { 240, 480, optionWidth, 495 })
                 .In(QStringLiteral("Frame2"))
-                .ToolTip(QStringLiteral("Weather data from an airport near the field of play.")),
+                .ToolTip(QStringLiteral("Weather data from an airport near the field of play."))
+                .Into(ui_.OptAirportData),
             ctl::Option(QStringLiteral("OptSlingPsychrometer"),
                 Caption(WeatherSource::SlingPsychrometer), { 240, 1320, optionWidth, 495 })
-                .In(QStringLiteral("Frame2")),
+                .In(QStringLiteral("Frame2"))
+                .Into(ui_.OptSlingPsychrometer),
             ctl::Option(QStringLiteral("OptMannixDigital"),
                 Caption(WeatherSource::MannixDigitalPsychrometer), { 240, 2040, 3375, 855 })
                 .In(QStringLiteral("Frame2"))
-                .ToolTip(QStringLiteral("Model: SAM 990DW, Mannix Instruments, Lynbrook, NY.")),
+                .ToolTip(QStringLiteral("Model: SAM 990DW, Mannix Instruments, Lynbrook, NY."))
+                .Into(ui_.OptMannixDigital),
             ctl::Button(QStringLiteral("cmdIntroduction"), QStringLiteral("Introduction"),
-                { 240, 5040, 2055, 495 }),
+                { 240, 5040, 2055, 495 })
+                .Into(ui_.cmdIntroduction),
             ctl::Button(QStringLiteral("cmdDirectory"), QStringLiteral("Directory"),
                 { 2460, 5040, 1695, 495 })
                 .ToolTip(QStringLiteral(
-                    "The Directory contains other calculators, guidelines and references.")),
+                    "The Directory contains other calculators, guidelines and references."))
+                .Into(ui_.cmdDirectory),
             ctl::Button(QStringLiteral("cmdTableOfContents"), QStringLiteral("Go To Calculator"),
-                { 4320, 5040, 2775, 495 }),
-            ctl::Button(QStringLiteral("Clear"), QStringLiteral("Reset"), { 7260, 5040, 975, 495 }),
+                { 4320, 5040, 2775, 495 })
+                .Into(ui_.cmdTableOfContents),
+            ctl::Button(QStringLiteral("Clear"), QStringLiteral("Reset"), { 7260, 5040, 975, 495 })
+                .Into(ui_.Clear),
             ctl::Button(
-                QStringLiteral("cmdExit"), QStringLiteral("Exit"), { 8400, 5040, 855, 495 }),
+                QStringLiteral("cmdExit"), QStringLiteral("Exit"), { 8400, 5040, 855, 495 })
+                .Into(ui_.cmdExit),
         });
 
-    SetTabOrder({ QStringLiteral("OptFootball"), QStringLiteral("OptAirportData"),
-        QStringLiteral("OptSoccer"), QStringLiteral("OptTennis"),
-        QStringLiteral("OptDistanceRunning"), QStringLiteral("OptBaseball"),
-        QStringLiteral("OptSlingPsychrometer"), QStringLiteral("OptMannixDigital"),
-        QStringLiteral("cmdTableOfContents"), QStringLiteral("cmdExit"), QStringLiteral("Clear"),
-        QStringLiteral("cmdDirectory"), QStringLiteral("cmdIntroduction") });
+    SetTabOrder({ ui_.OptFootball, ui_.OptAirportData, ui_.OptSoccer, ui_.OptTennis,
+        ui_.OptDistanceRunning, ui_.OptBaseball, ui_.OptSlingPsychrometer, ui_.OptMannixDigital,
+        ui_.cmdTableOfContents, ui_.cmdExit, ui_.Clear, ui_.cmdDirectory, ui_.cmdIntroduction });
 
-    const auto onClick = [this](const char16_t* name, void (ChooseSportScreen::*handler)()) {
-        if (auto* button = Control<QPushButton>(QString::fromUtf16(name)))
-            connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-    };
-    onClick(u"cmdTableOfContents", &ChooseSportScreen::GoToCalculator);
-    onClick(u"cmdIntroduction", &ChooseSportScreen::OpenIntroduction);
-    onClick(u"cmdDirectory", &ChooseSportScreen::OpenDirectory);
-    onClick(u"Clear", &ChooseSportScreen::ClearSelection);
-    onClick(u"cmdExit", &ChooseSportScreen::Exit);
+    connect(ui_.cmdTableOfContents, &QPushButton::clicked, this, [this] { GoToCalculator(); });
+    connect(ui_.cmdIntroduction, &QPushButton::clicked, this, [this] { OpenIntroduction(); });
+    connect(ui_.cmdDirectory, &QPushButton::clicked, this, [this] { OpenDirectory(); });
+    connect(ui_.Clear, &QPushButton::clicked, this, [this] { ClearSelection(); });
+    connect(ui_.cmdExit, &QPushButton::clicked, this, [this] { Exit(); });
 }
 
 void ChooseSportScreen::OnLoad() { blnRefuseClose_ = true; }
@@ -155,42 +140,48 @@ bool ChooseSportScreen::CanClose() { return !blnRefuseClose_; }
 
 OptionButton* ChooseSportScreen::SportOption(Sport sport) const
 {
-    for (const SportOptionName& entry : kSportOptions) {
-        if (entry.sport == sport)
-            return Control<OptionButton>(QString::fromUtf16(entry.option));
+    switch (sport) {
+    case Sport::Football:
+        return ui_.OptFootball;
+    case Sport::Soccer:
+        return ui_.OptSoccer;
+    case Sport::Tennis:
+        return ui_.OptTennis;
+    case Sport::DistanceRunning:
+        return ui_.OptDistanceRunning;
+    case Sport::Baseball:
+        return ui_.OptBaseball;
     }
     return nullptr;
 }
 
 OptionButton* ChooseSportScreen::SourceOption(WeatherSource source) const
 {
-    for (const SourceOptionName& entry : kSourceOptions) {
-        if (entry.source == source)
-            return Control<OptionButton>(QString::fromUtf16(entry.option));
+    switch (source) {
+    case WeatherSource::AirportData:
+        return ui_.OptAirportData;
+    case WeatherSource::SlingPsychrometer:
+        return ui_.OptSlingPsychrometer;
+    case WeatherSource::MannixDigitalPsychrometer:
+        return ui_.OptMannixDigital;
     }
     return nullptr;
 }
 
 void ChooseSportScreen::ClearSelection()
 {
-    for (const SportOptionName& entry : kSportOptions) {
-        if (OptionButton* option = SportOption(entry.sport))
-            option->SetSelected(false);
-    }
-    for (const SourceOptionName& entry : kSourceOptions) {
-        if (OptionButton* option = SourceOption(entry.source))
-            option->SetSelected(false);
-    }
+    for (OptionButton* option : { ui_.OptFootball, ui_.OptSoccer, ui_.OptTennis,
+             ui_.OptDistanceRunning, ui_.OptBaseball, ui_.OptAirportData,
+             ui_.OptSlingPsychrometer, ui_.OptMannixDigital })
+        option->SetSelected(false);
 }
 
 void ChooseSportScreen::GoToCalculator()
 {
     // Whichever calculator opens, the digital psychrometer's list goes back to its prompt; this
     // loads that screen, hidden, if it is not open.
-    if (Screen* mannix = Screens::Loaded(form::kMannix)) {
-        if (auto* list = mannix->Control<DropDownBox>(QStringLiteral("cboCloud_Cover")))
-            list->SetListIndex(kMannixCloudCoverPrompt);
-    }
+    if (auto* mannix = Screens::Loaded<MannixScreen>(form::kMannix))
+        mannix->SelectCloudCoverPrompt();
 
     const auto selected
         = [](OptionButton* option) { return option != nullptr && option->Selected(); };
@@ -203,27 +194,20 @@ void ChooseSportScreen::GoToCalculator()
     }
 
     const QString formName = FromView(WeatherSourceInfo(chosen.source).formName);
-    if (Screen* calculator = Screens::Loaded(formName)) {
-        if (auto* sportBox = calculator->Control<QLineEdit>(QStringLiteral("txtSportName")))
-            sportBox->setText(Caption(chosen.sport));
-    }
+    if (auto* calculator = Screens::Loaded<FieldCalculatorScreen>(formName))
+        calculator->SetSportText(Caption(chosen.sport));
     Screens::Show(formName);
 }
 
 void ChooseSportScreen::OpenIntroduction()
 {
-    ReadMeViewerScreen::Open(QStringLiteral("\\Intro to PYR.rtf"), QStringLiteral("ChooseSport"));
+    ReadMeViewerScreen::Open({ doc::kIntroduction, locator::kChooseSport });
 }
 
 void ChooseSportScreen::OpenDirectory()
 {
-    Screen* directory = Screens::Show(form::kDirectory);
-    if (directory == nullptr)
-        return;
-    if (auto* list = directory->Control<DropDownBox>(QStringLiteral("cboChoose_Calculator")))
-        list->SetListIndex(0);
-    if (auto* back = directory->Control<QPushButton>(QStringLiteral("cmdBack")))
-        back->setFocus();
+    if (auto* directory = qobject_cast<DirectoryScreen*>(Screens::Show(form::kDirectory)))
+        directory->ShowFromSelector();
 }
 
 void ChooseSportScreen::Exit()
@@ -231,10 +215,7 @@ void ChooseSportScreen::Exit()
     blnRefuseClose_ = false;
     // The event safety screen is not in the list, and the document viewer refuses while in use:
     // either keeps the program running.
-    static const QStringList kExitCloses { form::kMannix, form::kSlingPsychrometer,
-        form::kAirportData, form::kAirportHICalc, form::kDirectory, form::kDPtoWBGT,
-        form::kHeatIndex, form::kAbout, form::kSplash, form::kReadMeViewer, form::kChooseSport };
-    Screens::CloseEach(kExitCloses);
+    closes::CloseAll(closes::kExit);
 }
 
 } // namespace pyrelle

@@ -7,6 +7,8 @@
 #include "models/hazard.h"
 #include "platform/screen.h"
 
+class QPushButton;
+
 namespace pyrelle {
 
 class OptionButton;
@@ -31,11 +33,28 @@ public:
     bool CanClose() override;
 
 private:
+    struct Controls {
+        OptionButton* OptFootball = nullptr;
+        OptionButton* OptSoccer = nullptr;
+        OptionButton* OptTennis = nullptr;
+        OptionButton* OptDistanceRunning = nullptr;
+        OptionButton* OptBaseball = nullptr;
+        OptionButton* OptAirportData = nullptr;
+        OptionButton* OptSlingPsychrometer = nullptr;
+        OptionButton* OptMannixDigital = nullptr;
+        QPushButton* cmdIntroduction = nullptr;
+        QPushButton* cmdDirectory = nullptr;
+        QPushButton* cmdTableOfContents = nullptr; // "Go To Calculator"
+        QPushButton* Clear = nullptr; // "Reset"
+        QPushButton* cmdExit = nullptr;
+    };
+
     void GoToCalculator();
     void OpenIntroduction();
     void OpenDirectory();
     void Exit();
 
+    Controls ui_;
     bool blnRefuseClose_ = false;
 };
 

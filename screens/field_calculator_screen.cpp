@@ -6,6 +6,7 @@
 #include "platform/screen_registry.h"
 #include "platform/services.h"
 #include "screens/choose_sport_screen.h"
+#include "screens/close_lists.h"
 #include "screens/form_names.h"
 
 #include <QLineEdit>
@@ -48,34 +49,31 @@ FieldCalculatorScreen::FieldCalculatorScreen(const QString& formName, WeatherSou
 {
 }
 
-void FieldCalculatorScreen::ConnectCommonHandlers(const QString& resetButton)
+void FieldCalculatorScreen::SetSportText(const QString& sport) { ui_.txtSportName->setText(sport); }
+
+QString FieldCalculatorScreen::SportText() const { return ui_.txtSportName->text(); }
+
+void FieldCalculatorScreen::ConnectCommonHandlers()
 {
-    if (auto* sky = Control<DropDownBox>(QStringLiteral("cboCloud_Cover")))
-        connect(sky, &DropDownBox::Click, this, [this] {
-            ChooseFromList(QStringLiteral("cboCloud_Cover"), QStringLiteral("txtSky"), false);
-        });
-    if (auto* time = Control<DropDownBox>(QStringLiteral("cboTime")))
-        connect(time, &DropDownBox::Click, this,
-            [this] { ChooseFromList(QStringLiteral("cboTime"), QStringLiteral("txtTime"), true); });
-    if (RichTextPane* pane = GuidancePane())
-        connect(pane, &RichTextPane::Changed, this, [pane] { ApplyGuidanceIndentRule(*pane); });
-    if (auto* button = Control<QPushButton>(QStringLiteral("cmdCalculate")))
-        connect(button, &QPushButton::clicked, this, [this] { Calculate(); });
-    if (auto* button = Control<QPushButton>(resetButton))
-        connect(button, &QPushButton::clicked, this, [this] { Reset(); });
-    if (auto* button = Control<QPushButton>(QStringLiteral("cmdHome")))
-        connect(button, &QPushButton::clicked, this, [this] { Home(); });
+    connect(ui_.cboCloud_Cover, &DropDownBox::Click, this,
+        [this] { ChooseFromList(ui_.cboCloud_Cover, ui_.txtSky, false); });
+    if (ui_.cboTime != nullptr)
+        connect(ui_.cboTime, &DropDownBox::Click, this,
+            [this] { ChooseFromList(ui_.cboTime, ui_.txtTime, true); });
+    RichTextPane* pane = ui_.txtGuidelines;
+    connect(pane, &RichTextPane::Changed, this, [pane] { ApplyGuidanceIndentRule(*pane); });
+    connect(ui_.cmdCalculate, &QPushButton::clicked, this, [this] { Calculate(); });
+    connect(ui_.cmdReset, &QPushButton::clicked, this, [this] { Reset(); });
+    connect(ui_.cmdHome, &QPushButton::clicked, this, [this] { Home(); });
+    // The small box stands in the pane's area; beneath the pane it never hides the document.
+    ui_.txtTestSelectGuideline->stackUnder(pane);
     // The sport box above it is read-only: a fresh screen takes typing in the first reading.
-    if (QLineEdit* dryBulb = Box(QStringLiteral("txtTempDB_C")))
-        dryBulb->setFocus();
+    ui_.txtTempDB_C->setFocus();
 }
 
-void FieldCalculatorScreen::ChooseFromList(
-    const QString& listName, const QString& boxName, bool time)
+void FieldCalculatorScreen::ChooseFromList(DropDownBox* list, QLineEdit* box, bool time)
 {
-    auto* list = Control<DropDownBox>(listName);
-    QLineEdit* box = Box(boxName);
-    if (list == nullptr || box == nullptr || list->ListIndex() < 0)
+    if (list->ListIndex() < 0)
         return;
     const std::string entry = list->ItemText(list->ListIndex()).toStdString();
     // An entry that is no hour or cloud cover (the "Cloud Cover" prompt) leaves the box as it is.
@@ -87,12 +85,12 @@ void FieldCalculatorScreen::ChooseFromList(
 std::optional<FieldCalculation> FieldCalculatorScreen::CheckAndCalculate()
 {
     FieldReading reading;
-    reading.dryBulbC = TextOf(Box(QStringLiteral("txtTempDB_C")));
-    reading.wetBulbC = TextOf(Box(QStringLiteral("txtTempWB_C")));
-    reading.relHumidity = TextOf(Box(QStringLiteral("txtRH")));
-    reading.time = TextOf(Box(QStringLiteral("txtTime")));
-    reading.sky = TextOf(Box(QStringLiteral("txtSky")));
-    reading.sport = TextOf(Box(QStringLiteral("txtSportName")));
+    reading.dryBulbC = TextOf(ui_.txtTempDB_C);
+    reading.wetBulbC = TextOf(ui_.txtTempWB_C);
+    reading.relHumidity = TextOf(ui_.txtRH);
+    reading.time = TextOf(ui_.txtTime);
+    reading.sky = TextOf(ui_.txtSky);
+    reading.sport = TextOf(ui_.txtSportName);
 
     if (const std::optional<std::string_view> missing = FirstMissingFieldInput(source_, reading)) {
         ShowMessage(FromView(*missing));
@@ -108,8 +106,9 @@ std::optional<FieldCalculation> FieldCalculatorScreen::CheckAndCalculate()
 
 void FieldCalculatorScreen::WriteResults(const FieldCalculation& calculation)
 {
+    // The engine names each result by the box that shows it.
     for (const BoxText& written : calculation.written) {
-        if (QLineEdit* box = Box(FromView(written.box)))
+        if (auto* box = findChild<QLineEdit*>(FromView(written.box)))
             box->setText(QString::fromStdString(written.text));
         else
             qWarning() << FormName() << "has no box" << FromView(written.box);
@@ -118,9 +117,7 @@ void FieldCalculatorScreen::WriteResults(const FieldCalculation& calculation)
 
 void FieldCalculatorScreen::LoadGuidance(const std::vector<std::string>& documentNames)
 {
-    RichTextPane* pane = GuidancePane();
-    if (pane == nullptr)
-        return;
+    RichTextPane* pane = ui_.txtGuidelines;
     for (const std::string& name : documentNames) {
         const QString path = DocumentPath(QString::fromStdString(name));
         const rtf::ReadStatus status = pane->LoadFile(path, RichTextPane::OnFailure::Silent);
@@ -133,10 +130,9 @@ void FieldCalculatorScreen::LoadGuidance(const std::vector<std::string>& documen
 
 void FieldCalculatorScreen::RevealTestSelectGuideline()
 {
-    QWidget* box = Control<QWidget>(QStringLiteral("txtTestSelectGuideline"));
-    if (box == nullptr)
-        return;
+    QWidget* box = ui_.txtTestSelectGuideline;
     box->setVisible(true);
+    box->stackUnder(ui_.txtGuidelines);
     if (auto* line = qobject_cast<QLineEdit*>(box)) {
         line->clear();
         line->setReadOnly(true);
@@ -148,27 +144,20 @@ void FieldCalculatorScreen::RevealTestSelectGuideline()
 
 void FieldCalculatorScreen::FocusAfterCalculate()
 {
-    auto* calculate = Control<QPushButton>(QStringLiteral("cmdCalculate"));
-    if (calculate != nullptr)
-        calculate->setFocus();
-    if (RichTextPane* pane = GuidancePane())
-        pane->setFocus();
-    if (calculate != nullptr)
-        calculate->setFocus();
+    ui_.cmdCalculate->setFocus();
+    ui_.txtGuidelines->setFocus();
+    ui_.cmdCalculate->setFocus();
 }
 
-void FieldCalculatorScreen::EmptyBoxes(const QStringList& names)
+void FieldCalculatorScreen::EmptyBoxes(std::initializer_list<QWidget*> boxes)
 {
-    for (const QString& name : names) {
-        QWidget* control = Control<QWidget>(name);
+    for (QWidget* control : boxes) {
         if (auto* line = qobject_cast<QLineEdit*>(control))
             line->clear();
         else if (auto* multi = qobject_cast<MultiLineBox*>(control))
             multi->setText(QString());
         else if (auto* pane = qobject_cast<RichTextPane*>(control))
             pane->SetText(QString());
-        else
-            qWarning() << FormName() << "has no box" << name;
     }
 }
 
@@ -179,30 +168,12 @@ void FieldCalculatorScreen::GoHome(SelectorShown when)
     if (auto* selector = Screens::Loaded<ChooseSportScreen>(form::kChooseSport))
         selector->ClearSelection();
 
-    // This screen first, then the rest; the selector and the event safety screen stay open, and
-    // the document viewer refuses while it is in use.
-    static const QStringList kHomeCloses { form::kMannix, form::kSlingPsychrometer,
-        form::kAirportData, form::kAirportHICalc, form::kDirectory, form::kDPtoWBGT,
-        form::kHeatIndex, form::kAbout, form::kSplash, form::kReadMeViewer };
-    QStringList closes { FormName() };
-    for (const QString& name : kHomeCloses) {
-        if (name != FormName())
-            closes << name;
-    }
-    Screens::CloseEach(closes);
+    // The selector and the event safety screen stay open, and the document viewer refuses while
+    // it is in use.
+    closes::CloseSelfThen(FormName(), closes::kHome);
 
     if (when == SelectorShown::AfterClosing)
         Screens::Show(form::kChooseSport);
-}
-
-RichTextPane* FieldCalculatorScreen::GuidancePane() const
-{
-    return Control<RichTextPane>(QStringLiteral("txtGuidelines"));
-}
-
-QLineEdit* FieldCalculatorScreen::Box(const QString& name) const
-{
-    return Control<QLineEdit>(name);
 }
 
 } // namespace pyrelle

@@ -13,18 +13,23 @@
 
 #include "models/field_calculation.h"
 #include "models/hazard.h"
+#include "platform/controls.h"
+#include "platform/rich_text_pane.h"
 #include "platform/screen.h"
 
 #include <QColor>
 #include <QStringList>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
 class QLineEdit;
+class QPushButton;
 
 namespace pyrelle {
 
+class DropDownBox;
 class RichTextPane;
 
 // Colours of the value boxes: what the user fills in, and what Calculate fills in.
@@ -41,13 +46,35 @@ class FieldCalculatorScreen : public Screen {
 public:
     WeatherSource Source() const { return source_; }
 
+    // The selector's Go To Calculator: the sport text in the read-only sport box.
+    void SetSportText(const QString& sport);
+    QString SportText() const;
+
 protected:
+    // The controls every field calculator has, or may have (null where a screen has none); the
+    // screens fill them with Into() in their control tables.
+    struct FieldControls {
+        QLineEdit* txtSportName = nullptr;
+        RichTextPane* txtGuidelines = nullptr;
+        QLineEdit* txtTempDB_C = nullptr;
+        QLineEdit* txtTempWB_C = nullptr;
+        QLineEdit* txtRH = nullptr;
+        QLineEdit* txtTime = nullptr; // airport data only
+        QLineEdit* txtSky = nullptr;
+        DropDownBox* cboTime = nullptr; // airport data only
+        DropDownBox* cboCloud_Cover = nullptr;
+        QPushButton* cmdCalculate = nullptr;
+        QPushButton* cmdReset = nullptr; // "Reset"
+        QPushButton* cmdHome = nullptr;
+        // Stands in the pane's area and does nothing; a text box or a multi-line box.
+        QWidget* txtTestSelectGuideline = nullptr;
+    };
+
     FieldCalculatorScreen(const QString& formName, WeatherSource source);
 
     // After the controls are built: the cloud-cover (and time) list choices fill their boxes, the
-    // guidance pane indents every new document, and the buttons run Calculate, `resetButton`'s
-    // Reset and Home.
-    void ConnectCommonHandlers(const QString& resetButton);
+    // guidance pane indents every new document, and the buttons run Calculate, Reset and Home.
+    void ConnectCommonHandlers();
 
     virtual void Calculate() = 0;
     virtual void Reset() = 0;
@@ -66,25 +93,25 @@ protected:
     // No document at all leaves the pane as it is.
     void LoadGuidance(const std::vector<std::string>& documentNames);
 
-    // The small box that stands in the pane's area: shown, emptied, made read-only.
+    // The small box that stands in the pane's area: shown, emptied, made read-only, and kept
+    // beneath the pane so that it never covers the document.
     void RevealTestSelectGuideline();
 
     // Focus to Calculate, the pane, and Calculate again.
     void FocusAfterCalculate();
 
-    // Sets each named box (text box or pane) to the empty text, in order.
-    void EmptyBoxes(const QStringList& names);
+    // Sets each box (text box, multi-line box or pane) to the empty text, in order.
+    static void EmptyBoxes(std::initializer_list<QWidget*> boxes);
 
     enum class SelectorShown { BeforeClearing, AfterClosing };
     // Clears the selector's eight options, closes this screen and the others of the Home list,
     // and shows the selector at the given point.
     void GoHome(SelectorShown when);
 
-    RichTextPane* GuidancePane() const;
-    QLineEdit* Box(const QString& name) const;
+    FieldControls ui_;
 
 private:
-    void ChooseFromList(const QString& listName, const QString& boxName, bool time);
+    void ChooseFromList(DropDownBox* list, QLineEdit* box, bool time);
 
     WeatherSource source_;
 };

@@ -17,16 +17,19 @@ MannixScreen::MannixScreen()
         = QStringLiteral("Adjusted = Transformed to equivalent aspirated psychrometer value.");
     // A fixed list: the seven cloud covers, then the prompt, which the selector picks before
     // every showing and which has no sky value.
-    const QStringList cloudCovers = SkyConditionNames()
-        << QString::fromUtf8(
-               kCloudCoverPrompt.data(), static_cast<qsizetype>(kCloudCoverPrompt.size()));
+    QStringList cloudCovers = SkyConditionNames();
+    promptIndex_ = static_cast<int>(cloudCovers.size());
+    cloudCovers << QString::fromUtf8(
+        kCloudCoverPrompt.data(), static_cast<qsizetype>(kCloudCoverPrompt.size()));
     BuildControls(*this,
         {
             ctl::TextBox(QStringLiteral("txtSportName"), { 255, 360, 3830, 495 })
                 .ReadOnly()
-                .Accessible(QStringLiteral("Sport")),
+                .Accessible(QStringLiteral("Sport"))
+                .Into(ui_.txtSportName),
             ctl::RichText(QStringLiteral("txtGuidelines"), { 240, 840, 3855, 4695 })
-                .Accessible(QStringLiteral("Guidelines")),
+                .Accessible(QStringLiteral("Guidelines"))
+                .Into(ui_.txtGuidelines),
             ctl::Label(QStringLiteral("DbTemp"), QStringLiteral("Dry Bulb Temp in °C *"),
                 { 4560, 435, 3255, 360 })
                 .ToolTip(QStringLiteral(
@@ -35,7 +38,8 @@ MannixScreen::MannixScreen()
                 .Centred()
                 .Background(kInputBlue)
                 .NumericKeys()
-                .Accessible(QStringLiteral("Dry Bulb Temp in °C")),
+                .Accessible(QStringLiteral("Dry Bulb Temp in °C"))
+                .Into(ui_.txtTempDB_C),
             ctl::Label(QStringLiteral("lblTempWB"), QStringLiteral("Wet Bulb Temp in °C *"),
                 { 4560, 1020, 3255, 375 })
                 .ToolTip(
@@ -44,7 +48,8 @@ MannixScreen::MannixScreen()
                 .Centred()
                 .Background(kInputBlue)
                 .NumericKeys()
-                .Accessible(QStringLiteral("Wet Bulb Temp in °C")),
+                .Accessible(QStringLiteral("Wet Bulb Temp in °C"))
+                .Into(ui_.txtTempWB_C),
             ctl::Label(QStringLiteral("lblRH"), QStringLiteral("Relative Humidity in % *"),
                 { 4560, 1620, 3375, 375 }),
             ctl::TextBox(QStringLiteral("txtRH"), { 8160, 1560, 975, 495 })
@@ -52,19 +57,22 @@ MannixScreen::MannixScreen()
                 .Centred()
                 .Background(kInputBlue)
                 .NumericKeys()
-                .Accessible(QStringLiteral("Relative Humidity in %")),
+                .Accessible(QStringLiteral("Relative Humidity in %"))
+                .Into(ui_.txtRH),
             ctl::DropDownList(
                 QStringLiteral("cboCloud_Cover"), { 4560, 2220, 2655, 420 }, cloudCovers)
                 .Font({ QStringLiteral("MS Sans Serif"), 12, true })
                 .ToolTip(QStringLiteral("See \"References\" for naming guidelines."))
                 .Accessible(QStringLiteral("Cloud Cover"))
-                .ListKeys(),
+                .ListKeys()
+                .Into(ui_.cboCloud_Cover),
             ctl::Label(QStringLiteral("txtAsterix"), QStringLiteral("*"), { 7320, 2160, 255, 255 }),
             ctl::TextBox(QStringLiteral("txtSky"), { 8160, 2160, 975, 555 })
                 .ReadOnly()
                 .Centred()
                 .Background(kInputBlue)
-                .Accessible(QStringLiteral("Sky value")),
+                .Accessible(QStringLiteral("Sky value"))
+                .Into(ui_.txtSky),
             ctl::Label(QStringLiteral("lblAdjRh"), QStringLiteral("Adj. Relative Humidity"),
                 { 4560, 3090, 3135, 375 })
                 .ToolTip(adjustedTip),
@@ -72,7 +80,8 @@ MannixScreen::MannixScreen()
                 .ReadOnly()
                 .Centred()
                 .Background(kResultPink)
-                .Accessible(QStringLiteral("Adj. Relative Humidity")),
+                .Accessible(QStringLiteral("Adj. Relative Humidity"))
+                .Into(own_.txtAdjRH),
             ctl::Label(QStringLiteral("lblAdjDBplusRH"), QStringLiteral("Adj. Dry Bulb+Rel. Hum."),
                 { 4560, 3750, 3495, 375 })
                 .ToolTip(adjustedTip),
@@ -80,7 +89,8 @@ MannixScreen::MannixScreen()
                 .ReadOnly()
                 .Centred()
                 .Background(kResultPink)
-                .Accessible(QStringLiteral("Adj. Dry Bulb+Rel. Hum.")),
+                .Accessible(QStringLiteral("Adj. Dry Bulb+Rel. Hum."))
+                .Into(own_.txtAdjDBplusRH_C),
             ctl::Label(QStringLiteral("lblWBGT"), QStringLiteral("WBGT (± 1.1°) in °C"),
                 { 4560, 4380, 2895, 375 })
                 .ToolTip(QStringLiteral(
@@ -89,12 +99,16 @@ MannixScreen::MannixScreen()
                 .ReadOnly()
                 .Centred()
                 .Background(kResultPink)
-                .Accessible(QStringLiteral("WBGT in °C")),
+                .Accessible(QStringLiteral("WBGT in °C"))
+                .Into(own_.txtWBGT_C),
             ctl::Button(QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"),
-                { 4560, 5040, 1815, 495 }),
-            ctl::Button(QStringLiteral("Reset"), QStringLiteral("Reset"), { 6600, 5040, 975, 495 }),
+                { 4560, 5040, 1815, 495 })
+                .Into(ui_.cmdCalculate),
+            ctl::Button(QStringLiteral("Reset"), QStringLiteral("Reset"), { 6600, 5040, 975, 495 })
+                .Into(ui_.cmdReset),
             ctl::Button(
-                QStringLiteral("cmdHome"), QStringLiteral("Home"), { 7800, 5040, 1335, 495 }),
+                QStringLiteral("cmdHome"), QStringLiteral("Home"), { 7800, 5040, 1335, 495 })
+                .Into(ui_.cmdHome),
             ctl::Label(QStringLiteral("lblRequiredField"), QStringLiteral("* Required Field"),
                 { 360, 5640, 2175, 255 })
                 .Font({ QStringLiteral("MS Sans Serif"), 9.75, true }),
@@ -103,35 +117,38 @@ MannixScreen::MannixScreen()
                 QStringLiteral("txtTestSelectGuideline"), { 2040, 2040, 1095, 420 })
                 .Font({ QStringLiteral("MS Sans Serif"), 12, true })
                 .Hidden()
-                .Accessible(QStringLiteral("Guideline mark")),
+                .Accessible(QStringLiteral("Guideline mark"))
+                .Into(ui_.txtTestSelectGuideline),
             // Working values of a Calculate: the °F values and the three hazard ratings.
             ctl::TextBox(QStringLiteral("txtTempDB")).Hidden(),
             ctl::TextBox(QStringLiteral("txtTempWB")).Hidden(),
             ctl::TextBox(QStringLiteral("txtWBGT")).Hidden(),
-            ctl::TextBox(QStringLiteral("txtWBGTRisk")).Hidden(),
-            ctl::TextBox(QStringLiteral("txtWbHazard")).Hidden(),
-            ctl::TextBox(QStringLiteral("txtMaxHazard")).Hidden(),
+            ctl::TextBox(QStringLiteral("txtWBGTRisk")).Hidden()
+                .Into(own_.txtWBGTRisk),
+            ctl::TextBox(QStringLiteral("txtWbHazard")).Hidden()
+                .Into(own_.txtWbHazard),
+            ctl::TextBox(QStringLiteral("txtMaxHazard")).Hidden()
+                .Into(own_.txtMaxHazard),
         });
 
     // A one-line mark in the pane's area: no scroll bars.
-    if (auto* mark = Control<MultiLineBox>(QStringLiteral("txtTestSelectGuideline"))) {
+    if (auto* mark = qobject_cast<MultiLineBox*>(ui_.txtTestSelectGuideline)) {
         mark->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         mark->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
 
-    ConnectCommonHandlers(QStringLiteral("Reset"));
+    ConnectCommonHandlers();
 }
 
 void MannixScreen::Calculate()
 {
     // This screen indents the pane's present document before anything else, even when a reading
     // is missing.
-    if (RichTextPane* pane = GuidancePane())
-        ApplyGuidanceIndentRule(*pane);
+    ApplyGuidanceIndentRule(*ui_.txtGuidelines);
     const std::optional<FieldCalculation> calculation = CheckAndCalculate();
     if (!calculation)
         return;
-    EmptyBoxes({ QStringLiteral("txtTestSelectGuideline") });
+    EmptyBoxes({ ui_.txtTestSelectGuideline });
     WriteResults(*calculation);
     RevealTestSelectGuideline();
     LoadGuidance(calculation->guidance);
@@ -141,15 +158,14 @@ void MannixScreen::Calculate()
 void MannixScreen::Reset()
 {
     // The sport box, the list and the hidden °F boxes stay as they are.
-    EmptyBoxes({ QStringLiteral("txtTempDB_C"), QStringLiteral("txtTempWB_C"),
-        QStringLiteral("txtRH"), QStringLiteral("txtSky"), QStringLiteral("txtAdjRH"),
-        QStringLiteral("txtAdjDBplusRH_C"), QStringLiteral("txtWBGT_C"),
-        QStringLiteral("txtWBGTRisk"), QStringLiteral("txtWbHazard"),
-        QStringLiteral("txtGuidelines") });
-    if (QWidget* mark = Control<QWidget>(QStringLiteral("txtTestSelectGuideline")))
-        mark->setVisible(false);
-    EmptyBoxes({ QStringLiteral("txtMaxHazard"), QStringLiteral("txtTestSelectGuideline") });
+    EmptyBoxes({ ui_.txtTempDB_C, ui_.txtTempWB_C, ui_.txtRH, ui_.txtSky, own_.txtAdjRH,
+        own_.txtAdjDBplusRH_C, own_.txtWBGT_C, own_.txtWBGTRisk, own_.txtWbHazard,
+        ui_.txtGuidelines });
+    ui_.txtTestSelectGuideline->setVisible(false);
+    EmptyBoxes({ own_.txtMaxHazard, ui_.txtTestSelectGuideline });
 }
+
+void MannixScreen::SelectCloudCoverPrompt() { ui_.cboCloud_Cover->SetListIndex(promptIndex_); }
 
 void MannixScreen::Home() { GoHome(SelectorShown::BeforeClearing); }
 

@@ -13,10 +13,26 @@ class MannixScreen : public FieldCalculatorScreen {
 public:
     MannixScreen();
 
+    // Selects the list's "Cloud Cover" prompt, as the selector does before every Go To
+    // Calculator.
+    void SelectCloudCoverPrompt();
+
 protected:
     void Calculate() override;
     void Reset() override;
     void Home() override;
+
+private:
+    struct OwnControls {
+        QLineEdit* txtAdjRH = nullptr;
+        QLineEdit* txtAdjDBplusRH_C = nullptr;
+        QLineEdit* txtWBGT_C = nullptr;
+        QLineEdit* txtWBGTRisk = nullptr;
+        QLineEdit* txtWbHazard = nullptr;
+        QLineEdit* txtMaxHazard = nullptr;
+    };
+    OwnControls own_;
+    int promptIndex_ = 0; // "Cloud Cover", after the seven cloud covers
 };
 
 } // namespace pyrelle

@@ -4,6 +4,7 @@
 #include "screens/about_screen.h"
 #include "screens/airport_data_screen.h"
 #include "screens/choose_sport_screen.h"
+#include "screens/directory_screen.h"
 #include "screens/form_names.h"
 #include "screens/mannix_screen.h"
 #include "screens/pending_screen.h"
@@ -22,13 +23,13 @@ void RegisterProgramScreens(ScreenRegistry& registry)
     registry.RegisterScreen(form::kSlingPsychrometer, [] { return new SlingPsychrometerScreen; });
     registry.RegisterScreen(form::kMannix, [] { return new MannixScreen; });
     registry.RegisterScreen(form::kReadMeViewer, [] { return new ReadMeViewerScreen; });
+    registry.RegisterScreen(form::kDirectory, [] { return new DirectoryScreen; });
 
     struct Pending {
         const QString& formName;
         const char16_t* caption;
     };
     const Pending pending[] = {
-        { form::kDirectory, u"Directory" },
         { form::kAirportHICalc, u"Airport Heat Index to WBGT Calculator" },
         { form::kDPtoWBGT, u"Dew Point to WBGT Calculator" },
         { form::kHeatIndex, u"Heat Index Calculator" },

@@ -17,9 +17,11 @@ SlingPsychrometerScreen::SlingPsychrometerScreen()
         {
             ctl::TextBox(QStringLiteral("txtSportName"), { 240, 360, 3735, 495 })
                 .ReadOnly()
-                .Accessible(QStringLiteral("Sport")),
+                .Accessible(QStringLiteral("Sport"))
+                .Into(ui_.txtSportName),
             ctl::RichText(QStringLiteral("txtGuidelines"), { 225, 840, 3765, 4695 })
-                .Accessible(QStringLiteral("Guidelines")),
+                .Accessible(QStringLiteral("Guidelines"))
+                .Into(ui_.txtGuidelines),
             ctl::Label(QStringLiteral("lblDryBulb"), QStringLiteral("Dry Bulb Temp in °C *"),
                 { 4680, 420, 3255, 375 })
                 .ToolTip(QStringLiteral(
@@ -28,7 +30,8 @@ SlingPsychrometerScreen::SlingPsychrometerScreen()
                 .Centred()
                 .Background(kInputBlue)
                 .NumericKeys()
-                .Accessible(QStringLiteral("Dry Bulb Temp in °C")),
+                .Accessible(QStringLiteral("Dry Bulb Temp in °C"))
+                .Into(ui_.txtTempDB_C),
             ctl::Label(QStringLiteral("lblTempWB"), QStringLiteral("Wet Bulb Temp in °C *"),
                 { 4680, 1080, 3255, 495 })
                 .ToolTip(
@@ -37,24 +40,28 @@ SlingPsychrometerScreen::SlingPsychrometerScreen()
                 .Centred()
                 .Background(kInputBlue)
                 .NumericKeys()
-                .Accessible(QStringLiteral("Wet Bulb Temp in °C")),
+                .Accessible(QStringLiteral("Wet Bulb Temp in °C"))
+                .Into(ui_.txtTempWB_C),
             ctl::DropDownCombo(QStringLiteral("cboCloud_Cover"), QStringLiteral("Cloud Cover"),
                 { 4680, 1807, 2895, 480 }, SkyConditionNames())
                 .ToolTip(QStringLiteral("See \"References\" for naming conventions."))
-                .ListKeys(),
+                .ListKeys()
+                .Into(ui_.cboCloud_Cover),
             ctl::Label(QStringLiteral("Label2"), QStringLiteral("*"), { 7680, 1800, 255, 255 }),
             ctl::TextBox(QStringLiteral("txtSky"), { 8160, 1800, 975, 495 })
                 .ReadOnly()
                 .Centred()
                 .Background(kInputBlue)
-                .Accessible(QStringLiteral("Sky value")),
+                .Accessible(QStringLiteral("Sky value"))
+                .Into(ui_.txtSky),
             ctl::Label(QStringLiteral("lblRH"), QStringLiteral("Relative Humidity in %"),
                 { 4680, 2940, 3135, 375 }),
             ctl::TextBox(QStringLiteral("txtRH"), { 8160, 2880, 975, 495 })
                 .ReadOnly()
                 .Centred()
                 .Background(kResultPink)
-                .Accessible(QStringLiteral("Relative Humidity in %")),
+                .Accessible(QStringLiteral("Relative Humidity in %"))
+                .Into(ui_.txtRH),
             ctl::Label(QStringLiteral("lblDBplusRH"), QStringLiteral("Dry Bulb + Rel. Humidity"),
                 { 4680, 3660, 3495, 375 })
                 .ToolTip(QStringLiteral("Some heat stress systems use this value.")),
@@ -62,7 +69,8 @@ SlingPsychrometerScreen::SlingPsychrometerScreen()
                 .ReadOnly()
                 .Centred()
                 .Background(kResultPink)
-                .Accessible(QStringLiteral("Dry Bulb + Rel. Humidity")),
+                .Accessible(QStringLiteral("Dry Bulb + Rel. Humidity"))
+                .Into(own_.txtDryBulbplusRelHum),
             ctl::Label(QStringLiteral("lblWBGT"), QStringLiteral("WBGT (± 1.1°) in °C"),
                 { 4680, 4320, 2895, 495 })
                 .ToolTip(QStringLiteral(
@@ -72,13 +80,17 @@ SlingPsychrometerScreen::SlingPsychrometerScreen()
             ctl::TextBox(QStringLiteral("txtWBGT_C"), { 8160, 4320, 975, 495 })
                 .Centred()
                 .Background(kResultPink)
-                .Accessible(QStringLiteral("WBGT in °C")),
+                .Accessible(QStringLiteral("WBGT in °C"))
+                .Into(own_.txtWBGT_C),
             ctl::Button(QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"),
-                { 4680, 5160, 1575, 495 }),
+                { 4680, 5160, 1575, 495 })
+                .Into(ui_.cmdCalculate),
             ctl::Button(
-                QStringLiteral("cmdReset"), QStringLiteral("Reset"), { 6480, 5160, 1215, 495 }),
+                QStringLiteral("cmdReset"), QStringLiteral("Reset"), { 6480, 5160, 1215, 495 })
+                .Into(ui_.cmdReset),
             ctl::Button(
-                QStringLiteral("cmdHome"), QStringLiteral("Home"), { 7920, 5160, 1215, 495 }),
+                QStringLiteral("cmdHome"), QStringLiteral("Home"), { 7920, 5160, 1215, 495 })
+                .Into(ui_.cmdHome),
             ctl::Label(QStringLiteral("Label1"), QStringLiteral("*Required Field"),
                 { 240, 5640, 2295, 255 })
                 .Font({ QStringLiteral("MS Sans Serif"), 9.75, true }),
@@ -86,7 +98,8 @@ SlingPsychrometerScreen::SlingPsychrometerScreen()
             ctl::TextBox(QStringLiteral("txtTestSelectGuideline"), { 2040, 2760, 495, 420 })
                 .ReadOnly()
                 .Font({ QStringLiteral("MS Sans Serif"), 12, true })
-                .Accessible(QStringLiteral("Guideline mark")),
+                .Accessible(QStringLiteral("Guideline mark"))
+                .Into(ui_.txtTestSelectGuideline),
             // Working values of a Calculate: the °F values and the three hazard ratings.
             ctl::TextBox(QStringLiteral("txtTempDB")).Hidden(),
             ctl::TextBox(QStringLiteral("txtTempWB")).Hidden(),
@@ -96,7 +109,7 @@ SlingPsychrometerScreen::SlingPsychrometerScreen()
             ctl::TextBox(QStringLiteral("txtMaxHazard")).Hidden(),
         });
 
-    ConnectCommonHandlers(QStringLiteral("cmdReset"));
+    ConnectCommonHandlers();
 }
 
 void SlingPsychrometerScreen::Calculate()
@@ -112,9 +125,8 @@ void SlingPsychrometerScreen::Calculate()
 void SlingPsychrometerScreen::Reset()
 {
     // The sport box, the list and the hidden °F boxes stay as they are.
-    EmptyBoxes({ QStringLiteral("txtTempDB_C"), QStringLiteral("txtTempWB_C"),
-        QStringLiteral("txtRH"), QStringLiteral("txtSky"), QStringLiteral("txtDryBulbplusRelHum"),
-        QStringLiteral("txtWBGT_C"), QStringLiteral("txtGuidelines") });
+    EmptyBoxes({ ui_.txtTempDB_C, ui_.txtTempWB_C, ui_.txtRH, ui_.txtSky,
+        own_.txtDryBulbplusRelHum, own_.txtWBGT_C, ui_.txtGuidelines });
 }
 
 void SlingPsychrometerScreen::Home() { GoHome(SelectorShown::BeforeClearing); }

@@ -17,6 +17,13 @@ protected:
     void Calculate() override;
     void Reset() override;
     void Home() override;
+
+private:
+    struct OwnControls {
+        QLineEdit* txtDryBulbplusRelHum = nullptr;
+        QLineEdit* txtWBGT_C = nullptr;
+    };
+    OwnControls own_;
 };
 
 } // namespace pyrelle

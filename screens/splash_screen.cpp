@@ -6,6 +6,7 @@
 #include "platform/screen_registry.h"
 #include "platform/services.h"
 #include "screens/about_screen.h"
+#include "screens/close_lists.h"
 #include "screens/form_names.h"
 
 #include <QKeyEvent>
@@ -30,7 +31,8 @@ SplashScreen::SplashScreen()
 
     BuildControls(*this,
         {
-            ctl::Frame(kPanel, { 360, 255, 8655, 5715 }).NoBorder().Background(kWhite),
+            ctl::Frame(kPanel, { 360, 255, 8655, 5715 }).NoBorder().Background(kWhite)
+                .Into(ui_.Frame1),
             ctl::Picture(QStringLiteral("imgEmblem1"), { 120, 120, 1350, 1350 }).In(kPanel),
             ctl::Picture(QStringLiteral("imgEmblem2"), { 7200, 120, 1350, 1350 }).In(kPanel),
             ctl::Picture(QStringLiteral("imgEmblem3"), { 120, 3255, 1350, 1350 }).In(kPanel),
@@ -50,29 +52,28 @@ SplashScreen::SplashScreen()
             ctl::Button(QStringLiteral("cmdDisclaimer"), QStringLiteral("Readme: Condtions of Use"),
                 { 720, 4920, 2055, 495 })
                 .In(kPanel)
-                .Background(kWhite),
+                .Background(kWhite)
+                .Into(ui_.cmdDisclaimer),
             ctl::Button(QStringLiteral("cmdAccept"), QStringLiteral("Accept Conditions of Use"),
                 { 2925, 4920, 2415, 495 })
                 .In(kPanel)
-                .Background(kWhite),
+                .Background(kWhite)
+                .Into(ui_.cmdAccept),
             ctl::Button(QStringLiteral("cmdDecline"),
                 QStringLiteral("Decline Conditions of Use/Exit"), { 5520, 4920, 2490, 495 })
                 .In(kPanel)
-                .Background(kWhite),
+                .Background(kWhite)
+                .Into(ui_.cmdDecline),
         });
 
     // Every key reaches the screen before its controls: a typed character closes it.
     SetKeyPreview(true);
 
-    if (auto* button = Control<QPushButton>(QStringLiteral("cmdAccept")))
-        connect(button, &QPushButton::clicked, this, [this] { Accept(); });
-    if (auto* button = Control<QPushButton>(QStringLiteral("cmdDecline")))
-        connect(button, &QPushButton::clicked, this, [this] { Decline(); });
-    if (auto* button = Control<QPushButton>(QStringLiteral("cmdDisclaimer")))
-        connect(button, &QPushButton::clicked, this, [this] { ReadConditions(); });
+    connect(ui_.cmdAccept, &QPushButton::clicked, this, [this] { Accept(); });
+    connect(ui_.cmdDecline, &QPushButton::clicked, this, [this] { Decline(); });
+    connect(ui_.cmdDisclaimer, &QPushButton::clicked, this, [this] { ReadConditions(); });
     // Only the panel's own surface counts, not the buttons, labels and pictures on it.
-    if (auto* panel = Control<FramePanel>(kPanel))
-        connect(panel, &FramePanel::Clicked, this, [this] { CloseSelf(); });
+    connect(ui_.Frame1, &FramePanel::Clicked, this, [this] { CloseSelf(); });
 }
 
 bool SplashScreen::PreviewKey(QKeyEvent& event)
@@ -93,10 +94,7 @@ void SplashScreen::Accept()
 
 void SplashScreen::Decline()
 {
-    static const QStringList kDeclineCloses { form::kSplash, form::kMannix,
-        form::kSlingPsychrometer, form::kAirportData, form::kChooseSport, form::kAirportHICalc,
-        form::kDirectory, form::kDPtoWBGT, form::kHeatIndex, form::kAbout, form::kReadMeViewer };
-    Screens::CloseEach(kDeclineCloses);
+    closes::CloseAll(closes::kDecline);
 }
 
 void SplashScreen::ReadConditions()

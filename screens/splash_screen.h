@@ -6,7 +6,11 @@
 
 #include "platform/screen.h"
 
+class QPushButton;
+
 namespace pyrelle {
+
+class FramePanel;
 
 class SplashScreen : public Screen {
     Q_OBJECT
@@ -18,10 +22,19 @@ protected:
     bool PreviewKey(QKeyEvent& event) override;
 
 private:
+    struct Controls {
+        FramePanel* Frame1 = nullptr; // the white panel
+        QPushButton* cmdDisclaimer = nullptr;
+        QPushButton* cmdAccept = nullptr;
+        QPushButton* cmdDecline = nullptr;
+    };
+
     void Accept();
     void Decline();
     void ReadConditions();
     void CloseSelf();
+
+    Controls ui_;
 };
 
 } // namespace pyrelle

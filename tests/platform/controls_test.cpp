@@ -377,17 +377,84 @@ private slots:
         QCOMPARE(clicked.count(), 1);
     }
 
-    void badRowIsReportedAndStillBuilt()
+    void badTableStopsTheScreen_data()
     {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("frame not in the table") << 0;
+        QTest::newRow("name used twice") << 1;
+        QTest::newRow("empty name") << 2;
+        QTest::newRow("handle of another type") << 3;
+    }
+
+    // A fault in a control table is found the first time the screen is made, not skipped.
+    void badTableStopsTheScreen()
+    {
+        QFETCH(int, fault);
         test::PlatformFixture fixture;
         Screen screen(QStringLiteral("Bad"));
-        QTest::ignoreMessage(QtWarningMsg,
-            "pyrelle: Bad: control \"OptLost\" is placed in \"FrameMissing\", which is no frame "
-            "built before it");
+        QLineEdit* box = nullptr;
+        QPushButton* button = nullptr;
+        std::vector<ControlSpec> table {
+            ctl::TextBox(QStringLiteral("txtRH"), { 0, 0, 100, 100 }).Into(box),
+        };
+        switch (fault) {
+        case 0:
+            table.push_back(
+                ctl::Option(QStringLiteral("OptLost"), QStringLiteral("Lost"), { 0, 0, 100, 100 })
+                    .In(QStringLiteral("FrameMissing")));
+            break;
+        case 1:
+            table.push_back(ctl::TextBox(QStringLiteral("txtRH"), { 0, 0, 100, 100 }));
+            break;
+        case 2:
+            table.push_back(ctl::TextBox(QString(), { 0, 0, 100, 100 }));
+            break;
+        case 3:
+            table.push_back(ctl::TextBox(QStringLiteral("cmdCalculate"), { 0, 0, 100, 100 })
+                                .Into(button));
+            break;
+        }
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, BuildControls(screen, table));
+    }
+
+    void handlesReachTheirControls()
+    {
+        test::PlatformFixture fixture;
+        Screen screen(QStringLiteral("Handles"));
+        QLineEdit* box = nullptr;
+        DropDownBox* list = nullptr;
+        RichTextPane* pane = nullptr;
         BuildControls(screen,
-            { ctl::Option(QStringLiteral("OptLost"), QStringLiteral("Lost"), { 0, 0, 100, 100 })
-                    .In(QStringLiteral("FrameMissing")) });
-        QCOMPARE(screen.Control(QStringLiteral("OptLost"))->parentWidget(), &screen);
+            {
+                ctl::TextBox(QStringLiteral("txtRH"), { 0, 0, 100, 100 }).Into(box),
+                ctl::DropDownList(QStringLiteral("cboTime"), { 0, 200, 100, 100 },
+                    { QStringLiteral("7 am") })
+                    .Into(list),
+                ctl::RichText(QStringLiteral("txtGuidelines"), { 0, 400, 100, 100 }).Into(pane),
+            });
+        QCOMPARE(box, screen.Control<QLineEdit>(QStringLiteral("txtRH")));
+        QCOMPARE(list, screen.Control<DropDownBox>(QStringLiteral("cboTime")));
+        QCOMPARE(pane, screen.Control<RichTextPane>(QStringLiteral("txtGuidelines")));
+    }
+
+    // A box written by the program shows its text from the start; one the user types in keeps
+    // the cursor where the typing is.
+    void writtenTextShowsFromItsStart()
+    {
+        test::PlatformFixture fixture;
+        Screen screen(QStringLiteral("Long"));
+        QLineEdit* box = nullptr;
+        BuildControls(screen,
+            { ctl::TextBox(QStringLiteral("txtAdjRH"), { 0, 0, 975, 555 }).Into(box).Centred() });
+        screen.show();
+        box->setText(QStringLiteral(" 40.3076923076923"));
+        QCOMPARE(box->cursorPosition(), 0);
+
+        box->clear();
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("45.3"));
+        QCOMPARE(box->text(), QStringLiteral("45.3"));
+        QCOMPARE(box->cursorPosition(), 4);
     }
 
     void emblemIsDrawn()

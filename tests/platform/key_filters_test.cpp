@@ -5,6 +5,7 @@
 #include "tests/platform/platform_fixture.h"
 
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -106,6 +107,7 @@ private slots:
         auto* box = screen.Control<QLineEdit>(QStringLiteral("txtTempDB_C"));
         box->setText(before);
         box->setFocus();
+        box->end(false); // the user's cursor after what the box holds
         Type(box, keys);
         QCOMPARE(box->text(), after);
     }
@@ -174,6 +176,36 @@ private slots:
             << QStringLiteral("cboFixed") << QStringLiteral("So");
         QTest::newRow("fixed list, Enter")
             << QStringLiteral("cboFixed") << QStringLiteral("<Enter>");
+        QTest::newRow("editable list, Home and Delete")
+            << QStringLiteral("cboCloud_Cover") << QStringLiteral("<Home><Delete><Delete>");
+    }
+
+    // Editing the text line without typing a character: a shortcut, a middle-click paste.
+    void editingListTextLineChangesNothing()
+    {
+        test::PlatformFixture fixture;
+        FilterScreen screen;
+        screen.show();
+        auto* list = screen.Control<DropDownBox>(QStringLiteral("cboCloud_Cover"));
+        QLineEdit* line = list->lineEdit();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Scorching"));
+        if (QGuiApplication::clipboard()->supportsSelection())
+            QGuiApplication::clipboard()->setText(
+                QStringLiteral("Scorching"), QClipboard::Selection);
+        list->setFocus();
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(line, Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(line, Qt::Key_Delete);
+        QTest::mouseClick(line, Qt::MiddleButton);
+        QCOMPARE(list->Text(), QStringLiteral("Cloud Cover"));
+        QCOMPARE(list->ListIndex(), -1);
+
+        // The program still writes the text line, and picking an entry still shows it.
+        list->SetListIndex(2);
+        QCOMPARE(list->Text(), QStringLiteral("Sunny"));
+        list->SetText(QStringLiteral("Cloud Cover"));
+        QCOMPARE(list->Text(), QStringLiteral("Cloud Cover"));
     }
 
     void typingIntoListChangesNothing()

@@ -1,5 +1,6 @@
 #include "screen_fixture.h"
 
+#include "screens/document_catalogue.h"
 #include "screens/program_screens.h"
 
 #include <QAbstractItemView>
@@ -12,32 +13,6 @@
 namespace pyrelle::test {
 
 namespace {
-    // Every document the screens under test open.
-    const char* const kDocuments[] = {
-        "\\PYR Disclaimer.rtf",
-        "\\Intro to PYR.rtf",
-        "\\FootballModerate.rtf",
-        "\\FootballModeratelyHigh.rtf",
-        "\\FootballHigh.rtf",
-        "\\FootballVeryHigh.rtf",
-        "\\FootballDangerous.rtf",
-        "\\SoccerLow.rtf",
-        "\\SoccerModerate.rtf",
-        "\\SoccerHigh.rtf",
-        "\\SoccerVeryHigh.rtf",
-        "\\SoccerDangerous.rtf",
-        "\\RunningLow.rtf",
-        "\\RunningModerate.rtf",
-        "\\RunningHigh.rtf",
-        "\\RunningVeryHigh.rtf",
-        "\\RunningDangerous.rtf",
-        "\\TennisLow.rtf",
-        "\\TennisHighRisk.rtf",
-        "\\TennisDangerous.rtf",
-        "\\BaseballLow.rtf",
-        "\\BaseballHigh.rtf",
-    };
-
     QString FileName(const QString& documentName)
     {
         QString name = documentName;
@@ -51,9 +26,12 @@ ScreenFixture::ScreenFixture()
 {
     InstallFontSubstitutes();
     services_ = std::make_unique<ScopedServices>(
-        [this](const QString& text) { messages_ << text; }, [](const QString&) {}, folder_.path());
-    for (const char* document : kDocuments)
-        WriteDocument(QString::fromLatin1(document));
+        [this](const QString& text) { messages_ << text; },
+        [this](const QString& target) { webTargets_ << target; }, folder_.path());
+    // Every document of the catalogue, and no other: a screen that opened a name outside it
+    // would be told the document could not be opened.
+    for (const QString& document : CatalogueDocumentNames())
+        WriteDocument(document);
     registry_.SetEndOfProgram([this] { ++programEnds_; });
     RegisterProgramScreens(registry_);
 }
@@ -61,6 +39,8 @@ ScreenFixture::ScreenFixture()
 ScreenFixture::~ScreenFixture() = default;
 
 QStringList ScreenFixture::TakeMessages() { return std::exchange(messages_, {}); }
+
+QStringList ScreenFixture::TakeWebTargets() { return std::exchange(webTargets_, {}); }
 
 void ScreenFixture::Settle()
 {

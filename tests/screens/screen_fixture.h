@@ -2,7 +2,8 @@
 
 // One fixture for every screen test: a registry with all the program's screens, a message box
 // that records instead of blocking, a counter in place of the end of the program, and a
-// temporary document folder holding a small RTF file for each document the screens open. Each
+// temporary document folder holding a small RTF file for each document of the catalogue, and a
+// record of the web targets handed to the desktop. Each
 // fixture document reads "<name>" on its first line (the name without "\" and ".rtf"), so a
 // test can tell which document a pane shows.
 
@@ -31,6 +32,8 @@ public:
     // Messages shown so far, oldest first; TakeMessages also forgets them.
     const QStringList& Messages() const { return messages_; }
     QStringList TakeMessages();
+    // Targets handed to the desktop's "open" action so far; TakeWebTargets also forgets them.
+    QStringList TakeWebTargets();
     // How often the program would have ended.
     int ProgramEnds() const { return programEnds_; }
 
@@ -59,6 +62,7 @@ private:
     ScreenRegistry registry_;
     QTemporaryDir folder_;
     QStringList messages_;
+    QStringList webTargets_;
     int programEnds_ = 0;
     std::unique_ptr<ScopedServices> services_;
 };

@@ -1,0 +1,227 @@
+#include "screens/directory_screen.h"
+
+#include "platform/controls.h"
+#include "platform/screen_registry.h"
+#include "screens/close_lists.h"
+#include "screens/document_catalogue.h"
+#include "screens/form_names.h"
+#include "screens/readme_viewer_screen.h"
+
+#include <QPushButton>
+#include <optional>
+#include <vector>
+
+namespace pyrelle {
+
+namespace {
+    // What an entry of a list does: show a screen, or open a document in the viewer.
+    struct DirectoryEntry {
+        QString entry;
+        std::optional<QString> screen;
+        DocumentOpening document;
+    };
+
+    DirectoryEntry ShowScreen(const char16_t* entry, const QString& formName)
+    {
+        return { QString::fromUtf16(entry), formName, {} };
+    }
+
+    DirectoryEntry OpenDocument(
+        const char16_t* entry, const QString& document, ViewerLinks links = ViewerLinks::None)
+    {
+        // The Directory sets no ReturnLocator, so the viewer's Back comes back here.
+        return { QString::fromUtf16(entry), std::nullopt, { document, std::nullopt, links } };
+    }
+
+    const QString kChooseCalculator = QStringLiteral("Choose Calculator");
+
+    // Each list's entries in the order its click handling compares them; the first equal to the
+    // chosen entry's text acts. "Choose Calculator" does nothing.
+    const std::vector<DirectoryEntry>& CalculatorEntries()
+    {
+        static const std::vector<DirectoryEntry> entries {
+            ShowScreen(u"Heat Index to WBGT Calculator", form::kAirportHICalc),
+            ShowScreen(u"Event Safety Calculator", form::kEventSafety),
+            ShowScreen(u"Dew Point to WBGT Calculator", form::kDPtoWBGT),
+            ShowScreen(u"NWS Heat Index Calculator", form::kHeatIndex),
+            OpenDocument(u"Indoor Use", doc::kIndoorUse),
+        };
+        return entries;
+    }
+
+    const std::vector<DirectoryEntry>& GuidelineEntries()
+    {
+        static const std::vector<DirectoryEntry> entries {
+            OpenDocument(u"NATA Guidelines", doc::kNata, ViewerLinks::Nata),
+            OpenDocument(u"Fairfax Co. Schools", doc::kFairfax),
+            OpenDocument(u"Football 2-Rule Rationale", doc::kFootballTwoRule),
+            OpenDocument(u"Am. College of Sports Med", doc::kAcsm),
+            OpenDocument(u"Am. Academy of Pediatrics", doc::kAap),
+            OpenDocument(u"NCAA Safety/Performance", doc::kNcaa),
+            OpenDocument(u"US Marine Corps", doc::kMarineCorps),
+            OpenDocument(u"Sports Medicine Australia", doc::kAustralia, ViewerLinks::Australia),
+            OpenDocument(u"About WBGT", doc::kAboutWbgt),
+            OpenDocument(u"Why Calculator Results Differ", doc::kWbgtVariations),
+        };
+        return entries;
+    }
+
+    const std::vector<DirectoryEntry>& ReferenceEntries()
+    {
+        static const std::vector<DirectoryEntry> entries {
+            OpenDocument(u"Contact Pyrelle", doc::kContact, ViewerLinks::Contact),
+            OpenDocument(u"Hazards of Heat Index Use in Sports", doc::kHeatIndexProblems),
+            OpenDocument(u"Sky Conditions Naming Guide", doc::kSkyDescriptions),
+            OpenDocument(u"Hazards of Using Airport Weather Data", doc::kAirportHazards),
+            OpenDocument(u"Airport Data to Playing Field WBGT", doc::kAirportDataToWbgt),
+            OpenDocument(u"Airport Heat Index to Playing Field WBGT", doc::kAirportHeatIndexToWbgt),
+            OpenDocument(u"Digital Psychrometer Data to WBGT", doc::kCheapPsychrometers),
+            OpenDocument(u"Sling Psychrometer to WBGT", doc::kCheapPsychrometers),
+            OpenDocument(u"Why Calculator Results Differ", doc::kWbgtVariations),
+            OpenDocument(u"General Bibliography", doc::kBibliography),
+            OpenDocument(u"Temperature Definitions", doc::kTemperatureDefinitions),
+        };
+        return entries;
+    }
+
+    // The entries as the lists show them, top to bottom.
+    QStringList CalculatorListItems()
+    {
+        return { kChooseCalculator, QStringLiteral("Heat Index to WBGT Calculator"),
+            QStringLiteral("Dew Point to WBGT Calculator"),
+            QStringLiteral("NWS Heat Index Calculator"), QStringLiteral("Indoor Use"),
+            QStringLiteral("Event Safety Calculator") };
+    }
+
+    QStringList GuidelineListItems()
+    {
+        QStringList items;
+        for (const DirectoryEntry& entry : GuidelineEntries())
+            items << entry.entry;
+        return items;
+    }
+
+    QStringList ReferenceListItems()
+    {
+        return { QStringLiteral("Temperature Definitions"), QStringLiteral("Contact Pyrelle"),
+            QStringLiteral("Hazards of Heat Index Use in Sports"),
+            QStringLiteral("Sky Conditions Naming Guide"),
+            QStringLiteral("Hazards of Using Airport Weather Data"),
+            QStringLiteral("Airport Data to Playing Field WBGT"),
+            QStringLiteral("Airport Heat Index to Playing Field WBGT"),
+            QStringLiteral("Digital Psychrometer Data to WBGT"),
+            QStringLiteral("Sling Psychrometer to WBGT"),
+            QStringLiteral("Why Calculator Results Differ"),
+            QStringLiteral("General Bibliography") };
+    }
+
+    // A list's click handling: nothing with no entry selected, else the first equal entry acts.
+    void ActOnChoice(const DropDownBox& list, const std::vector<DirectoryEntry>& entries)
+    {
+        const int index = list.ListIndex();
+        if (index < 0)
+            return;
+        const QString chosen = list.ItemText(index);
+        for (const DirectoryEntry& entry : entries) {
+            if (entry.entry != chosen)
+                continue;
+            if (entry.screen)
+                Screens::Show(*entry.screen);
+            else
+                ReadMeViewerScreen::Open(entry.document);
+            return;
+        }
+    }
+} // namespace
+
+DirectoryScreen::DirectoryScreen()
+    : Screen(form::kDirectory)
+{
+    SetUpWindow(WindowSpec(QStringLiteral("Directory"), 9375, 5925)
+                    .Sizable()
+                    .MinimizeButton()
+                    .Font({ QStringLiteral("MS Sans Serif"), 12, true }));
+
+    const FontSpec contentsFont { QStringLiteral("MS Sans Serif"), 9.75, true };
+    BuildControls(*this,
+        {
+            ctl::Rectangle(QStringLiteral("shpCalculators"), { 120, 120, 9135, 1335 }),
+            ctl::Rectangle(QStringLiteral("shpGuidelines"), { 120, 1680, 9135, 1575 }),
+            ctl::Rectangle(QStringLiteral("shpReferences"), { 120, 3480, 9135, 1815 }),
+            ctl::DropDownList(QStringLiteral("cboChoose_Calculator"), { 240, 240, 8895, 420 },
+                CalculatorListItems())
+                .Accessible(QStringLiteral("Calculators"))
+                .NumericKeys()
+                .Into(ui_.cboChoose_Calculator),
+            ctl::Label(QStringLiteral("lblChooseCalcContents"),
+                QStringLiteral("Contents: Airport Heat Index to WBGT Calculator - Airport Dew "
+                               "Point to WBGT Calculator - Heat Index Calculator - Indoor Use - "
+                               "Event Safety Calculator"),
+                { 240, 720, 8895, 615 })
+                .Border()
+                .Align(Qt::AlignCenter)
+                .Font(contentsFont),
+            ctl::DropDownCombo(QStringLiteral("cboGuidelines"), QStringLiteral("Choose Guideline"),
+                { 240, 1800, 8895, 420 }, GuidelineListItems())
+                .Accessible(QStringLiteral("Guidelines"))
+                .ListKeys()
+                .Into(ui_.cboGuidelines),
+            ctl::Label(QStringLiteral("lblChooseGuidelinesContent"),
+                QStringLiteral("Contents: NATA - Fairfax Co. Schools - Football: 2-Rule Rationale "
+                               "- Am. College of Sports Medicine - Am. Academy of Pediatrics - "
+                               "NCAA Safety/Performance - US Marine Corps - Sports Medicine "
+                               "Australia - About WBGT - Why Calc Results Vary"),
+                { 240, 2280, 8895, 855 })
+                .Border()
+                .Align(Qt::AlignCenter)
+                .Font(contentsFont),
+            ctl::DropDownCombo(QStringLiteral("cboReferences"),
+                QStringLiteral("Choose Reference or Contact"), { 240, 3600, 8895, 420 },
+                ReferenceListItems())
+                .Accessible(QStringLiteral("References"))
+                .ListKeys()
+                .Into(ui_.cboReferences),
+            ctl::Label(QStringLiteral("lblChooseReferenceContents"),
+                QStringLiteral("Contents: Temperature Definitions - Contact Pyrelle - Hazards of "
+                               "Heat Index Use in Sports - Sky Conditions Naming Guide - Hazards "
+                               "of Using Airport Weather Data - Airport Data to Playing Field "
+                               "WBGT - Airport Heat Index to Playing Field WBGT - Digital "
+                               "Psychrometer Data to WBGT - Sling Psychrometer to WBGT"),
+                { 240, 4080, 8895, 1095 })
+                .Border()
+                .Align(Qt::AlignCenter)
+                .Font(contentsFont),
+            ctl::Button(QStringLiteral("cmdBack"), QStringLiteral("Back to Sport Selector"),
+                { 5880, 5450, 3255, 375 })
+                .Into(ui_.cmdBack),
+        });
+
+    connect(ui_.cboChoose_Calculator, &DropDownBox::Click, this, [this] { ChooseCalculator(); });
+    connect(ui_.cboGuidelines, &DropDownBox::Click, this, [this] { ChooseGuideline(); });
+    connect(ui_.cboReferences, &DropDownBox::Click, this, [this] { ChooseReference(); });
+    connect(ui_.cmdBack, &QPushButton::clicked, this, [this] { BackToSelector(); });
+}
+
+void DirectoryScreen::ShowFromSelector()
+{
+    ui_.cboChoose_Calculator->SetListIndex(0);
+    ui_.cmdBack->setFocus();
+}
+
+void DirectoryScreen::ChooseCalculator()
+{
+    ActOnChoice(*ui_.cboChoose_Calculator, CalculatorEntries());
+}
+
+void DirectoryScreen::ChooseGuideline() { ActOnChoice(*ui_.cboGuidelines, GuidelineEntries()); }
+
+void DirectoryScreen::ChooseReference() { ActOnChoice(*ui_.cboReferences, ReferenceEntries()); }
+
+void DirectoryScreen::BackToSelector()
+{
+    Screens::Show(form::kChooseSport);
+    // The document viewer refuses while in use; the event safety screen is not in the list.
+    closes::CloseAll(closes::kBackToSelector);
+}
+
+} // namespace pyrelle
