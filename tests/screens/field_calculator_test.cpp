@@ -603,6 +603,24 @@ private slots:
         QVERIFY(mark->isVisible());
         QVERIFY(mark->property("readOnly").toBool());
         QCOMPARE(fixture_->Text(screen, QStringLiteral("txtTestSelectGuideline")), QString());
+        // It lies beneath the pane, so it never hides the guidance document's words.
+        const QObjectList stacking = calculator->children(); // bottom to top
+        QVERIFY(stacking.indexOf(mark) < stacking.indexOf(Pane(calculator)));
+        QVERIFY(calculator->childAt(mark->geometry().center()) != mark);
+    }
+
+    // A long result shows its first digits, not the end of its text.
+    void aLongResultShowsFromItsStart()
+    {
+        Screen* mannix = Open(form::kMannix, QStringLiteral("OptFootball"));
+        test::Type(mannix->Control<QLineEdit>(QStringLiteral("txtTempDB_C")), QStringLiteral("30"));
+        test::Type(mannix->Control<QLineEdit>(QStringLiteral("txtTempWB_C")), QStringLiteral("25"));
+        test::Type(mannix->Control<QLineEdit>(QStringLiteral("txtRH")), QStringLiteral("45.3"));
+        QVERIFY(test::Pick(mannix->Control<DropDownBox>(kCloud), QStringLiteral("Sunny")));
+        Click(mannix, QStringLiteral("cmdCalculate"));
+        auto* adjusted = mannix->Control<QLineEdit>(QStringLiteral("txtAdjRH"));
+        QVERIFY2(adjusted->text().size() > 10, qPrintable(adjusted->text()));
+        QCOMPARE(adjusted->cursorPosition(), 0);
     }
 
     void theSlingWbgtBoxMayBeOvertypedAndCalculateWritesItAgain()

@@ -177,6 +177,21 @@ private slots:
         QVERIFY(fixture_->IsVisible(form::kAbout));
     }
 
+    // The About screen has no close box; a close request from the window manager (or any other
+    // than its own Back) leaves it open, so the program does not end there.
+    void aboutRefusesCloseRequests()
+    {
+        test::Click(Button(form::kSplash, QStringLiteral("cmdDisclaimer")));
+        fixture_->Settle();
+        Screen* about = fixture_->Find(form::kAbout);
+        QVERIFY(!about->close());
+        QVERIFY(!fixture_->Registry().Close(form::kAbout));
+        fixture_->Settle();
+        QCOMPARE(fixture_->Find(form::kAbout), about);
+        QVERIFY(about->isVisible());
+        QCOMPARE(fixture_->ProgramEnds(), 0);
+    }
+
     void aboutBackReturnsToTheStartUpScreen_data()
     {
         QTest::addColumn<int>("key"); // 0: a click on Back
