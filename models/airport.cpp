@@ -16,16 +16,16 @@ Outcome<AirportWbgtResult> ComputeAirportWbgt(
     const auto refuse = detail::Refuse<AirportWbgtResult>;
 
     if (!AllFinite({ dryBulbC }))
-        return refuse(message::kDryBulbOutOfRange);
+        return refuse(message::kDryBulbOutOfRange, RefusedReading::DryBulb);
     if (!AllFinite({ relHumidity }))
-        return refuse(message::kRelHumidityOutOfRange);
+        return refuse(message::kRelHumidityOutOfRange, RefusedReading::RelHumidity);
     // Both the vapour pressure and the humidity correction take ln(RH).
     if (relHumidity <= 0)
-        return refuse(message::kRelHumidityNotPositive);
+        return refuse(message::kRelHumidityNotPositive, RefusedReading::RelHumidity);
     if (!AllFinite({ timeValue }))
-        return refuse(message::kTimeOfDayOutOfRange);
+        return refuse(message::kTimeOfDayOutOfRange, RefusedReading::TimeOfDay);
     if (!AllFinite({ skyValue }))
-        return refuse(message::kCloudCoverOutOfRange);
+        return refuse(message::kCloudCoverOutOfRange, RefusedReading::CloudCover);
 
     const double Df = CelsiusToFahrenheit(dryBulbC);
     // The derivation works on the Celsius value recomputed from °F, not the typed one.
@@ -33,7 +33,7 @@ Outcome<AirportWbgtResult> ComputeAirportWbgt(
     const double E = std::exp((17.27 * Tc) / (Tc + 237.3));
     // E depends on the dry bulb alone; zero would leave no vapour pressure to take ln of.
     if (!AllFinite({ Df, Tc, E }) || E == 0)
-        return refuse(message::kDryBulbOutOfRange);
+        return refuse(message::kDryBulbOutOfRange, RefusedReading::DryBulb);
 
     // Actual vapour pressure, kPa: the saturation pressure at the dry bulb scaled by RH.
     const double e = (relHumidity / 100) * (0.611 * E);
@@ -67,7 +67,7 @@ Outcome<AirportWbgtResult> ComputeAirportWbgt(
     if (!AllFinite({ e, L, Td, delta, Tw, TwCorrected, Wf, AWf, Gf, ADf, result.WetBulbF,
             result.WetBulbC, result.AdjWetBulbF, result.AdjWetBulbC, result.AdjDryBulbF,
             result.AdjDryBulbC, result.WbgtF, result.WbgtC }))
-        return refuse(message::kReadingsOutOfRange);
+        return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
     return result;
 }
 

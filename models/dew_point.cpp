@@ -24,13 +24,13 @@ Outcome<DewPointWbgtResult> ComputeDewPointWbgt(std::string_view dryBulbC,
     const float T = NarrowToSingle(((static_cast<double>(DBf) - 32) * 5) / 9);
     const float Td = NarrowToSingle(((static_cast<double>(DPf) - 32) * 5) / 9);
     if (!AllFinite({ DBc, DBf, T }))
-        return refuse(message::kDryBulbOutOfRange);
+        return refuse(message::kDryBulbOutOfRange, RefusedReading::DryBulb);
     if (!AllFinite({ DPc, DPf, Td }))
-        return refuse(message::kDewPointOutOfRange);
+        return refuse(message::kDewPointOutOfRange, RefusedReading::DewPoint);
     if (!AllFinite({ TIME }))
-        return refuse(message::kTimeOfDayOutOfRange);
+        return refuse(message::kTimeOfDayOutOfRange, RefusedReading::TimeOfDay);
     if (!AllFinite({ SKY }))
-        return refuse(message::kCloudCoverOutOfRange);
+        return refuse(message::kCloudCoverOutOfRange, RefusedReading::CloudCover);
 
     // Psychrometric constant at 101.3 kPa.
     const double gamma = 0.00066 * 101.3;
@@ -41,7 +41,7 @@ Outcome<DewPointWbgtResult> ComputeDewPointWbgt(std::string_view dryBulbC,
         = 0.6108 * std::pow(2.7182, (17.27 * static_cast<double>(Td)) / dewPointShifted);
     const double delta = (4098 * Es) / std::pow(dewPointShifted, 2);
     if (dewPointShifted == 0 || !AllFinite({ Es, delta }))
-        return refuse(message::kDewPointOutOfRange);
+        return refuse(message::kDewPointOutOfRange, RefusedReading::DewPoint);
 
     const double Tw0
         = (gamma * static_cast<double>(T) + delta * static_cast<double>(Td)) / (gamma + delta);
@@ -62,7 +62,7 @@ Outcome<DewPointWbgtResult> ComputeDewPointWbgt(std::string_view dryBulbC,
     result.WetBulbC = RoundHalfEven(FahrenheitToCelsius(TwF), 1);
     result.WbgtC = RoundHalfEven(FahrenheitToCelsius(WBGTf), 1);
     if (!AllFinite({ Tw0, D, TwC, TwF, M, TS, WBGTf, result.WetBulbC, result.WbgtC }))
-        return refuse(message::kReadingsOutOfRange);
+        return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
     result.WetBulbCText = FormatPlain(result.WetBulbC);
     result.WbgtCText = FormatPlain(result.WbgtC);
     return result;

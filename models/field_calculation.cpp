@@ -22,15 +22,16 @@ namespace {
     {
         const std::string wbgtRiskText = FormatPlain(wbgtRisk);
         const std::string wbHazardText = FormatPlain(wbHazard);
-        calculation.written.push_back({ "txtWBGTRisk", wbgtRiskText });
-        calculation.written.push_back({ WbHazardBox(calculation.source), wbHazardText });
+        calculation.written.push_back({ "txtWBGTRisk", wbgtRiskText, FieldResult::WbgtRisk });
+        calculation.written.push_back(
+            { WbHazardBox(calculation.source), wbHazardText, FieldResult::WbHazard });
 
         // The max hazard is formed from the two boxes as written.
         const HazardLevel maxHazard
             = MaxHazard(static_cast<HazardLevel>(ParseLenient(wbgtRiskText)),
                 static_cast<HazardLevel>(ParseLenient(wbHazardText)));
         const std::string maxHazardText = FormatPlain(maxHazard);
-        calculation.written.push_back({ "txtMaxHazard", maxHazardText });
+        calculation.written.push_back({ "txtMaxHazard", maxHazardText, FieldResult::MaxHazard });
         calculation.wbgtRisk = wbgtRisk;
         calculation.wbHazard = wbHazard;
         calculation.maxHazard = maxHazard;
@@ -53,21 +54,21 @@ namespace {
             = ComputeAirportWbgt(ParseLenient(reading.dryBulbC), ParseLenient(reading.relHumidity),
                 ParseLenient(reading.time), ParseLenient(reading.sky));
         if (!model)
-            return Outcome<FieldCalculation>::Refused(model.refusal());
+            return Outcome<FieldCalculation>::Refused(model.refusal(), model.blamed());
         const AirportWbgtResult& r = *model;
 
         FieldCalculation calculation;
         calculation.source = WeatherSource::AirportData;
         calculation.airport = r;
         calculation.written = {
-            { "txtTempWB", FormatSignPadded(r.WetBulbF) },
-            { "txtTempWB_C", FormatSignPadded(r.WetBulbC) },
-            { "txtAdjWB", FormatSignPadded(r.AdjWetBulbF) },
-            { "txtAdjWB_C", FormatSignPadded(r.AdjWetBulbC) },
-            { "txtAdjDB", FormatSignPadded(r.AdjDryBulbF) },
-            { "txtAdjDB_C", FormatSignPadded(r.AdjDryBulbC) },
-            { "txtWBGT", FormatSignPadded(r.WbgtF) },
-            { "txtWBGT_C", FormatSignPadded(r.WbgtC) },
+            { "txtTempWB", FormatSignPadded(r.WetBulbF), FieldResult::WetBulbF },
+            { "txtTempWB_C", FormatSignPadded(r.WetBulbC), FieldResult::WetBulbC },
+            { "txtAdjWB", FormatSignPadded(r.AdjWetBulbF), FieldResult::AdjWetBulbF },
+            { "txtAdjWB_C", FormatSignPadded(r.AdjWetBulbC), FieldResult::AdjWetBulbC },
+            { "txtAdjDB", FormatSignPadded(r.AdjDryBulbF), FieldResult::AdjDryBulbF },
+            { "txtAdjDB_C", FormatSignPadded(r.AdjDryBulbC), FieldResult::AdjDryBulbC },
+            { "txtWBGT", FormatSignPadded(r.WbgtF), FieldResult::WbgtF },
+            { "txtWBGT_C", FormatSignPadded(r.WbgtC), FieldResult::WbgtC },
         };
         // Both ratings read their inputs back from the hidden boxes: an 82.96 °F
         // WBGT is rated as the 83 it shows.
@@ -75,7 +76,8 @@ namespace {
         // Rated on the adjusted wet bulb, not the wet bulb shown above it.
         const HazardLevel wbHazard = RateWbHazard(ParseLenient(*calculation.TextOf("txtAdjWB")));
         if (!RateAndGuide(calculation, reading.sport, wbgtRisk, wbHazard, "txtWBGT", "txtAdjDB"))
-            return detail::Refuse<FieldCalculation>(message::kReadingsOutOfRange);
+            return detail::Refuse<FieldCalculation>(
+                message::kReadingsOutOfRange, RefusedReading::Readings);
         return calculation;
     }
 
@@ -84,24 +86,26 @@ namespace {
         const auto model = ComputeSlingWbgt(ParseLenient(reading.dryBulbC),
             ParseLenient(reading.wetBulbC), ParseLenient(reading.sky));
         if (!model)
-            return Outcome<FieldCalculation>::Refused(model.refusal());
+            return Outcome<FieldCalculation>::Refused(model.refusal(), model.blamed());
         const SlingWbgtResult& r = *model;
 
         FieldCalculation calculation;
         calculation.source = WeatherSource::SlingPsychrometer;
         calculation.sling = r;
         calculation.written = {
-            { "txtTempDB", FormatSignPadded(r.DryBulbF) },
-            { "txtTempWB", FormatSignPadded(r.WetBulbF) },
-            { "txtRH", FormatSignPadded(r.RelHumidity) },
-            { "txtDryBulbplusRelHum", FormatSignPadded(r.DryBulbPlusRh) },
-            { "txtWBGT", FormatSignPadded(r.WbgtF) },
-            { "txtWBGT_C", FormatSignPadded(r.WbgtC) },
+            { "txtTempDB", FormatSignPadded(r.DryBulbF), FieldResult::DryBulbF },
+            { "txtTempWB", FormatSignPadded(r.WetBulbF), FieldResult::WetBulbF },
+            { "txtRH", FormatSignPadded(r.RelHumidity), FieldResult::RelHumidity },
+            { "txtDryBulbplusRelHum", FormatSignPadded(r.DryBulbPlusRh),
+                FieldResult::DryBulbPlusRh },
+            { "txtWBGT", FormatSignPadded(r.WbgtF), FieldResult::WbgtF },
+            { "txtWBGT_C", FormatSignPadded(r.WbgtC), FieldResult::WbgtC },
         };
         // Rated on the exact values; the document rules then see the rounded WBGT.
         if (!RateAndGuide(calculation, reading.sport, RateWbgtRisk(r.WbgtExactF),
                 RateWbHazard(r.WetBulbF), "txtWBGT", "txtTempDB"))
-            return detail::Refuse<FieldCalculation>(message::kReadingsOutOfRange);
+            return detail::Refuse<FieldCalculation>(
+                message::kReadingsOutOfRange, RefusedReading::Readings);
         return calculation;
     }
 
@@ -110,25 +114,26 @@ namespace {
         const auto model = ComputeMannixWbgt(
             reading.dryBulbC, reading.wetBulbC, reading.relHumidity, reading.sky);
         if (!model)
-            return Outcome<FieldCalculation>::Refused(model.refusal());
+            return Outcome<FieldCalculation>::Refused(model.refusal(), model.blamed());
         const MannixWbgtResult& r = *model;
 
         FieldCalculation calculation;
         calculation.source = WeatherSource::MannixDigitalPsychrometer;
         calculation.mannix = r;
         calculation.written = {
-            { "txtTempDB", r.DryBulbFText },
-            { "txtTempWB", r.WetBulbFText },
-            { "txtAdjRH", r.AdjRelHumidityText },
-            { "txtAdjDBplusRH_C", r.AdjDryBulbPlusRhText },
-            { "txtWBGT", r.WbgtFText },
-            { "txtWBGT_C", r.WbgtCText },
+            { "txtTempDB", r.DryBulbFText, FieldResult::DryBulbF },
+            { "txtTempWB", r.WetBulbFText, FieldResult::WetBulbF },
+            { "txtAdjRH", r.AdjRelHumidityText, FieldResult::AdjRelHumidity },
+            { "txtAdjDBplusRH_C", r.AdjDryBulbPlusRhText, FieldResult::AdjDryBulbPlusRh },
+            { "txtWBGT", r.WbgtFText, FieldResult::WbgtF },
+            { "txtWBGT_C", r.WbgtCText, FieldResult::WbgtC },
         };
         // The WBGT is rated as computed; the wet bulb as the single the
         // instrument's value was held in, compared in single precision.
         if (!RateAndGuide(calculation, reading.sport, RateWbgtRisk(r.WbgtF),
                 RateWbHazard(r.WetBulbF), "txtWBGT", "txtTempDB"))
-            return detail::Refuse<FieldCalculation>(message::kReadingsOutOfRange);
+            return detail::Refuse<FieldCalculation>(
+                message::kReadingsOutOfRange, RefusedReading::Readings);
         return calculation;
     }
 
@@ -194,6 +199,14 @@ std::optional<std::string_view> FieldCalculation::TextOf(std::string_view box) c
 {
     for (const auto& entry : written)
         if (entry.box == box)
+            return std::string_view(entry.text);
+    return std::nullopt;
+}
+
+std::optional<std::string_view> FieldCalculation::TextOf(FieldResult result) const
+{
+    for (const auto& entry : written)
+        if (entry.result == result)
             return std::string_view(entry.text);
     return std::nullopt;
 }

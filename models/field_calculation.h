@@ -81,10 +81,31 @@ const std::vector<FieldRequiredInput>& FieldRequiredInputs(WeatherSource source)
 std::optional<std::string_view> FirstMissingFieldInput(
     WeatherSource source, const FieldReading& reading);
 
+// What a written text is, whatever box a screen shows it in.
+enum class FieldResult {
+    DryBulbF,
+    WetBulbF,
+    WetBulbC,
+    AdjWetBulbF,
+    AdjWetBulbC,
+    AdjDryBulbF,
+    AdjDryBulbC,
+    RelHumidity, // sling: the humidity its two bulbs give
+    DryBulbPlusRh,
+    AdjRelHumidity,
+    AdjDryBulbPlusRh,
+    WbgtF,
+    WbgtC,
+    WbgtRisk,
+    WbHazard,
+    MaxHazard,
+};
+
 // A text a screen writes into one of its boxes.
 struct BoxText {
     std::string_view box; // control name, e.g. "txtWBGT_C"
     std::string text;
+    FieldResult result = FieldResult::WbgtF; // what the text is
 };
 
 struct FieldCalculation {
@@ -114,6 +135,8 @@ struct FieldCalculation {
 
     // The text written into `box`, or nothing if this calculation does not write it.
     std::optional<std::string_view> TextOf(std::string_view box) const;
+    // The text written for `result`, or nothing if this calculation does not write it.
+    std::optional<std::string_view> TextOf(FieldResult result) const;
 };
 
 // Runs a field calculation on the box texts. Refused (message in the Outcome)

@@ -21,10 +21,11 @@ inline bool AllFinite(std::initializer_list<double> values)
     return true;
 }
 
-// A refused reading of model T, with one of the texts of models/messages.h.
-template <typename T> Outcome<T> Refuse(std::string_view message)
+// A refused reading of model T, with one of the texts of models/messages.h and
+// the reading it is about.
+template <typename T> Outcome<T> Refuse(std::string_view message, RefusedReading blamed)
 {
-    return Outcome<T>::Refused(std::string(message));
+    return Outcome<T>::Refused(std::string(message), blamed);
 }
 
 } // namespace pyrelle::detail

@@ -14,9 +14,9 @@ Outcome<HeatIndexWbgtResult> ComputeHeatIndexWbgt(std::string_view heatIndexC, s
     const float SKY = NarrowToSingle(ParseLenient(sky));
     const float HIf = NarrowToSingle(CelsiusToFahrenheit(HIc));
     if (!AllFinite({ HIc, HIf }))
-        return refuse(message::kHeatIndexOutOfRange);
+        return refuse(message::kHeatIndexOutOfRange, RefusedReading::HeatIndex);
     if (!AllFinite({ SKY }))
-        return refuse(message::kCloudCoverOutOfRange);
+        return refuse(message::kCloudCoverOutOfRange, RefusedReading::CloudCover);
 
     // The sky value is added in °F, unscaled.
     const float WBGTf
@@ -24,14 +24,14 @@ Outcome<HeatIndexWbgtResult> ComputeHeatIndexWbgt(std::string_view heatIndexC, s
     HeatIndexWbgtResult result {};
     result.WbgtF = RoundHalfEven(WBGTf, 1);
     if (!AllFinite({ WBGTf, result.WbgtF }))
-        return refuse(message::kReadingsOutOfRange);
+        return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
     result.WbgtFText = FormatSignPadded(result.WbgtF);
 
     // The Celsius value is converted from the °F text as written.
     const float WBGTc = NarrowToSingle(FahrenheitToCelsius(ParseLenient(result.WbgtFText)));
     result.WbgtC = RoundHalfEven(WBGTc, 1);
     if (!AllFinite({ WBGTc, result.WbgtC }))
-        return refuse(message::kReadingsOutOfRange);
+        return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
     result.WbgtCText = FormatPlain(result.WbgtC);
     return result;
 }

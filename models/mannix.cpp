@@ -21,13 +21,13 @@ Outcome<MannixWbgtResult> ComputeMannixWbgt(std::string_view dryBulbC, std::stri
     const float WBf = NarrowToSingle(CelsiusToFahrenheit(WBc));
     const float SKY = NarrowToSingle(ParseLenient(sky));
     if (!AllFinite({ DBc, DBf }))
-        return refuse(message::kDryBulbOutOfRange);
+        return refuse(message::kDryBulbOutOfRange, RefusedReading::DryBulb);
     if (!AllFinite({ WBc, WBf }))
-        return refuse(message::kWetBulbOutOfRange);
+        return refuse(message::kWetBulbOutOfRange, RefusedReading::WetBulb);
     if (!AllFinite({ RH }))
-        return refuse(message::kRelHumidityOutOfRange);
+        return refuse(message::kRelHumidityOutOfRange, RefusedReading::RelHumidity);
     if (!AllFinite({ SKY }))
-        return refuse(message::kCloudCoverOutOfRange);
+        return refuse(message::kCloudCoverOutOfRange, RefusedReading::CloudCover);
 
     MannixWbgtResult result {};
     result.DryBulbF = DBf;
@@ -38,7 +38,7 @@ Outcome<MannixWbgtResult> ComputeMannixWbgt(std::string_view dryBulbC, std::stri
     result.WbgtF = ((static_cast<double>(DBf) + static_cast<double>(WBf)) / 2 * 0.9815 + 1.2433)
         + static_cast<double>(SKY) * 0.1;
     if (!AllFinite({ result.AdjRelHumidity, result.AdjDryBulbPlusRh, result.WbgtF }))
-        return refuse(message::kReadingsOutOfRange);
+        return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
 
     result.DryBulbFText = FormatSignPadded(DBf);
     result.WetBulbFText = FormatSignPadded(WBf);
@@ -48,7 +48,7 @@ Outcome<MannixWbgtResult> ComputeMannixWbgt(std::string_view dryBulbC, std::stri
     // The Celsius WBGT is converted from the °F text as written (15 digits).
     result.WbgtC = RoundHalfEven(FahrenheitToCelsius(ParseLenient(result.WbgtFText)), 1);
     if (!AllFinite({ result.WbgtC }))
-        return refuse(message::kReadingsOutOfRange);
+        return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
     result.WbgtCText = FormatSignPadded(result.WbgtC);
     return result;
 }

@@ -17,9 +17,9 @@ Outcome<NwsHeatIndexResult> ComputeNwsHeatIndex(
     const float Tf = NarrowToSingle(CelsiusToFahrenheit(Tc));
     const float Rf = NarrowToSingle(ParseLenient(relHumidity));
     if (!AllFinite({ Tc, Tf }))
-        return refuse(message::kDryBulbOutOfRange);
+        return refuse(message::kDryBulbOutOfRange, RefusedReading::DryBulb);
     if (!AllFinite({ Rf }))
-        return refuse(message::kRelHumidityOutOfRange);
+        return refuse(message::kRelHumidityOutOfRange, RefusedReading::RelHumidity);
 
     const double T = Tf;
     const double R = Rf;
@@ -41,7 +41,7 @@ Outcome<NwsHeatIndexResult> ComputeNwsHeatIndex(
     NwsHeatIndexResult result {};
     result.HeatIndexC = RoundHalfEven(FahrenheitToCelsius(HIf), 1);
     if (!AllFinite({ HIf, result.HeatIndexC }))
-        return refuse(message::kReadingsOutOfRange);
+        return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
     result.HeatIndexCText = FormatSignPadded(result.HeatIndexC);
     return result;
 }

@@ -14,6 +14,20 @@
 
 namespace pyrelle {
 
+// Which reading a refusal blames, for callers that point at the input at fault
+// (the command line names the option or column). Readings means the readings
+// together: no one of them alone is the cause.
+enum class RefusedReading {
+    Readings,
+    DryBulb,
+    WetBulb,
+    RelHumidity,
+    DewPoint,
+    HeatIndex,
+    TimeOfDay,
+    CloudCover,
+};
+
 template <typename T> class Outcome {
 public:
     // An accepted reading and its result.
@@ -30,6 +44,14 @@ public:
         return outcome;
     }
 
+    // A refused reading, with the reading the message is about.
+    static Outcome Refused(std::string message, RefusedReading blamed)
+    {
+        Outcome outcome = Refused(std::move(message));
+        outcome.blamed_ = blamed;
+        return outcome;
+    }
+
     bool ok() const { return value_.has_value(); }
     explicit operator bool() const { return ok(); }
 
@@ -40,12 +62,15 @@ public:
 
     // The message for the user; empty when ok().
     const std::string& refusal() const { return refusal_; }
+    // The reading the refusal is about; Readings when ok().
+    RefusedReading blamed() const { return blamed_; }
 
 private:
     Outcome() = default;
 
     std::optional<T> value_;
     std::string refusal_;
+    RefusedReading blamed_ = RefusedReading::Readings;
 };
 
 } // namespace pyrelle

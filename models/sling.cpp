@@ -24,11 +24,11 @@ Outcome<SlingWbgtResult> ComputeSlingWbgt(double dryBulbC, double wetBulbC, doub
     const double Df = CelsiusToFahrenheit(dryBulbC);
     const double Wf = CelsiusToFahrenheit(wetBulbC);
     if (!AllFinite({ dryBulbC, Df }))
-        return refuse(message::kDryBulbOutOfRange);
+        return refuse(message::kDryBulbOutOfRange, RefusedReading::DryBulb);
     if (!AllFinite({ wetBulbC, Wf }))
-        return refuse(message::kWetBulbOutOfRange);
+        return refuse(message::kWetBulbOutOfRange, RefusedReading::WetBulb);
     if (!AllFinite({ skyValue }))
-        return refuse(message::kCloudCoverOutOfRange);
+        return refuse(message::kCloudCoverOutOfRange, RefusedReading::CloudCover);
 
     // Back to Celsius, in two different ways, each as the instrument's tables did it.
     const double Tdb = (Df - 32) * (5.0 / 9.0);
@@ -37,13 +37,13 @@ Outcome<SlingWbgtResult> ComputeSlingWbgt(double dryBulbC, double wetBulbC, doub
     const double eswExponent = SaturationExponent(Twb);
     const double esw = std::pow(2.72, eswExponent);
     if (Twb + 237.3 == 0 || !AllFinite({ Twb, eswExponent, esw }))
-        return refuse(message::kWetBulbOutOfRange);
+        return refuse(message::kWetBulbOutOfRange, RefusedReading::WetBulb);
 
     const double esdExponent = SaturationExponent(Tdb);
     const double esd = std::pow(2.72, esdExponent);
     // esd divides the humidity: a dry bulb so cold that it is zero has no humidity.
     if (Tdb + 237.3 == 0 || esd == 0 || !AllFinite({ Tdb, esdExponent, esd }))
-        return refuse(message::kDryBulbOutOfRange);
+        return refuse(message::kDryBulbOutOfRange, RefusedReading::DryBulb);
 
     // Psychrometric depression term at 101.325 kPa.
     const double A = (101.325 * (Tdb - Twb)) * (0.00066 * (1 + 0.00115 * Twb));
@@ -63,7 +63,7 @@ Outcome<SlingWbgtResult> ComputeSlingWbgt(double dryBulbC, double wetBulbC, doub
 
     if (!AllFinite({ A, rhRaw, rhCalibrated, Gf, result.RelHumidity, result.DryBulbPlusRh,
             result.WbgtF, result.WbgtC }))
-        return refuse(message::kReadingsOutOfRange);
+        return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
     return result;
 }
 
