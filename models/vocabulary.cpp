@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -88,16 +89,18 @@ namespace {
     }
 
     // Rewrites a number that to_chars wrote in scientific form ("-d.ddde+XX",
-    // already rounded to its significant digits) as a box text.
+    // already rounded to its significant digits) as a box text. Works in fixed
+    // buffers: it runs for every text a calculation writes.
     std::string FormatDecimal(const char* first, const char* last, bool signPadded)
     {
         const std::string_view text(first, static_cast<std::size_t>(last - first));
         const bool negative = !text.empty() && text.front() == '-';
         const auto ePos = text.find('e');
-        std::string digits;
+        char digits[40];
+        std::size_t count = 0;
         for (char c : text.substr(0, ePos))
-            if (IsDigit(c))
-                digits += c;
+            if (IsDigit(c) && count < sizeof digits)
+                digits[count++] = c;
         long exponent = 0;
         bool exponentNegative = false;
         for (char c : text.substr(ePos + 1)) {
@@ -109,41 +112,61 @@ namespace {
         if (exponentNegative)
             exponent = -exponent;
 
-        while (digits.size() > 1 && digits.back() == '0')
-            digits.pop_back();
-        if (digits == "0")
+        while (count > 1 && digits[count - 1] == '0')
+            --count;
+        if (count == 1 && digits[0] == '0')
             return signPadded ? " 0" : "0";
 
-        std::string body;
+        // Sign, up to 40 digits, point, zeros after it (fewer than 5) and exponent fit.
+        char body[64];
+        std::size_t size = 0;
+        const auto put = [&](char c) { body[size++] = c; };
+        const auto putDigits = [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                put(digits[i]);
+        };
+        if (negative)
+            put('-');
+        else if (signPadded)
+            put(' ');
         if (exponent >= 15 || exponent < -4) {
-            body = digits.substr(0, 1);
-            if (digits.size() > 1) {
-                body += '.';
-                body += digits.substr(1);
+            put(digits[0]);
+            if (count > 1) {
+                put('.');
+                putDigits(1, count);
             }
-            body += 'E';
-            body += exponent < 0 ? '-' : '+';
+            put('E');
+            put(exponent < 0 ? '-' : '+');
             const long magnitude = exponent < 0 ? -exponent : exponent;
             if (magnitude < 10)
-                body += '0';
-            body += std::to_string(magnitude);
+                put('0');
+            char exponentDigits[24];
+            const auto [end, error]
+                = std::to_chars(exponentDigits, exponentDigits + sizeof exponentDigits, magnitude);
+            (void)error;
+            for (const char* c = exponentDigits; c != end; ++c)
+                put(*c);
         } else if (exponent >= 0) {
             const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
-            if (digits.size() <= integerDigits) {
-                body = digits + std::string(integerDigits - digits.size(), '0');
+            if (count <= integerDigits) {
+                putDigits(0, count);
+                for (std::size_t i = count; i < integerDigits; ++i)
+                    put('0');
             } else {
-                body = digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
+                putDigits(0, integerDigits);
+                put('.');
+                putDigits(integerDigits, count);
             }
         } else {
             // Below 1: the "0" before the point is kept only in the plain form.
-            body = signPadded ? "." : "0.";
-            body += std::string(static_cast<std::size_t>(-exponent - 1), '0');
-            body += digits;
+            if (!signPadded)
+                put('0');
+            put('.');
+            for (long i = 0; i < -exponent - 1; ++i)
+                put('0');
+            putDigits(0, count);
         }
-
-        if (negative)
-            return "-" + body;
-        return signPadded ? " " + body : body;
+        return std::string(body, size);
     }
 
     template <typename T> std::string Format(T x, bool signPadded)
@@ -154,6 +177,23 @@ namespace {
             return signPadded ? " 0" : "0";
         constexpr int significant = std::is_same_v<T, float> ? 7 : 15;
         char buffer[64];
+        if constexpr (std::is_same_v<T, double>) {
+            // The shortest text that reads back as x. When it has at most 15
+            // significant digits it is also x rounded to 15 digits: any decimal
+            // of 15 digits or fewer survives the trip through a normal double
+            // and back. Much cheaper than rounding to a given precision.
+            if (std::fpclassify(x) == FP_NORMAL) {
+                const auto [end, error] = std::to_chars(
+                    buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
+                if (error == std::errc()) {
+                    int digitCount = 0;
+                    for (const char* c = buffer; c != end && *c != 'e'; ++c)
+                        digitCount += IsDigit(*c) ? 1 : 0;
+                    if (digitCount <= significant)
+                        return FormatDecimal(buffer, end, signPadded);
+                }
+            }
+        }
         const auto [end, error] = std::to_chars(
             buffer, buffer + sizeof buffer, x, std::chars_format::scientific, significant - 1);
         if (error != std::errc())
@@ -197,8 +237,61 @@ double CelsiusToFahrenheit(double c) { return c * 1.8 + 32; }
 
 double FahrenheitToCelsius(double f) { return (f - 32) / 1.8; }
 
+namespace {
+
+    // The common case of both readers, exactly: blanks only around the number,
+    // an optional sign, digits with at most one ".", no exponent, at most 19
+    // digits forming an integer m below 2^53, at most 22 after the point. Then
+    // m / 10^k is one correctly rounded division of two exact doubles, the value
+    // from_chars gives too. Anything else gives nothing, for the general path.
+    std::optional<double> ReadPlainDecimal(
+        std::string_view text, bool plusAllowed, bool blanksAreSpaces)
+    {
+        const auto isBlank
+            = [&](char c) { return c == ' ' || (!blanksAreSpaces && (c == '\t' || c == '\n')); };
+        std::size_t i = 0;
+        std::size_t end = text.size();
+        while (i < end && isBlank(text[i]))
+            ++i;
+        while (end > i && isBlank(text[end - 1]))
+            --end;
+        bool negative = false;
+        if (i < end && (text[i] == '-' || (plusAllowed && text[i] == '+'))) {
+            negative = text[i] == '-';
+            ++i;
+        }
+        std::uint64_t mantissa = 0;
+        int digits = 0;
+        int afterPoint = 0;
+        bool point = false;
+        for (; i < end; ++i) {
+            const char c = text[i];
+            if (IsDigit(c)) {
+                if (++digits > 19)
+                    return std::nullopt;
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+                afterPoint += point ? 1 : 0;
+            } else if (c == '.' && !point) {
+                point = true;
+            } else {
+                return std::nullopt;
+            }
+        }
+        if (digits == 0 || mantissa > (std::uint64_t { 1 } << 53) || afterPoint > 22)
+            return std::nullopt;
+        static constexpr double kPowersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+            1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+        const double value = static_cast<double>(mantissa) / kPowersOfTen[afterPoint];
+        return negative ? -value : value;
+    }
+
+} // namespace
+
 double ParseLenient(std::string_view text)
 {
+    if (const auto value = ReadPlainDecimal(text, true, false))
+        return *value;
+
     // Blanks, tabs and line feeds count for nothing, wherever they stand.
     std::string compact;
     compact.reserve(text.size());
@@ -239,6 +332,9 @@ double ParseLenient(std::string_view text)
 
 std::optional<double> ParseStrict(std::string_view text)
 {
+    if (const auto value = ReadPlainDecimal(text, false, true))
+        return value;
+
     const auto first = text.find_first_not_of(' ');
     if (first == std::string_view::npos)
         return std::nullopt;
