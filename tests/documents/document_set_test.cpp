@@ -13,6 +13,7 @@
 #include "models/event_risk.h"
 #include "models/hazard.h"
 #include "models/vocabulary.h"
+#include "screens/document_catalogue.h"
 
 using namespace pyrelle;
 using namespace pyrelle::doctests;
@@ -22,61 +23,7 @@ namespace {
 // Every document the program opens, spelled as the screens append it to the program's folder.
 const QStringList& Catalogue()
 {
-    static const QStringList names {
-        // Shell and Directory documents.
-        QStringLiteral("\\PYR Disclaimer.rtf"),
-        QStringLiteral("\\Intro to PYR.rtf"),
-        QStringLiteral("\\Indoor Use.rtf"),
-        QStringLiteral("\\Dew Point Info.rtf"),
-        QStringLiteral("\\Heat Index ProblemsPaper.rtf"),
-        QStringLiteral("\\Airport Heat Index to WBGT.rtf"),
-        QStringLiteral("\\NATA Guidelines.rtf"),
-        QStringLiteral("\\Fairfax Co. Schools.rtf"),
-        QStringLiteral("\\Football2rulerationale.rtf"),
-        QStringLiteral("\\ACSMGuidelines.rtf"),
-        QStringLiteral("\\AmAcadPedGuidelines.rtf"),
-        QStringLiteral("\\NCAAGuidelines.rtf"),
-        QStringLiteral("\\MarineCorpsGuidelines.rtf"),
-        QStringLiteral("\\AustraliaGuidelines.rtf"),
-        QStringLiteral("\\AboutWBGT.rtf"),
-        QStringLiteral("\\WBGT variations.rtf"),
-        QStringLiteral("\\Temperature Definitions.rtf"),
-        QStringLiteral("\\Contact Pyrelle.rtf"),
-        QStringLiteral("\\Sky Descriptions.rtf"),
-        QStringLiteral("\\Airport Hazards.rtf"),
-        QStringLiteral("\\Airport Data to Playing Field WBGT.rtf"),
-        QStringLiteral("\\Cheap Psychrometers.rtf"),
-        QStringLiteral("\\Bibliography.rtf"),
-        QStringLiteral("\\Asterisk.rtf"),
-        QStringLiteral("\\Sports Medicine Australia - hot weather guidelines score4.rtf"),
-        // Event safety recommendations (two blanks before "75").
-        QStringLiteral("\\Risk Score  75 recommendation.rtf"),
-        QStringLiteral("\\Risk Score 66-74 recommendation.rtf"),
-        QStringLiteral("\\Risk Score 56-65 recommendation.rtf"),
-        QStringLiteral("\\Risk Score 55 and below recommendation.rtf"),
-        QStringLiteral("\\Medical Conditions.rtf"),
-        // Sport guidance.
-        QStringLiteral("\\FootballModerate.rtf"),
-        QStringLiteral("\\FootballModeratelyHigh.rtf"),
-        QStringLiteral("\\FootballHigh.rtf"),
-        QStringLiteral("\\FootballVeryHigh.rtf"),
-        QStringLiteral("\\FootballDangerous.rtf"),
-        QStringLiteral("\\SoccerLow.rtf"),
-        QStringLiteral("\\SoccerModerate.rtf"),
-        QStringLiteral("\\SoccerHigh.rtf"),
-        QStringLiteral("\\SoccerVeryHigh.rtf"),
-        QStringLiteral("\\SoccerDangerous.rtf"),
-        QStringLiteral("\\RunningLow.rtf"),
-        QStringLiteral("\\RunningModerate.rtf"),
-        QStringLiteral("\\RunningHigh.rtf"),
-        QStringLiteral("\\RunningVeryHigh.rtf"),
-        QStringLiteral("\\RunningDangerous.rtf"),
-        QStringLiteral("\\TennisLow.rtf"),
-        QStringLiteral("\\TennisHighRisk.rtf"),
-        QStringLiteral("\\TennisDangerous.rtf"),
-        QStringLiteral("\\BaseballLow.rtf"),
-        QStringLiteral("\\BaseballHigh.rtf"),
-    };
+    static const QStringList names = CatalogueDocumentNames();
     return names;
 }
 
