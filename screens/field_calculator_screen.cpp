@@ -8,6 +8,7 @@
 #include "screens/choose_sport_screen.h"
 #include "screens/close_lists.h"
 #include "screens/form_names.h"
+#include "screens/pane_documents.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,15 +118,7 @@ void FieldCalculatorScreen::WriteResults(const FieldCalculation& calculation)
 
 void FieldCalculatorScreen::LoadGuidance(const std::vector<std::string>& documentNames)
 {
-    RichTextPane* pane = ui_.txtGuidelines;
-    for (const std::string& name : documentNames) {
-        const QString path = DocumentPath(QString::fromStdString(name));
-        const rtf::ReadStatus status = pane->LoadFile(path, RichTextPane::OnFailure::Silent);
-        if (status == rtf::ReadStatus::NotRtf || status == rtf::ReadStatus::Unreadable) {
-            pane->SetText(QString());
-            ShowMessage(DocumentNotOpenedMessage(path));
-        }
-    }
+    LoadPaneDocuments(*ui_.txtGuidelines, documentNames);
 }
 
 void FieldCalculatorScreen::RevealTestSelectGuideline()

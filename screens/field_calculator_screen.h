@@ -88,9 +88,7 @@ protected:
     // Writes every text of the calculation into its box, in the engine's order.
     void WriteResults(const FieldCalculation& calculation);
 
-    // Loads the documents into txtGuidelines, in order. A document that cannot be opened empties
-    // the pane (no guidance of an earlier reading stays in view) and the user is told its name.
-    // No document at all leaves the pane as it is.
+    // Loads the documents into txtGuidelines (LoadPaneDocuments, pane_documents.h).
     void LoadGuidance(const std::vector<std::string>& documentNames);
 
     // The small box that stands in the pane's area: shown, emptied, made read-only, and kept

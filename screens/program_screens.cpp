@@ -5,6 +5,7 @@
 #include "screens/airport_data_screen.h"
 #include "screens/choose_sport_screen.h"
 #include "screens/directory_screen.h"
+#include "screens/event_safety_screen.h"
 #include "screens/form_names.h"
 #include "screens/mannix_screen.h"
 #include "screens/pending_screen.h"
@@ -24,6 +25,7 @@ void RegisterProgramScreens(ScreenRegistry& registry)
     registry.RegisterScreen(form::kMannix, [] { return new MannixScreen; });
     registry.RegisterScreen(form::kReadMeViewer, [] { return new ReadMeViewerScreen; });
     registry.RegisterScreen(form::kDirectory, [] { return new DirectoryScreen; });
+    registry.RegisterScreen(form::kEventSafety, [] { return new EventSafetyScreen; });
 
     struct Pending {
         const QString& formName;
@@ -33,9 +35,6 @@ void RegisterProgramScreens(ScreenRegistry& registry)
         { form::kAirportHICalc, u"Airport Heat Index to WBGT Calculator" },
         { form::kDPtoWBGT, u"Dew Point to WBGT Calculator" },
         { form::kHeatIndex, u"Heat Index Calculator" },
-        { form::kEventSafety,
-            u"Event Safety Calculator - Sports Medicine Australia (SA Branch) - Non-Desert "
-            u"Version*" },
     };
     for (const Pending& screen : pending) {
         const QString formName = screen.formName;
