@@ -1,0 +1,131 @@
+# Installation layout and the Debian package.
+#
+#   /usr/lib/pyrelle/pyrelle        the program; its documents lie beside it, where it reads them
+#   /usr/lib/pyrelle/*.rtf          (AppFolder() is the folder of the resolved executable)
+#   /usr/bin/pyrelle                a relative link to the program
+#   /usr/bin/pyrelle-calc           the command-line companion
+#   /usr/share/applications, /usr/share/metainfo, /usr/share/icons/hicolor/*/apps
+#   /usr/share/doc/pyrelle          copyright and changelog
+#
+# `cmake --install` lays this out under any prefix; `cpack` (or the `package` target) builds
+# the .deb, its library dependencies computed by dpkg-shlibdeps.
+
+include(GNUInstallDirs)
+
+set(PYRELLE_APP_ID org.pyrelle.Pyrelle)
+set(PYRELLE_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
+set(PYRELLE_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/pyrelle)
+set(PYRELLE_DEB_RELEASE 1)
+set(PYRELLE_DEB_VERSION ${PROJECT_VERSION}-${PYRELLE_DEB_RELEASE})
+set(PYRELLE_DEB_MAINTAINER "Pyrelle maintainers <maintainers@pyrelle.org>")
+# Icon sizes of the hicolor theme the desktops look in; the SVG covers the rest.
+set(PYRELLE_ICON_SIZES 16 22 24 32 48 64 128 256)
+
+# Debian's layout puts libraries in lib/<triplet>; the program's private folder stays lib/pyrelle.
+if(CMAKE_INSTALL_LIBDIR MATCHES "^lib/")
+    set(PYRELLE_PROGRAM_DIR lib/pyrelle)
+endif()
+
+# --- The program and its documents -------------------------------------------------------------
+install(TARGETS pyrelle RUNTIME DESTINATION ${PYRELLE_PROGRAM_DIR})
+install(TARGETS pyrelle-calc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+file(GLOB PYRELLE_INSTALLED_DOCUMENTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/documents/*.rtf)
+install(FILES ${PYRELLE_INSTALLED_DOCUMENTS} DESTINATION ${PYRELLE_PROGRAM_DIR})
+
+# bin/pyrelle links to the program; the program resolves the link to find its folder.
+file(RELATIVE_PATH PYRELLE_LINK_TARGET /${CMAKE_INSTALL_BINDIR} /${PYRELLE_PROGRAM_DIR}/pyrelle)
+set(PYRELLE_BIN_LINK ${CMAKE_BINARY_DIR}/packaging/link/pyrelle)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging/link)
+file(CREATE_LINK ${PYRELLE_LINK_TARGET} ${PYRELLE_BIN_LINK} SYMBOLIC)
+install(FILES ${PYRELLE_BIN_LINK} DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# --- Desktop integration ------------------------------------------------------------------------
+install(FILES ${PYRELLE_PACKAGING_DIR}/${PYRELLE_APP_ID}.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+configure_file(${PYRELLE_PACKAGING_DIR}/${PYRELLE_APP_ID}.metainfo.xml
+    ${CMAKE_BINARY_DIR}/packaging/${PYRELLE_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${PYRELLE_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The emblem is the icon: the SVG as it is, and PNGs rendered from it at build time.
+find_program(PYRELLE_RSVG_CONVERT rsvg-convert REQUIRED)
+set(PYRELLE_EMBLEM ${CMAKE_SOURCE_DIR}/platform/resources/emblem.svg)
+set(PYRELLE_ICON_PNGS)
+foreach(size ${PYRELLE_ICON_SIZES})
+    set(png ${CMAKE_BINARY_DIR}/packaging/icons/${size}x${size}/${PYRELLE_APP_ID}.png)
+    add_custom_command(OUTPUT ${png}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging/icons/${size}x${size}
+        COMMAND ${PYRELLE_RSVG_CONVERT} --width ${size} --height ${size} --output ${png} ${PYRELLE_EMBLEM}
+        DEPENDS ${PYRELLE_EMBLEM} VERBATIM)
+    list(APPEND PYRELLE_ICON_PNGS ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(pyrelle_icons ALL DEPENDS ${PYRELLE_ICON_PNGS})
+install(FILES ${PYRELLE_EMBLEM} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+    RENAME ${PYRELLE_APP_ID}.svg)
+
+# --- Debian documentation: copyright and a compressed changelog --------------------------------
+configure_file(${PYRELLE_PACKAGING_DIR}/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog.Debian @ONLY)
+find_program(PYRELLE_GZIP gzip REQUIRED)
+set(PYRELLE_CHANGELOG_GZ ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz)
+# -n leaves out name and time, so the same changelog always compresses to the same bytes.
+add_custom_command(OUTPUT ${PYRELLE_CHANGELOG_GZ}
+    COMMAND ${PYRELLE_GZIP} -9 -n -f -k ${CMAKE_BINARY_DIR}/packaging/changelog.Debian
+    DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.Debian VERBATIM)
+add_custom_target(pyrelle_changelog ALL DEPENDS ${PYRELLE_CHANGELOG_GZ})
+install(FILES ${PYRELLE_PACKAGING_DIR}/copyright ${PYRELLE_CHANGELOG_GZ}
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pyrelle)
+
+# --- The .deb ------------------------------------------------------------------------------------
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME pyrelle)
+set(CPACK_PACKAGE_VENDOR "The Pyrelle authors")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${PYRELLE_DEB_MAINTAINER})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${PYRELLE_DEB_RELEASE})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${PYRELLE_DEB_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads its window-system plugins at run time, so no linked library names them; the
+# substitute fonts keep the screens' layouts at the widths they were drawn for.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "heat hazard of hot weather for sport
+Pyrelle estimates the playing-field Wet Bulb Globe Temperature from a few
+weather readings, rates the heat hazard for a sport from 1 to 5 and shows
+the guidance for that sport and hazard. Further screens convert airport
+heat index or dew point readings and score an event's hot-weather risk.
+.
+pyrelle-calc makes the same calculations on the command line, for one
+reading or a CSV file of hourly readings.")
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
+include(CPack)
+
+# --- Checks --------------------------------------------------------------------------------------
+find_program(PYRELLE_DESKTOP_FILE_VALIDATE desktop-file-validate)
+find_program(PYRELLE_APPSTREAMCLI appstreamcli)
+if(PYRELLE_DESKTOP_FILE_VALIDATE)
+    add_test(NAME packaging_desktop_entry
+        COMMAND ${PYRELLE_DESKTOP_FILE_VALIDATE} ${PYRELLE_PACKAGING_DIR}/${PYRELLE_APP_ID}.desktop)
+    set_tests_properties(packaging_desktop_entry PROPERTIES LABELS package FAIL_REGULAR_EXPRESSION "error:|warning:")
+endif()
+if(PYRELLE_APPSTREAMCLI)
+    add_test(NAME packaging_metainfo COMMAND ${PYRELLE_APPSTREAMCLI} validate --no-net --explain
+        ${CMAKE_BINARY_DIR}/packaging/${PYRELLE_APP_ID}.metainfo.xml)
+    set_tests_properties(packaging_metainfo PROPERTIES LABELS package)
+endif()
+
+# Debian's python3 carries the accessibility bindings the program walk needs.
+find_program(PYRELLE_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+# A package is made from a plain build: sanitizer builds are never shipped.
+if(PYRELLE_SYSTEM_PYTHON AND NOT PYRELLE_SANITIZE)
+    add_test(NAME packaging_deb COMMAND ${PYRELLE_SYSTEM_PYTHON}
+        ${PYRELLE_PACKAGING_DIR}/check_package.py ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+    # cpack, dpkg-shlibdeps and lintian take a while; the program walk has its own limit.
+    set_tests_properties(packaging_deb PROPERTIES LABELS "package;e2e" TIMEOUT 600)
+endif()

@@ -1,0 +1,468 @@
+#!/usr/bin/python3
+"""Walks the program as a newcomer does, under a real X server, and checks what a screen reader
+sees through the accessibility tree (AT-SPI).
+
+The outer run starts Xvfb and a session D-Bus (dbus-run-session) and runs this script again
+inside them; that inner run starts the program on the xcb platform with Qt's accessibility bridge
+on (the accessibility bus is started by D-Bus activation when the program asks for it), walks one
+of the step lists below and ends the program through its own Exit. Every wait is on a condition
+with a deadline; the whole run ends by itself within --time-limit and leaves no process behind.
+
+Usage: pyrelle_e2e.py --program PATH [--walk newcomer|installed] [--documents DIR]
+                      [--tools DIR] [--time-limit SECONDS] [--screenshots DIR]
+"""
+
+import argparse
+import json
+import os
+import random
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+# One reading of the walk: typed into the airport data screen and also given to pyrelle-calc,
+# whose results are what the screen's boxes must show.
+READING = {"sport": "Soccer", "dry-bulb": "32", "rh": "55", "hour": "2 pm", "sky": "Sunny"}
+# The airport data screen's result boxes (accessible names) and the results they show.
+AIRPORT_RESULTS = {
+    "Wet Bulb Temp °C": "wet-bulb-c",
+    "Adj. WB Temp °C": "adj-wet-bulb-c",
+    "Adj. DB Temp °C": "adj-dry-bulb-c",
+    "WBGT in °C": "wbgt-c",
+}
+STAND_IN_TEXT = "This screen is not available in this version."
+STEP_TIMEOUT = 20.0
+
+
+class WalkFailed(Exception):
+    pass
+
+
+# ---- The outer run: X server and session bus ---------------------------------------------------
+
+def start_xvfb():
+    """Xvfb on a free display; returns (process, ":N"). A display number can be taken by a server
+    this machine's lock files do not show (another session's, through the abstract socket): such
+    an Xvfb reports ready and then exits, so a server counts as started only while it runs and
+    answers, and another number is tried otherwise."""
+    for _ in range(20):
+        number = random.randint(100, 999)
+        if os.path.exists("/tmp/.X%d-lock" % number):
+            continue
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-displayfd", str(write_end),
+                                 "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+                                pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        ready, _, _ = select.select([read_end], [], [], 30)
+        # Left open while the server runs: it writes there again should it ever reset.
+        xvfb.display_pipe = read_end
+        display = ":%d" % number
+        deadline = time.monotonic() + 10
+        while ready and xvfb.poll() is None and time.monotonic() < deadline:
+            answered = subprocess.run(["xdpyinfo", "-display", display], stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL).returncode == 0
+            if answered and xvfb.poll() is None:
+                return xvfb, display
+            time.sleep(0.05)
+        if xvfb.poll() is None:
+            xvfb.kill()
+        xvfb.wait()
+        os.close(read_end)
+    raise SystemExit("Xvfb did not start on any display tried")
+
+
+def outer(args):
+    for tool in ("Xvfb", "xdpyinfo", "dbus-run-session", "xdotool"):
+        if shutil.which(tool) is None:
+            raise SystemExit("%s is not installed (scripts/debian-packages.txt lists it)" % tool)
+    xvfb, display = start_xvfb()
+    env = dict(os.environ, DISPLAY=display)
+    env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+    env.pop("AT_SPI_BUS_ADDRESS", None)
+    # Its own process group, so that at the deadline everything it started goes at once.
+    inner_run = subprocess.Popen(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__),
+                                  "--inner"] + sys.argv[1:], env=env, start_new_session=True)
+    try:
+        return inner_run.wait(timeout=args.time_limit)
+    except subprocess.TimeoutExpired:
+        print("FAIL: the walk did not end within %s s" % args.time_limit)
+        return 1
+    finally:
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            try:
+                os.killpg(inner_run.pid, sig)
+            except ProcessLookupError:
+                break
+            try:
+                inner_run.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                continue
+        xvfb.terminate()
+        try:
+            xvfb.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            xvfb.kill()
+            xvfb.wait()
+        os.close(xvfb.display_pipe)
+
+
+# ---- The inner run: the program and its accessibility tree -------------------------------------
+
+def wait_for(condition, what, timeout=STEP_TIMEOUT):
+    """Polls `condition` until it returns something true; fails with `what` at the deadline."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while time.monotonic() < deadline:
+        try:
+            value = condition()
+            if value:
+                return value
+        except Exception as error:  # the tree changes under us while screens open and close
+            last_error = error
+        time.sleep(0.05)
+    raise WalkFailed("timed out waiting for %s%s" % (what, " (%s)" % last_error if last_error else ""))
+
+
+class Program:
+    def __init__(self, args):
+        import pyatspi
+        self.pyatspi = pyatspi
+        self.args = args
+        self.tools = args.tools or os.path.dirname(os.path.realpath(args.program))
+        self.shots = 0
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   QT_ACCESSIBILITY="1", LC_ALL="C.UTF-8")
+        # The walk is slow enough already under the sanitizers; their leak report at exit
+        # would only list the window system's own caches.
+        env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
+        self.process = subprocess.Popen([args.program], env=env)
+        self.app = wait_for(self._find_app, "the program on the accessibility bus", 60)
+
+    def _find_app(self):
+        if self.process.poll() is not None:
+            raise WalkFailed("the program ended (status %s)" % self.process.returncode)
+        for app in self.pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    # -- finding things --
+
+    def _showing(self, acc):
+        return acc.getState().contains(self.pyatspi.STATE_SHOWING)
+
+    def windows(self):
+        return [w for w in self.app if w is not None and self._showing(w)]
+
+    def window(self, caption):
+        """The showing window whose accessible name is `caption`."""
+        return wait_for(lambda: next((w for w in self.windows() if w.name == caption), None),
+                        "the window %r" % caption)
+
+    def window_gone(self, caption):
+        wait_for(lambda: all(w.name != caption for w in self.windows()),
+                 "the window %r to close" % caption)
+
+    def find(self, root, name, roles=None):
+        """A showing descendant of `root` named `name` (with one of `roles`), depth first."""
+        for child in root:
+            if child is None or not self._showing(child):
+                continue
+            if child.name == name and (roles is None or child.getRoleName() in roles):
+                return child
+            found = self.find(child, name, roles)
+            if found is not None:
+                return found
+        return None
+
+    def control(self, window, name, roles=None):
+        return wait_for(lambda: self.find(window, name, roles),
+                        "the control %r on %r" % (name, window.name))
+
+    # -- what a user does --
+
+    def act(self, acc, action):
+        actions = acc.queryAction()
+        for i in range(actions.nActions):
+            if actions.getName(i) == action:
+                actions.doAction(i)
+                return
+        raise WalkFailed("%r has no action %r" % (acc.name, action))
+
+    def press(self, window, button):
+        self.act(self.control(window, button, ("push button",)), "Press")
+
+    def choose_option(self, window, caption):
+        option = self.control(window, caption, ("radio button",))
+        self.click(option)
+        wait_for(lambda: option.getState().contains(self.pyatspi.STATE_CHECKED),
+                 "the option %r to be selected" % caption)
+
+    def click(self, acc, at_arrow=False):
+        """A left click in the middle of the control (or on a drop-down list's arrow at its right
+        end), through the X server."""
+        box = acc.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        x = box.x + box.width - box.height // 2 if at_arrow else box.x + box.width // 2
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(box.y + box.height // 2),
+                        "click", "1"], check=True)
+
+    def focus(self, acc):
+        acc.queryComponent().grabFocus()
+        wait_for(lambda: acc.getState().contains(self.pyatspi.STATE_FOCUSED),
+                 "keyboard focus in %r" % acc.name)
+
+    def type_into(self, window, box, text):
+        """Types `text` into the box key by key through the X server, as a keyboard does."""
+        target = self.control(window, box, ("text",))
+        self.focus(target)
+        subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
+        wait_for(lambda: self.text(target) == text, "%r to read %r" % (box, text))
+
+    def pick(self, window, list_name, entry):
+        """Opens the drop-down list with a click and clicks `entry` in it, as a user picks."""
+        combo = self.control(window, list_name, ("combo box",))
+        self.click(combo, at_arrow=True)
+        item = wait_for(lambda: self._showing_item(combo, entry),
+                        "the entry %r of %r to show" % (entry, list_name))
+        self.click(item)
+        line = next(child for child in combo if child is not None and child.getRoleName() == "text")
+        wait_for(lambda: self.text(line) == entry, "%r to show %r" % (list_name, entry))
+
+    def _showing_item(self, combo, entry):
+        for child in combo:
+            if child is not None and child.getRoleName() == "list":
+                for item in child:
+                    if item is not None and item.name == entry and self._showing(item):
+                        return item
+        return None
+
+    def text(self, acc):
+        content = acc.queryText()
+        return content.getText(0, -1)
+
+    def wait_for_text(self, acc, expected, first_line=False):
+        read = self.first_line if first_line else self.text
+        try:
+            wait_for(lambda: read(acc) == expected, "%r to show %r" % (acc.name, expected))
+        except WalkFailed as failure:
+            raise WalkFailed("%s; it shows %r" % (failure, read(acc)))
+
+    def first_line(self, acc):
+        lines = [line.strip() for line in self.text(acc).replace("\u2029", "\n").split("\n")]
+        return next((line for line in lines if line), "")
+
+    def screenshot(self, what):
+        if not self.args.screenshots:
+            return
+        os.makedirs(self.args.screenshots, exist_ok=True)
+        self.shots += 1
+        path = os.path.join(self.args.screenshots, "%02d-%s.png" % (self.shots, what))
+        subprocess.run(["import", "-window", "root", path], check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    # -- what the program should show, from its companion tools --
+
+    def calc(self, model, reading):
+        argv = [os.path.join(self.tools, "pyrelle-calc"), model, "--json"]
+        for key, value in reading.items():
+            argv += ["--" + key, value]
+        return json.loads(subprocess.run(argv, check=True, capture_output=True,
+                                         text=True).stdout)["results"]
+
+    def document_first_line(self, name):
+        folder = self.args.documents or os.path.dirname(os.path.realpath(self.args.program))
+        dump = subprocess.run([os.path.join(self.tools, "rtf-dump"),
+                               os.path.join(folder, name.lstrip("\\/"))],
+                              check=True, capture_output=True, text=True).stdout
+        return next((line.strip() for line in dump.split("\n") if line.strip()), "")
+
+    def wait_for_end(self):
+        try:
+            return self.process.wait(timeout=STEP_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise WalkFailed("the program is still running after Exit")
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+# ---- The steps ---------------------------------------------------------------------------------
+
+def start_up_screen(p):
+    """The start-up screen has no caption: it is the window holding the Accept button."""
+    return wait_for(lambda: next((w for w in p.windows()
+                                  if p.find(w, "Accept Conditions of Use") is not None), None),
+                    "the start-up screen")
+
+
+def accept(p):
+    p.screenshot("start-up")
+    p.press(start_up_screen(p), "Accept Conditions of Use")
+    p.window("Pyrelle")
+    wait_for(lambda: all(p.find(w, "Accept Conditions of Use") is None for w in p.windows()),
+             "the start-up screen to close")
+
+
+def choose_sport_and_source(p):
+    selector = p.window("Pyrelle")
+    p.choose_option(selector, READING["sport"])
+    p.choose_option(selector, "Airport Data")
+    p.screenshot("selector")
+    p.press(selector, "Go To Calculator")
+    calculator = p.window("Airport Data")
+    sport = p.control(calculator, "Sport", ("text",))
+    p.wait_for_text(sport, READING["sport"])
+
+
+def type_readings(p):
+    calculator = p.window("Airport Data")
+    p.type_into(calculator, "Dry Bulb Temp in °C", READING["dry-bulb"])
+    p.type_into(calculator, "Relative Humidity in %", READING["rh"])
+
+
+def choose_hour_and_sky(p):
+    calculator = p.window("Airport Data")
+    p.pick(calculator, "Time (DST)", READING["hour"])
+    time_box = p.control(calculator, "Time value", ("text",))
+    wait_for(lambda: p.text(time_box), "the time box to be filled")
+    p.pick(calculator, "Cloud Cover", READING["sky"])
+    sky_box = p.control(calculator, "Sky value", ("text",))
+    wait_for(lambda: p.text(sky_box), "the sky box to be filled")
+
+
+def calculate(p):
+    calculator = p.window("Airport Data")
+    expected = p.calc("airport", READING)
+    p.press(calculator, "Calculate")
+    for box, result in AIRPORT_RESULTS.items():
+        # A box shows a positive figure after a blank, where a minus sign would stand.
+        p.wait_for_text(p.control(calculator, box, ("text",)), " " + expected[result])
+    guidance = expected["guidance"].split(",")[-1].strip()
+    first_line = p.document_first_line(guidance)
+    pane = p.control(calculator, "Guidelines")
+    p.wait_for_text(pane, first_line, first_line=True)
+    p.screenshot("calculated")
+
+
+def home(p):
+    p.press(p.window("Airport Data"), "Home")
+    p.window_gone("Airport Data")
+    p.window("Pyrelle")
+
+
+def open_directory(p):
+    p.press(p.window("Pyrelle"), "Directory")
+    directory = p.window("Directory")
+    p.screenshot("directory")
+    return directory
+
+
+def document_from_selector(p):
+    """The introduction, opened from the selector, in the viewer; then Back."""
+    selector = p.window("Pyrelle")
+    p.press(selector, "Introduction")
+    show_document(p, "Intro to PYR.rtf")
+    p.press(p.window("Readme Viewer"), "Back")
+    p.window_gone("Readme Viewer")
+    p.window("Pyrelle")
+
+
+def show_document(p, name):
+    viewer = p.window("Readme Viewer")
+    pane = p.control(viewer, "Document")
+    first_line = p.document_first_line(name)
+    p.wait_for_text(pane, first_line, first_line=True)
+    p.screenshot("document")
+
+
+def another_calculator(p):
+    """The sling psychrometer, chosen on the selector."""
+    selector = p.window("Pyrelle")
+    p.choose_option(selector, "Tennis")
+    p.choose_option(selector, "Sling Psychrometer")
+    p.press(selector, "Go To Calculator")
+    calculator = p.window("Sling Psychrometer")
+    sport = p.control(calculator, "Sport", ("text",))
+    p.wait_for_text(sport, "Tennis")
+    p.screenshot("sling")
+    p.press(calculator, "Home")
+    p.window_gone("Sling Psychrometer")
+
+
+def exit_program(p):
+    p.press(p.window("Pyrelle"), "Exit")
+    status = p.wait_for_end()
+    if status != 0:
+        raise WalkFailed("the program ended with status %s" % status)
+
+
+def introduction_only(p):
+    accept(p)
+    document_from_selector(p)
+
+
+# Each walk is a list of (what a user does, step). The Directory is opened as a user would; while
+# it is the stand-in screen, the document and the second calculator are reached from the
+# selector instead.
+NEWCOMER = [
+    ("Accept the conditions of use", accept),
+    ("Choose a sport and a weather source, go to the calculator", choose_sport_and_source),
+    ("Type the readings", type_readings),
+    ("Choose the hour and the cloud cover", choose_hour_and_sky),
+    ("Calculate: result boxes and guidance document", calculate),
+    ("Home to the selector", home),
+    ("Open the Directory", open_directory),
+    ("Open a document and go Back", document_from_selector),
+    ("Open one more calculator", another_calculator),
+    ("Exit", exit_program),
+]
+INSTALLED = [
+    ("Accept the conditions of use", accept),
+    ("Open the introduction from the program's folder, go Back", document_from_selector),
+    ("Exit", exit_program),
+]
+WALKS = {"newcomer": NEWCOMER, "installed": INSTALLED}
+
+
+def inner(args):
+    program = None
+    try:
+        program = Program(args)
+        for what, step in WALKS[args.walk]:
+            print("step:", what, flush=True)
+            step(program)
+        print("The %s walk passed." % args.walk)
+        return 0
+    except WalkFailed as failure:
+        print("FAIL:", failure)
+        if program is not None and program.process.poll() is None:
+            program.screenshot("failed")
+            print("Windows showing:", [w.name for w in program.windows()])
+        return 1
+    finally:
+        if program is not None:
+            program.kill()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--walk", choices=sorted(WALKS), default="newcomer")
+    parser.add_argument("--documents", help="folder of the documents (default: the program's)")
+    parser.add_argument("--tools", help="folder of pyrelle-calc and rtf-dump (default: the program's)")
+    parser.add_argument("--time-limit", type=float, default=180)
+    parser.add_argument("--screenshots", help="folder for screenshots of the walk")
+    parser.add_argument("--inner", action="store_true", help=argparse.SUPPRESS)
+    args = parser.parse_args()
+    return inner(args) if args.inner else outer(args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
