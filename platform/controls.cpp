@@ -480,12 +480,21 @@ DropDownBox::DropDownBox(bool editable, QWidget* parent)
     setEditable(editable);
     if (editable) {
         // Typed text never adds an entry, and never picks one by completion: only choosing from
-        // the list is a choice.
+        // the list is a choice. QComboBox itself selects the entry equal to the typed text when
+        // the editing is finished and reports it as activated; that is no choice either, so the
+        // text line is ours, with a mark around QComboBox's own handling of its end.
+        auto* line = new QLineEdit(this);
+        connect(line, &QLineEdit::editingFinished, this, [this] { finishingEdit_ = true; });
+        setLineEdit(line);
+        connect(line, &QLineEdit::editingFinished, this, [this] { finishingEdit_ = false; });
         setInsertPolicy(QComboBox::NoInsert);
         setCompleter(nullptr);
     }
     setMaxVisibleItems(16);
-    connect(this, &QComboBox::activated, this, &DropDownBox::Click);
+    connect(this, &QComboBox::activated, this, [this] {
+        if (!finishingEdit_)
+            emit Click();
+    });
 }
 
 int DropDownBox::ListIndex() const { return currentIndex(); }

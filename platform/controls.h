@@ -257,6 +257,9 @@ public:
 
 signals:
     void Click();
+
+private:
+    bool finishingEdit_ = false; // the text line's editing is being finished (Enter, focus out)
 };
 
 // A frame: holds option buttons (their exclusive group) and other controls, with or without

@@ -3,10 +3,12 @@
 #include "platform/screen_registry.h"
 #include "screens/about_screen.h"
 #include "screens/airport_data_screen.h"
+#include "screens/airport_hi_calc_screen.h"
 #include "screens/choose_sport_screen.h"
+#include "screens/dew_point_screen.h"
 #include "screens/directory_screen.h"
-#include "screens/event_safety_screen.h"
 #include "screens/form_names.h"
+#include "screens/heat_index_screen.h"
 #include "screens/mannix_screen.h"
 #include "screens/pending_screen.h"
 #include "screens/readme_viewer_screen.h"
@@ -25,16 +27,18 @@ void RegisterProgramScreens(ScreenRegistry& registry)
     registry.RegisterScreen(form::kMannix, [] { return new MannixScreen; });
     registry.RegisterScreen(form::kReadMeViewer, [] { return new ReadMeViewerScreen; });
     registry.RegisterScreen(form::kDirectory, [] { return new DirectoryScreen; });
-    registry.RegisterScreen(form::kEventSafety, [] { return new EventSafetyScreen; });
+    registry.RegisterScreen(form::kAirportHICalc, [] { return new AirportHICalcScreen; });
+    registry.RegisterScreen(form::kDPtoWBGT, [] { return new DewPointScreen; });
+    registry.RegisterScreen(form::kHeatIndex, [] { return new HeatIndexScreen; });
 
     struct Pending {
         const QString& formName;
         const char16_t* caption;
     };
     const Pending pending[] = {
-        { form::kAirportHICalc, u"Airport Heat Index to WBGT Calculator" },
-        { form::kDPtoWBGT, u"Dew Point to WBGT Calculator" },
-        { form::kHeatIndex, u"Heat Index Calculator" },
+        { form::kEventSafety,
+            u"Event Safety Calculator - Sports Medicine Australia (SA Branch) - Non-Desert "
+            u"Version*" },
     };
     for (const Pending& screen : pending) {
         const QString formName = screen.formName;

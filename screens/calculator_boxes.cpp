@@ -1,0 +1,41 @@
+#include "screens/calculator_boxes.h"
+
+#include "models/vocabulary.h"
+#include "platform/controls.h"
+
+#include <QLineEdit>
+#include <stdexcept>
+#include <string>
+
+namespace pyrelle {
+
+std::optional<QString> FirstEmptyBoxMessage(
+    const std::vector<RequiredInput>& required, const std::vector<NamedBox>& boxes)
+{
+    for (const RequiredInput& input : required) {
+        const QLineEdit* box = nullptr;
+        for (const NamedBox& named : boxes) {
+            if (named.first == input.box)
+                box = named.second;
+        }
+        if (box == nullptr)
+            throw std::logic_error("no box " + std::string(input.box) + " for a required input");
+        if (box->text().isEmpty())
+            return QString::fromUtf8(
+                input.message.data(), static_cast<qsizetype>(input.message.size()));
+    }
+    return std::nullopt;
+}
+
+void WriteListChoice(const DropDownBox& list, QLineEdit& box, ListValue value)
+{
+    if (list.ListIndex() < 0)
+        return;
+    const std::string entry = list.ItemText(list.ListIndex()).toStdString();
+    const std::optional<std::string> text
+        = value == ListValue::Sky ? SkyBoxText(entry) : TimeBoxText(entry);
+    if (text)
+        box.setText(QString::fromStdString(*text));
+}
+
+} // namespace pyrelle

@@ -1,0 +1,704 @@
+// The heat index to WBGT, NWS heat index and dew point to WBGT calculators, opened from the
+// Directory and driven as a user does: readings typed through the key filters, hour and cloud
+// cover picked from the lists, Calculate, Reset, the readme buttons and "Back to Directory".
+
+#include "models/dew_point.h"
+#include "models/heat_index_wbgt.h"
+#include "models/messages.h"
+#include "models/nws_heat_index.h"
+#include "screen_fixture.h"
+#include "screens/form_names.h"
+#include "screens/readme_viewer_screen.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace pyrelle;
+using pyrelle::test::ScreenFixture;
+
+namespace {
+
+struct BoxEntry {
+    QString box;
+    QString text;
+};
+using Boxes = QList<BoxEntry>;
+
+BoxEntry B(const char* box, const char* text)
+{
+    return { QString::fromLatin1(box), QString::fromUtf8(text) };
+}
+
+QString Q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The Directory's calculator list entry that opens each screen.
+QString DirectoryEntry(const QString& screen)
+{
+    if (screen == form::kAirportHICalc)
+        return QStringLiteral("Heat Index to WBGT Calculator");
+    if (screen == form::kHeatIndex)
+        return QStringLiteral("NWS Heat Index Calculator");
+    return QStringLiteral("Dew Point to WBGT Calculator");
+}
+
+// What a screen's readme button is called and what it opens.
+struct Readme {
+    QString button;
+    QString document; // the fixture document's first line
+    QString locator;
+};
+
+Readme ReadmeOf(const QString& screen)
+{
+    if (screen == form::kAirportHICalc)
+        return { QStringLiteral("cmdReadMe"), QStringLiteral("Airport Heat Index to WBGT"),
+            locator::kAirportHICalc };
+    if (screen == form::kHeatIndex)
+        return { QStringLiteral("cmdReadme"), QStringLiteral("Heat Index ProblemsPaper"),
+            locator::kHeatIndex };
+    return { QStringLiteral("cmdShowDPInfo"), QStringLiteral("Dew Point Info"),
+        locator::kDPtoWBGT };
+}
+
+QString BackToDirectoryButton(const QString& screen)
+{
+    return screen == form::kDPtoWBGT ? QStringLiteral("cmdBackfromReadme")
+                                     : QStringLiteral("cmdBackFromReadme");
+}
+
+// Every box of each screen: what the user fills in and what Calculate writes.
+QStringList AllBoxes(const QString& screen)
+{
+    if (screen == form::kAirportHICalc)
+        return { QStringLiteral("txtHeatIndex_C"), QStringLiteral("txtSky"),
+            QStringLiteral("txtWBGT_C"), QStringLiteral("txtWBGT") };
+    if (screen == form::kHeatIndex)
+        return { QStringLiteral("txtDryBulbTemp_C"), QStringLiteral("txtRH"),
+            QStringLiteral("txtHeatIndex_C") };
+    return { QStringLiteral("txtTempDB_C"), QStringLiteral("txtDP_C"), QStringLiteral("txtTime"),
+        QStringLiteral("txtSky"), QStringLiteral("txtWB_C"), QStringLiteral("txtWBGT_C") };
+}
+
+// A reading on one screen and what it then shows.
+struct Reading {
+    QString screen;
+    Boxes typed; // box → keys typed
+    Boxes picked; // list → entry picked
+    Boxes shown; // box → text after Calculate (the hidden °F box included)
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Reading)
+
+class HeatIndexDewPointTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        fixture_ = std::make_unique<ScreenFixture>();
+        fixture_->Registry().Show(form::kChooseSport);
+        test::Click(
+            fixture_->Control<QPushButton>(form::kChooseSport, QStringLiteral("cmdDirectory")));
+        fixture_->Settle();
+    }
+    void cleanup() { fixture_.reset(); }
+
+    void calculateShowsTheResults_data()
+    {
+        QTest::addColumn<Reading>("r");
+        const QString hi = form::kAirportHICalc;
+        const QString nws = form::kHeatIndex;
+        const QString dp = form::kDPtoWBGT;
+
+        QTest::newRow("HI 40 partly cloudy: 90.7 °F hidden with its blank, 32.6 shown plain")
+            << Reading { hi, { B("txtHeatIndex_C", "40") },
+                   { B("cboCloud_Cover", "Partly Cloudy") },
+                   { B("txtSky", "0"), B("txtWBGT", " 90.7"), B("txtWBGT_C", "32.6") } };
+        QTest::newRow("HI 35 brilliant sunshine adds 3 °F") << Reading { hi,
+            { B("txtHeatIndex_C", "35") }, { B("cboCloud_Cover", "Brilliant Sunshine") },
+            { B("txtSky", "3"), B("txtWBGT", " 89.3"), B("txtWBGT_C", "31.8") } };
+        QTest::newRow("HI 30 black overcast takes 3 °F") << Reading { hi,
+            { B("txtHeatIndex_C", "30") }, { B("cboCloud_Cover", "Black Overcast") },
+            { B("txtSky", "-3"), B("txtWBGT", " 78.9"), B("txtWBGT_C", "26.1") } };
+        QTest::newRow("HI 34.6: a whole result has no point and no blank") << Reading { hi,
+            { B("txtHeatIndex_C", "34.6") }, { B("cboCloud_Cover", "Partly Cloudy") },
+            { B("txtWBGT", " 86"), B("txtWBGT_C", "30") } };
+        QTest::newRow("HI a sign alone reads as 0") << Reading { hi, { B("txtHeatIndex_C", "-") },
+            { B("cboCloud_Cover", "Partly Cloudy") }, { B("txtWBGT_C", "13.1") } };
+        QTest::newRow("HI -5 is not refused") << Reading { hi, { B("txtHeatIndex_C", "-5") },
+            { B("cboCloud_Cover", "Partly Cloudy") },
+            { B("txtWBGT", " 51.2"), B("txtWBGT_C", "10.7") } };
+
+        QTest::newRow("NWS 30 °C 50 %: 31 with its blank and no point") << Reading { nws,
+            { B("txtDryBulbTemp_C", "30"), B("txtRH", "50") }, {}, { B("txtHeatIndex_C", " 31") } };
+        QTest::newRow("NWS 35 °C 40 %")
+            << Reading { nws, { B("txtDryBulbTemp_C", "35"), B("txtRH", "40") }, {},
+                   { B("txtHeatIndex_C", " 37.2") } };
+        QTest::newRow("NWS 32.2 °C 65 %, the dry bulb held as a single")
+            << Reading { nws, { B("txtDryBulbTemp_C", "32.2"), B("txtRH", "65") }, {},
+                   { B("txtHeatIndex_C", " 39.2") } };
+        QTest::newRow("NWS 0 °C is neither refused nor corrected")
+            << Reading { nws, { B("txtDryBulbTemp_C", "0"), B("txtRH", "50") }, {},
+                   { B("txtHeatIndex_C", " 67.1") } };
+
+        QTest::newRow("DP 30/20 1 pm sunny") << Reading { dp,
+            { B("txtTempDB_C", "30"), B("txtDP_C", "20") },
+            { B("cboTime", "1 pm"), B("cboCloud_Cover", "Sunny") },
+            { B("txtTime", "4"), B("txtSky", "2"), B("txtWB_C", "22.9"), B("txtWBGT_C", "29.8") } };
+        QTest::newRow("DP saturated air: the wet bulb above the dry bulb") << Reading {
+            dp, { B("txtTempDB_C", "25"), B("txtDP_C", "25") },
+            { B("cboTime", "11 am"), B("cboCloud_Cover", "Partly Cloudy") },
+            { B("txtTime", "3.9"), B("txtSky", "0"), B("txtWB_C", "25.6"), B("txtWBGT_C", "27.5") }
+        };
+        QTest::newRow("DP 7 am black overcast") << Reading {
+            dp, { B("txtTempDB_C", "20"), B("txtDP_C", "5") },
+            { B("cboTime", "7 am"), B("cboCloud_Cover", "Black Overcast") },
+            { B("txtTime", "0.1"), B("txtSky", "-3"), B("txtWB_C", "12.2"), B("txtWBGT_C", "14.5") }
+        };
+        QTest::newRow("DP freezing: the 0 before the point")
+            << Reading { dp, { B("txtTempDB_C", "0"), B("txtDP_C", "0") },
+                   { B("cboTime", "7 am"), B("cboCloud_Cover", "Partly Cloudy") },
+                   { B("txtWB_C", "0.6"), B("txtWBGT_C", "0.3") } };
+        QTest::newRow("DP negative readings, 7 pm")
+            << Reading { dp, { B("txtTempDB_C", "-5"), B("txtDP_C", "-10") },
+                   { B("cboTime", "7 pm"), B("cboCloud_Cover", "Black Overcast") },
+                   { B("txtTime", "1.4"), B("txtWB_C", "-6.1"), B("txtWBGT_C", "-6.4") } };
+        QTest::newRow("DP dew point above the air temperature")
+            << Reading { dp, { B("txtTempDB_C", "30"), B("txtDP_C", "35") },
+                   { B("cboTime", "1 pm"), B("cboCloud_Cover", "Sunny") },
+                   { B("txtWB_C", "35.1"), B("txtWBGT_C", "35.9") } };
+    }
+
+    void calculateShowsTheResults()
+    {
+        QFETCH(Reading, r);
+        Screen* screen = Open(r.screen);
+        QVERIFY(screen != nullptr);
+        Fill(screen, r.typed, r.picked);
+        Click(screen, QStringLiteral("cmdCalculate"));
+
+        QCOMPARE(fixture_->Messages(), QStringList());
+        for (const BoxEntry& entry : r.shown)
+            QVERIFY2(fixture_->Text(r.screen, entry.box) == entry.text,
+                qPrintable(QStringLiteral("%1 shows \"%2\", expected \"%3\"")
+                               .arg(entry.box, fixture_->Text(r.screen, entry.box), entry.text)));
+    }
+
+    // Readings off the worked examples, the screen against the engine.
+    void theScreensShowWhatTheEngineComputes()
+    {
+        Screen* hi = Open(form::kAirportHICalc);
+        Fill(hi, { B("txtHeatIndex_C", "41.3") }, { B("cboCloud_Cover", "Mostly Sunny") });
+        Click(hi, QStringLiteral("cmdCalculate"));
+        const Outcome<HeatIndexWbgtResult> wbgt = ComputeHeatIndexWbgt("41.3", "1");
+        QVERIFY(wbgt.ok());
+        QCOMPARE(
+            fixture_->Text(form::kAirportHICalc, QStringLiteral("txtSky")), QStringLiteral("1"));
+        QCOMPARE(fixture_->Text(form::kAirportHICalc, QStringLiteral("txtWBGT")),
+            QString::fromStdString(wbgt->WbgtFText));
+        QCOMPARE(fixture_->Text(form::kAirportHICalc, QStringLiteral("txtWBGT_C")),
+            QString::fromStdString(wbgt->WbgtCText));
+
+        Screen* nws = Open(form::kHeatIndex);
+        Fill(nws, { B("txtDryBulbTemp_C", "33.7"), B("txtRH", "58.5") }, {});
+        Click(nws, QStringLiteral("cmdCalculate"));
+        const Outcome<NwsHeatIndexResult> index = ComputeNwsHeatIndex("33.7", "58.5");
+        QVERIFY(index.ok());
+        QCOMPARE(fixture_->Text(form::kHeatIndex, QStringLiteral("txtHeatIndex_C")),
+            QString::fromStdString(index->HeatIndexCText));
+
+        Screen* dp = Open(form::kDPtoWBGT);
+        Fill(dp, { B("txtTempDB_C", "31.4"), B("txtDP_C", "22.6") },
+            { B("cboTime", "3 pm"), B("cboCloud_Cover", "Cloudy") });
+        Click(dp, QStringLiteral("cmdCalculate"));
+        const QString time = fixture_->Text(form::kDPtoWBGT, QStringLiteral("txtTime"));
+        const QString sky = fixture_->Text(form::kDPtoWBGT, QStringLiteral("txtSky"));
+        QCOMPARE(sky, QStringLiteral("-1"));
+        const Outcome<DewPointWbgtResult> dew
+            = ComputeDewPointWbgt("31.4", "22.6", time.toStdString(), sky.toStdString());
+        QVERIFY(dew.ok());
+        QCOMPARE(fixture_->Text(form::kDPtoWBGT, QStringLiteral("txtWB_C")),
+            QString::fromStdString(dew->WetBulbCText));
+        QCOMPARE(fixture_->Text(form::kDPtoWBGT, QStringLiteral("txtWBGT_C")),
+            QString::fromStdString(dew->WbgtCText));
+        QCOMPARE(fixture_->Messages(), QStringList());
+    }
+
+    void validationStopsAtTheFirstEmptyBox_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<Boxes>("typed");
+        QTest::addColumn<Boxes>("picked");
+        QTest::addColumn<QString>("message");
+        const QString hi = form::kAirportHICalc;
+        const QString nws = form::kHeatIndex;
+        const QString dp = form::kDPtoWBGT;
+        const Boxes oneHourSunny { B("cboTime", "1 pm"), B("cboCloud_Cover", "Sunny") };
+
+        QTest::newRow("HI untouched") << hi << Boxes {} << Boxes {} << Q(message::kEnterHeatIndex);
+        QTest::newRow("HI cloud cover but no heat index")
+            << hi << Boxes {} << Boxes { B("cboCloud_Cover", "Sunny") }
+            << Q(message::kEnterHeatIndex);
+        QTest::newRow("HI no cloud cover") << hi << Boxes { B("txtHeatIndex_C", "40") } << Boxes {}
+                                           << Q(message::kEnterCloudCover);
+
+        QTest::newRow("NWS untouched") << nws << Boxes {} << Boxes {} << Q(message::kEnterDryBulb);
+        QTest::newRow("NWS humidity only")
+            << nws << Boxes { B("txtRH", "50") } << Boxes {} << Q(message::kEnterDryBulb);
+        QTest::newRow("NWS no humidity") << nws << Boxes { B("txtDryBulbTemp_C", "30") } << Boxes {}
+                                         << Q(message::kEnterRelHumidity);
+
+        QTest::newRow("DP untouched") << dp << Boxes {} << Boxes {} << Q(message::kEnterDryBulb);
+        QTest::newRow("DP everything but the air temperature")
+            << dp << Boxes { B("txtDP_C", "20") } << oneHourSunny << Q(message::kEnterDryBulb);
+        QTest::newRow("DP no dew point")
+            << dp << Boxes { B("txtTempDB_C", "30") } << oneHourSunny << Q(message::kEnterDewPoint);
+        QTest::newRow("DP no hour")
+            << dp << Boxes { B("txtTempDB_C", "30"), B("txtDP_C", "20") }
+            << Boxes { B("cboCloud_Cover", "Sunny") } << Q(message::kEnterTimeOfDay);
+        QTest::newRow("DP no sky condition")
+            << dp << Boxes { B("txtTempDB_C", "30"), B("txtDP_C", "20") }
+            << Boxes { B("cboTime", "1 pm") } << Q(message::kEnterSkyConditions);
+    }
+
+    void validationStopsAtTheFirstEmptyBox()
+    {
+        QFETCH(QString, screen);
+        QFETCH(Boxes, typed);
+        QFETCH(Boxes, picked);
+        QFETCH(QString, message);
+
+        Screen* calculator = Open(screen);
+        QVERIFY(calculator != nullptr);
+        Fill(calculator, typed, picked);
+        QStringList before;
+        for (const QString& box : AllBoxes(screen))
+            before << fixture_->Text(screen, box);
+        Click(calculator, QStringLiteral("cmdCalculate"));
+
+        QCOMPARE(fixture_->Messages(), QStringList { message });
+        QStringList after;
+        for (const QString& box : AllBoxes(screen))
+            after << fixture_->Text(screen, box);
+        QCOMPARE(after, before);
+    }
+
+    // A missing box stops Calculate with the results of the last calculation still shown.
+    void aMissingBoxKeepsTheEarlierResults_data()
+    {
+        QTest::addColumn<Reading>("r");
+        QTest::addColumn<QString>("emptied");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("HI") << Reading { form::kAirportHICalc, { B("txtHeatIndex_C", "40") },
+            { B("cboCloud_Cover", "Partly Cloudy") },
+            { B("txtWBGT", " 90.7"), B("txtWBGT_C", "32.6") } }
+                            << QStringLiteral("txtHeatIndex_C") << Q(message::kEnterHeatIndex);
+        QTest::newRow("NWS") << Reading { form::kHeatIndex,
+            { B("txtDryBulbTemp_C", "30"), B("txtRH", "50") }, {}, { B("txtHeatIndex_C", " 31") } }
+                             << QStringLiteral("txtRH") << Q(message::kEnterRelHumidity);
+        QTest::newRow("DP") << Reading { form::kDPtoWBGT,
+            { B("txtTempDB_C", "30"), B("txtDP_C", "20") },
+            { B("cboTime", "1 pm"), B("cboCloud_Cover", "Sunny") },
+            { B("txtWB_C", "22.9"), B("txtWBGT_C", "29.8") } }
+                            << QStringLiteral("txtDP_C") << Q(message::kEnterDewPoint);
+    }
+
+    void aMissingBoxKeepsTheEarlierResults()
+    {
+        QFETCH(Reading, r);
+        QFETCH(QString, emptied);
+        QFETCH(QString, message);
+        Screen* screen = Open(r.screen);
+        Fill(screen, r.typed, r.picked);
+        Click(screen, QStringLiteral("cmdCalculate"));
+        QCOMPARE(fixture_->TakeMessages(), QStringList());
+
+        auto* box = screen->Control<QLineEdit>(emptied);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->text(), QString());
+        Click(screen, QStringLiteral("cmdCalculate"));
+
+        QCOMPARE(fixture_->Messages(), QStringList { message });
+        for (const BoxEntry& entry : r.shown)
+            QCOMPARE(fixture_->Text(r.screen, entry.box), entry.text);
+    }
+
+    // Readings no result can be computed from: the engine's reason, and nothing written, not
+    // even over the results of the reading before.
+    void aReadingOutsideTheModelShowsTheEngineMessageAndWritesNothing_data()
+    {
+        QTest::addColumn<Reading>("r");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("message");
+        const QString tooLarge = QString(40, QLatin1Char('9'));
+        QTest::newRow("HI heat index beyond a single")
+            << Reading { form::kAirportHICalc, { B("txtHeatIndex_C", "40") },
+                   { B("cboCloud_Cover", "Partly Cloudy") },
+                   { B("txtWBGT", " 90.7"), B("txtWBGT_C", "32.6") } }
+            << QStringLiteral("txtHeatIndex_C") << tooLarge << Q(message::kHeatIndexOutOfRange);
+        QTest::newRow("NWS dry bulb beyond a single")
+            << Reading { form::kHeatIndex, { B("txtDryBulbTemp_C", "30"), B("txtRH", "50") }, {},
+                   { B("txtHeatIndex_C", " 31") } }
+            << QStringLiteral("txtDryBulbTemp_C") << tooLarge << Q(message::kDryBulbOutOfRange);
+        QTest::newRow("DP dew point at -237.3 °C, where the model divides by zero")
+            << Reading { form::kDPtoWBGT, { B("txtTempDB_C", "30"), B("txtDP_C", "20") },
+                   { B("cboTime", "1 pm"), B("cboCloud_Cover", "Sunny") },
+                   { B("txtWB_C", "22.9"), B("txtWBGT_C", "29.8") } }
+            << QStringLiteral("txtDP_C") << QStringLiteral("-237.3")
+            << Q(message::kDewPointOutOfRange);
+        QTest::newRow("DP air temperature beyond a single")
+            << Reading { form::kDPtoWBGT, { B("txtTempDB_C", "30"), B("txtDP_C", "20") },
+                   { B("cboTime", "1 pm"), B("cboCloud_Cover", "Sunny") },
+                   { B("txtWB_C", "22.9"), B("txtWBGT_C", "29.8") } }
+            << QStringLiteral("txtTempDB_C") << tooLarge << Q(message::kDryBulbOutOfRange);
+    }
+
+    void aReadingOutsideTheModelShowsTheEngineMessageAndWritesNothing()
+    {
+        QFETCH(Reading, r);
+        QFETCH(QString, box);
+        QFETCH(QString, keys);
+        QFETCH(QString, message);
+        Screen* screen = Open(r.screen);
+        Fill(screen, r.typed, r.picked);
+        Click(screen, QStringLiteral("cmdCalculate"));
+        QCOMPARE(fixture_->TakeMessages(), QStringList());
+
+        auto* reading = screen->Control<QLineEdit>(box);
+        reading->clear();
+        test::Type(reading, keys);
+        QCOMPARE(reading->text(), keys);
+        Click(screen, QStringLiteral("cmdCalculate"));
+
+        QCOMPARE(fixture_->Messages(), QStringList { message });
+        for (const BoxEntry& entry : r.shown)
+            QCOMPARE(fixture_->Text(r.screen, entry.box), entry.text);
+    }
+
+    void readingBoxesTakeOnlyDigitsSignsAndPoints_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("HI letters, blanks and an exponent are dropped")
+            << form::kAirportHICalc << QStringLiteral("txtHeatIndex_C") << QStringLiteral("3a5 e1,")
+            << QStringLiteral("351");
+        QTest::newRow("NWS dry bulb takes several signs and points")
+            << form::kHeatIndex << QStringLiteral("txtDryBulbTemp_C") << QStringLiteral("-1.5.-")
+            << QStringLiteral("-1.5.-");
+        QTest::newRow("NWS humidity drops a percent sign")
+            << form::kHeatIndex << QStringLiteral("txtRH") << QStringLiteral("50%")
+            << QStringLiteral("50");
+        QTest::newRow("DP air temperature drops a letter and a blank")
+            << form::kDPtoWBGT << QStringLiteral("txtTempDB_C") << QStringLiteral("2 x9.5")
+            << QStringLiteral("29.5");
+        QTest::newRow("DP dew point takes a negative decimal")
+            << form::kDPtoWBGT << QStringLiteral("txtDP_C") << QStringLiteral("-3.5C")
+            << QStringLiteral("-3.5");
+    }
+
+    void readingBoxesTakeOnlyDigitsSignsAndPoints()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, box);
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        Screen* calculator = Open(screen);
+        auto* line = calculator->Control<QLineEdit>(box);
+        test::Type(line, keys);
+        QCOMPARE(line->text(), text);
+        QTest::keyClick(line, Qt::Key_Backspace);
+        QCOMPARE(line->text(), text.chopped(1));
+    }
+
+    // Typing into a list, even a whole entry and Enter, changes only its text, never its box.
+    void typingIntoAListFillsNoBox_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("HI cloud cover") << form::kAirportHICalc << QStringLiteral("cboCloud_Cover")
+                                        << QStringLiteral("Sunny") << QStringLiteral("txtSky");
+        QTest::newRow("DP cloud cover") << form::kDPtoWBGT << QStringLiteral("cboCloud_Cover")
+                                        << QStringLiteral("Sunny") << QStringLiteral("txtSky");
+        QTest::newRow("DP hour") << form::kDPtoWBGT << QStringLiteral("cboTime")
+                                 << QStringLiteral("1 pm") << QStringLiteral("txtTime");
+    }
+
+    void typingIntoAListFillsNoBox()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, list);
+        QFETCH(QString, typed);
+        QFETCH(QString, box);
+        Screen* calculator = Open(screen);
+        auto* combo = calculator->Control<DropDownBox>(list);
+        combo->lineEdit()->selectAll();
+        test::Type(combo->lineEdit(), typed);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        // And the focus moves on, as a user leaves the list.
+        calculator->Control<QWidget>(QStringLiteral("cmdCalculate"))->setFocus();
+        QCOMPARE(combo->Text(), typed);
+        QCOMPARE(fixture_->Text(screen, box), QString());
+    }
+
+    void dewPointCalculateWithTypedSkyAsksForSkyConditions()
+    {
+        Screen* dp = Open(form::kDPtoWBGT);
+        Fill(dp, { B("txtTempDB_C", "30"), B("txtDP_C", "20") }, { B("cboTime", "1 pm") });
+        test::Type(dp->Control<DropDownBox>(QStringLiteral("cboCloud_Cover"))->lineEdit(),
+            QStringLiteral("Sunny"));
+        Click(dp, QStringLiteral("cmdCalculate"));
+        QCOMPARE(fixture_->Messages(), QStringList { Q(message::kEnterSkyConditions) });
+        QCOMPARE(fixture_->Text(form::kDPtoWBGT, QStringLiteral("txtWBGT_C")), QString());
+    }
+
+    void resetEmptiesTheBoxesButNotTheLists_data()
+    {
+        QTest::addColumn<Reading>("r");
+        QTest::addColumn<QStringList>("emptied");
+        QTest::addColumn<Boxes>("kept"); // boxes and lists after Reset
+        QTest::addColumn<Boxes>("retyped"); // typed again before the next Calculate
+        QTest::addColumn<QString>("message"); // what that Calculate asks for
+        QTest::addColumn<Boxes>("repicked"); // the list entry picked again, and its box
+
+        QTest::newRow("HI: the list keeps its entry, the hidden °F box its value")
+            << Reading { form::kAirportHICalc, { B("txtHeatIndex_C", "40") },
+                   { B("cboCloud_Cover", "Partly Cloudy") }, {} }
+            << QStringList { QStringLiteral("txtSky"), QStringLiteral("txtHeatIndex_C"),
+                   QStringLiteral("txtWBGT_C") }
+            << Boxes { B("cboCloud_Cover", "Partly Cloudy"), B("txtWBGT", " 90.7") }
+            << Boxes { B("txtHeatIndex_C", "40") } << Q(message::kEnterCloudCover)
+            << Boxes { B("cboCloud_Cover", "Partly Cloudy"), B("txtSky", "0") };
+        QTest::newRow("NWS") << Reading { form::kHeatIndex,
+            { B("txtDryBulbTemp_C", "30"), B("txtRH", "50") }, {}, {} }
+                             << QStringList { QStringLiteral("txtDryBulbTemp_C"),
+                                    QStringLiteral("txtHeatIndex_C"), QStringLiteral("txtRH") }
+                             << Boxes {} << Boxes { B("txtDryBulbTemp_C", "30") }
+                             << Q(message::kEnterRelHumidity) << Boxes {};
+        QTest::newRow("DP: both lists keep their entries")
+            << Reading { form::kDPtoWBGT, { B("txtTempDB_C", "30"), B("txtDP_C", "20") },
+                   { B("cboTime", "1 pm"), B("cboCloud_Cover", "Sunny") }, {} }
+            << AllBoxes(form::kDPtoWBGT)
+            << Boxes { B("cboTime", "1 pm"), B("cboCloud_Cover", "Sunny") }
+            << Boxes { B("txtTempDB_C", "30"), B("txtDP_C", "20") } << Q(message::kEnterTimeOfDay)
+            << Boxes { B("cboTime", "1 pm"), B("txtTime", "4") };
+    }
+
+    void resetEmptiesTheBoxesButNotTheLists()
+    {
+        QFETCH(Reading, r);
+        QFETCH(QStringList, emptied);
+        QFETCH(Boxes, kept);
+        QFETCH(Boxes, retyped);
+        QFETCH(QString, message);
+        QFETCH(Boxes, repicked);
+
+        Screen* screen = Open(r.screen);
+        Fill(screen, r.typed, r.picked);
+        Click(screen, QStringLiteral("cmdCalculate"));
+        QCOMPARE(fixture_->TakeMessages(), QStringList());
+
+        Click(screen, QStringLiteral("cmdReset"));
+        for (const QString& box : emptied)
+            QVERIFY2(fixture_->Text(r.screen, box).isEmpty(), qPrintable(box));
+        for (const BoxEntry& entry : kept) {
+            if (auto* list = screen->Control<DropDownBox>(entry.box))
+                QCOMPARE(list->Text(), entry.text);
+            else
+                QCOMPARE(fixture_->Text(r.screen, entry.box), entry.text);
+        }
+
+        Fill(screen, retyped, {});
+        Click(screen, QStringLiteral("cmdCalculate"));
+        QCOMPARE(fixture_->TakeMessages(), QStringList { message });
+        if (repicked.isEmpty())
+            return;
+        // Picking the entry the list already shows fills its box again.
+        QVERIFY(test::Pick(screen->Control<DropDownBox>(repicked[0].box), repicked[0].text));
+        QCOMPARE(fixture_->Text(r.screen, repicked[1].box), repicked[1].text);
+    }
+
+    void aScreenOpensFresh_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<Boxes>("lists");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("HI") << form::kAirportHICalc
+                            << QStringLiteral("Airport Heat Index to WBGT Calculator")
+                            << Boxes { B("cboCloud_Cover", "Cloud Cover") }
+                            << QStringLiteral("txtHeatIndex_C");
+        QTest::newRow("NWS") << form::kHeatIndex << QStringLiteral("Heat Index Calculator")
+                             << Boxes {} << QStringLiteral("txtDryBulbTemp_C");
+        QTest::newRow("DP") << form::kDPtoWBGT << QStringLiteral("Dew Point to WBGT Calculator")
+                            << Boxes { B("cboTime", "Daylight Saving Time"),
+                                   B("cboCloud_Cover", "Cloud Cover") }
+                            << QStringLiteral("txtTempDB_C");
+    }
+
+    void aScreenOpensFresh()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, caption);
+        QFETCH(Boxes, lists);
+        QFETCH(QString, focus);
+        Screen* calculator = Open(screen);
+        QVERIFY(calculator != nullptr && calculator->isVisible());
+        QCOMPARE(calculator->windowTitle(), caption);
+        QVERIFY(!(calculator->windowFlags() & Qt::WindowMaximizeButtonHint));
+        for (const QString& box : AllBoxes(screen))
+            QVERIFY2(fixture_->Text(screen, box).isEmpty(), qPrintable(box));
+        for (const BoxEntry& entry : lists)
+            QCOMPARE(calculator->Control<DropDownBox>(entry.box)->Text(), entry.text);
+        QCOMPARE(calculator->focusWidget(), calculator->Control<QWidget>(focus));
+        // The Directory stays open behind.
+        QVERIFY(fixture_->IsVisible(form::kDirectory));
+    }
+
+    void readmeClosesTheScreenAndBackBringsItBackEmpty_data()
+    {
+        QTest::addColumn<Reading>("r");
+        QTest::newRow("HI") << Reading { form::kAirportHICalc, { B("txtHeatIndex_C", "40") },
+            { B("cboCloud_Cover", "Sunny") }, {} };
+        QTest::newRow("NWS") << Reading { form::kHeatIndex,
+            { B("txtDryBulbTemp_C", "30"), B("txtRH", "50") }, {}, {} };
+        QTest::newRow("DP") << Reading { form::kDPtoWBGT,
+            { B("txtTempDB_C", "30"), B("txtDP_C", "20") },
+            { B("cboTime", "1 pm"), B("cboCloud_Cover", "Sunny") }, {} };
+    }
+
+    void readmeClosesTheScreenAndBackBringsItBackEmpty()
+    {
+        QFETCH(Reading, r);
+        const Readme readme = ReadmeOf(r.screen);
+        Screen* screen = Open(r.screen);
+        Fill(screen, r.typed, r.picked);
+        Click(screen, QStringLiteral("cmdCalculate"));
+        Click(screen, readme.button);
+        fixture_->Settle();
+
+        QVERIFY(!fixture_->IsLoaded(r.screen));
+        auto* viewer = qobject_cast<ReadMeViewerScreen*>(fixture_->Find(form::kReadMeViewer));
+        QVERIFY(viewer != nullptr && viewer->isVisible());
+        QCOMPARE(test::ShownDocument(viewer->Pane()), readme.document);
+        QCOMPARE(viewer->ReturnLocator(), readme.locator);
+        QCOMPARE(viewer->Pane()->SelStart(), 0);
+        QCOMPARE(
+            viewer->focusWidget(), viewer->Control<QWidget>(QStringLiteral("cmdBackfromReadme")));
+        // No web-link buttons for these documents.
+        for (const char* link : { "cmdURL", "cmdCorvane", "cmdSMA", "cmdBOM" })
+            QVERIFY(!viewer->Control<QWidget>(QString::fromLatin1(link))->isVisibleTo(viewer));
+        QCOMPARE(fixture_->Messages(), QStringList());
+
+        test::Click(viewer->Control<QPushButton>(QStringLiteral("cmdBackfromReadme")));
+        fixture_->Settle();
+        QVERIFY(!fixture_->IsLoaded(form::kReadMeViewer));
+        QVERIFY(fixture_->IsVisible(r.screen));
+        for (const QString& box : AllBoxes(r.screen))
+            QVERIFY2(fixture_->Text(r.screen, box).isEmpty(), qPrintable(box));
+    }
+
+    void aMissingReadmeDocumentIsNamed()
+    {
+        fixture_->RemoveDocument(QStringLiteral("\\Dew Point Info.rtf"));
+        Screen* dp = Open(form::kDPtoWBGT);
+        Click(dp, QStringLiteral("cmdShowDPInfo"));
+        fixture_->Settle();
+        QCOMPARE(fixture_->Messages(),
+            QStringList {
+                QStringLiteral("The document \"Dew Point Info.rtf\" could not be opened.") });
+        // The viewer is there to return from.
+        QVERIFY(fixture_->IsVisible(form::kReadMeViewer));
+        QVERIFY(!fixture_->IsLoaded(form::kDPtoWBGT));
+    }
+
+    void backToDirectoryClosesItsList_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("from HI") << form::kAirportHICalc;
+        QTest::newRow("from NWS") << form::kHeatIndex;
+        QTest::newRow("from DP") << form::kDPtoWBGT;
+    }
+
+    void backToDirectoryClosesItsList()
+    {
+        QFETCH(QString, screen);
+        // The viewer in use, every screen of the list open, and the event safety screen.
+        test::Click(
+            fixture_->Control<QPushButton>(form::kChooseSport, QStringLiteral("cmdIntroduction")));
+        for (const QString& other : { form::kAirportData, form::kSlingPsychrometer, form::kMannix,
+                 form::kEventSafety, form::kAirportHICalc, form::kHeatIndex, form::kDPtoWBGT })
+            fixture_->Registry().Show(other);
+        Screen* calculator = Open(screen);
+        test::Type(calculator->Control<QLineEdit>(AllBoxes(screen).first()), QStringLiteral("30"));
+
+        Click(calculator, BackToDirectoryButton(screen));
+        fixture_->Settle();
+
+        // The selector and the viewer refuse; the event safety screen is not in the list.
+        QCOMPARE(fixture_->Registry().LoadedNames(),
+            (QStringList {
+                form::kChooseSport, form::kDirectory, form::kReadMeViewer, form::kEventSafety }));
+        QVERIFY(fixture_->IsVisible(form::kDirectory));
+        QVERIFY(fixture_->IsVisible(form::kChooseSport));
+        QCOMPARE(fixture_->ProgramEnds(), 0);
+        QCOMPARE(fixture_->Messages(), QStringList());
+
+        // Opened again, the calculator is fresh.
+        Open(screen);
+        QCOMPARE(fixture_->Text(screen, AllBoxes(screen).first()), QString());
+    }
+
+    void showingAnOpenScreenKeepsItsBoxes()
+    {
+        Screen* dp = Open(form::kDPtoWBGT);
+        Fill(dp, { B("txtTempDB_C", "30") }, { B("cboCloud_Cover", "Sunny") });
+        Screen* again = Open(form::kDPtoWBGT);
+        QCOMPARE(again, dp);
+        QCOMPARE(
+            fixture_->Text(form::kDPtoWBGT, QStringLiteral("txtTempDB_C")), QStringLiteral("30"));
+        QCOMPARE(fixture_->Text(form::kDPtoWBGT, QStringLiteral("txtSky")), QStringLiteral("2"));
+    }
+
+private:
+    // The Directory's calculator list, as the user picks from it.
+    Screen* Open(const QString& screen)
+    {
+        auto* list = fixture_->Control<DropDownBox>(
+            form::kDirectory, QStringLiteral("cboChoose_Calculator"));
+        if (list == nullptr || !test::Pick(list, DirectoryEntry(screen)))
+            return nullptr;
+        fixture_->Settle();
+        return fixture_->Find(screen);
+    }
+
+    void Fill(Screen* screen, const Boxes& typed, const Boxes& picked)
+    {
+        for (const BoxEntry& entry : typed)
+            test::Type(screen->Control<QLineEdit>(entry.box), entry.text);
+        for (const BoxEntry& entry : picked)
+            QVERIFY2(test::Pick(screen->Control<DropDownBox>(entry.box), entry.text),
+                qPrintable(entry.box + QLatin1Char('=') + entry.text));
+    }
+
+    void Click(Screen* screen, const QString& button)
+    {
+        test::Click(screen->Control<QPushButton>(button));
+    }
+
+    std::unique_ptr<ScreenFixture> fixture_;
+};
+
+QTEST_MAIN(HeatIndexDewPointTest)
+#include "heat_index_dew_point_test.moc"
