@@ -47,15 +47,15 @@ const std::vector<EventSafetyScreen::FactorRow>& EventSafetyScreen::FactorRows()
     const char* const dstTip = "DST = \"Daylight Saving Time\"";
     // In the order the screen numbers them; the air temperature is the alternative to the WBGT.
     static const std::vector<FactorRow> rows {
-        { F::WBGT, "WBGT", "1. Wet Bulb Globe Temperature", 200, 525, 3000, 480, 1095,
-            Column::Left, &Controls::cbo_WBGT, &Controls::txt_WBGT, &Controls::cbo_Dry_Bulb,
+        { F::WBGT, "WBGT", "1. Wet Bulb Globe Temperature", 200, 525, 3000, 480, 1095, Column::Left,
+            &Controls::cbo_WBGT, &Controls::txt_WBGT, &Controls::cbo_Dry_Bulb,
             "Click on the down arrow to view choices.", pickTip },
         { F::Dry_Bulb, "Dry_Bulb", "Ordinary Air Temperature*", 415, 988, 3000, 894, 1095,
             Column::Left, &Controls::cbo_Dry_Bulb, &Controls::txt_Dry_Bulb, &Controls::cbo_WBGT,
             "Click on the * button at the bottom of page for explanation.", pickTip },
-        { F::Duration, "Duration", "2. Overall length of event (min)", 195, 1440, 2880, 1410,
-            1215, Column::Left, &Controls::cbo_Duration, &Controls::txt_Duration, nullptr,
-            nullptr, nullptr },
+        { F::Duration, "Duration", "2. Overall length of event (min)", 195, 1440, 2880, 1410, 1215,
+            Column::Left, &Controls::cbo_Duration, &Controls::txt_Duration, nullptr, nullptr,
+            nullptr },
         { F::Intensity, "Intensity", "3. Individual intensity during the event", 195, 1800, 720,
             2040, 3375, Column::Left, &Controls::cbo_Intensity, &Controls::txt_Intensity, nullptr,
             nullptr, nullptr },
@@ -76,12 +76,11 @@ const std::vector<EventSafetyScreen::FactorRow>& EventSafetyScreen::FactorRows()
             &Controls::cbo_Surface, &Controls::txt_Surface, nullptr, nullptr, nullptr },
         { F::Venue, "Venue", "10. Venue", 4875, 2162, 5880, 2162, 2895, Column::Right,
             &Controls::cbo_Venue, &Controls::txt_Venue, nullptr, nullptr, nullptr },
-        { F::Medical, "Medical", "11. Athletes' Other Risky Medical Conditions*", 4875, 2580,
-            5160, 2808, 3615, Column::Right, &Controls::cbo_Medical, &Controls::txt_Medical,
-            nullptr, "Click on the * button at the bottom of this page for details.", nullptr },
-        { F::Other, "Other", "12. Other factors: Consider, but no points added.", 4875, 3240,
-            5160, 3480, 3975, Column::Right, &Controls::cbo_Other, nullptr, nullptr, nullptr,
-            nullptr },
+        { F::Medical, "Medical", "11. Athletes' Other Risky Medical Conditions*", 4875, 2580, 5160,
+            2808, 3615, Column::Right, &Controls::cbo_Medical, &Controls::txt_Medical, nullptr,
+            "Click on the * button at the bottom of this page for details.", nullptr },
+        { F::Other, "Other", "12. Other factors: Consider, but no points added.", 4875, 3240, 5160,
+            3480, 3975, Column::Right, &Controls::cbo_Other, nullptr, nullptr, nullptr, nullptr },
     };
     return rows;
 }
@@ -90,26 +89,26 @@ void EventSafetyScreen::AddFactorRow(std::vector<ControlSpec>& table, const Fact
 {
     const QString name = QLatin1String(row.name);
     const QString caption = QLatin1String(row.caption);
-    const auto tip = [](const char* text) {
-        return text != nullptr ? QString::fromLatin1(text) : QString();
-    };
+    const auto tip
+        = [](const char* text) { return text != nullptr ? QString::fromLatin1(text) : QString(); };
 
     table.push_back(
         ctl::Label(QStringLiteral("lbl_") + name, caption, { row.labelLeft, row.labelTop, 0, 0 })
             .AutoSize()
             .ToolTip(tip(row.labelTip)));
     // Starts with no entry selected and an empty text line; only picking an entry changes it.
-    table.push_back(ctl::DropDownCombo(QStringLiteral("cbo_") + name, QString(),
-        { row.listLeft, row.listTop, row.listWidth, kRowHeight }, ChoiceTexts(row.factor))
-            .ListKeys()
-            .ToolTip(tip(row.listTip))
-            .Accessible(caption)
-            .Into(ui_.*row.list));
+    const QString listName = QStringLiteral("cbo_") + name;
+    const Place listPlace { row.listLeft, row.listTop, row.listWidth, kRowHeight };
+    table.push_back(ctl::DropDownCombo(listName, QString(), listPlace, ChoiceTexts(row.factor))
+                        .ListKeys()
+                        .ToolTip(tip(row.listTip))
+                        .Accessible(caption)
+                        .Into(ui_.*row.list));
     if (row.points == nullptr)
         return;
     const int left = row.column == Column::Left ? kLeftPointsLeft : kRightPointsLeft;
-    table.push_back(ctl::TextBox(QStringLiteral("txt_") + name,
-        { left, row.listTop, kPointsWidth, kRowHeight })
+    table.push_back(
+        ctl::TextBox(QStringLiteral("txt_") + name, { left, row.listTop, kPointsWidth, kRowHeight })
             .ReadOnly()
             .Centred()
             .Accessible(QStringLiteral("Risk Points: ") + caption)
@@ -128,8 +127,8 @@ EventSafetyScreen::EventSafetyScreen()
 
     std::vector<ControlSpec> table {
         ctl::Rectangle(QStringLiteral("Shape1"), { 120, 120, 9135, 3855 }),
-        ctl::Label(QStringLiteral("lbl_Risk_Points"), QStringLiteral("Risk Points"),
-            { 3840, 240, 0, 0 })
+        ctl::Label(
+            QStringLiteral("lbl_Risk_Points"), QStringLiteral("Risk Points"), { 3840, 240, 0, 0 })
             .AutoSize(),
         ctl::Label(QStringLiteral("lbl_Or"), QStringLiteral("- OR -"), { 480, 765, 0, 0 })
             .AutoSize()
@@ -146,10 +145,12 @@ EventSafetyScreen::EventSafetyScreen()
                 { 120, 5456, 1455, 375 })
                 .Font(kButtonFont)
                 .Into(ui_.cmd_Back_to_Directory),
-            ctl::Button(QStringLiteral("cmd_asterisk"), QStringLiteral("*"), { 1770, 5456, 495, 435 })
+            ctl::Button(
+                QStringLiteral("cmd_asterisk"), QStringLiteral("*"), { 1770, 5456, 495, 435 })
                 .Font({ QStringLiteral("MS Sans Serif"), 18, true })
                 .Into(ui_.cmd_asterisk),
-            ctl::Button(QStringLiteral("cmd_Reset"), QStringLiteral("Reset"), { 2460, 5456, 855, 375 })
+            ctl::Button(
+                QStringLiteral("cmd_Reset"), QStringLiteral("Reset"), { 2460, 5456, 855, 375 })
                 .Font(kButtonFont)
                 .Into(ui_.cmd_Reset),
             ctl::Button(QStringLiteral("cmd_SMA_Guidelines"),
@@ -178,7 +179,8 @@ EventSafetyScreen::EventSafetyScreen()
     connect(ui_.cmd_Reset, &QPushButton::clicked, this, [this] { Reset(); });
     // Both explanations come back here through the viewer's Back.
     connect(ui_.cmd_asterisk, &QPushButton::clicked, this, [] {
-        ReadMeViewerScreen::Open({ doc::kAsterisk, locator::kEventSafety, ViewerLinks::EventSafety });
+        ReadMeViewerScreen::Open(
+            { doc::kAsterisk, locator::kEventSafety, ViewerLinks::EventSafety });
     });
     connect(ui_.cmd_SMA_Guidelines, &QPushButton::clicked, this, [] {
         ReadMeViewerScreen::Open(

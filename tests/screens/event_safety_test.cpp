@@ -56,18 +56,10 @@ Choices FiftySix()
         "9 am to 12 noon", "Grass", "Outdoors", "None" });
 }
 
+// kAllRows is in the engine's factor order.
 EventRiskFactor FactorOf(const QString& row)
 {
-    for (EventRiskFactor factor : kEventRiskFactors) {
-        const QString rows[] = { QStringLiteral("WBGT"), QStringLiteral("Dry_Bulb"),
-            QStringLiteral("Duration"), QStringLiteral("Intensity"),
-            QStringLiteral("Acclimatization"), QStringLiteral("Ability"), QStringLiteral("Age"),
-            QStringLiteral("Drinks"), QStringLiteral("Time"), QStringLiteral("Surface"),
-            QStringLiteral("Venue"), QStringLiteral("Medical"), QStringLiteral("Other") };
-        if (rows[static_cast<int>(factor)] == row)
-            return factor;
-    }
-    return EventRiskFactor::Other;
+    return kEventRiskFactors.at(static_cast<std::size_t>(kAllRows.indexOf(row)));
 }
 
 // What the engine makes of the choices, independently of the screen.
@@ -101,7 +93,8 @@ private slots:
     {
         fixture_ = std::make_unique<ScreenFixture>();
         fixture_->Registry().Show(form::kChooseSport);
-        test::Click(fixture_->Control<QPushButton>(form::kChooseSport, QStringLiteral("cmdDirectory")));
+        test::Click(
+            fixture_->Control<QPushButton>(form::kChooseSport, QStringLiteral("cmdDirectory")));
         OpenFromDirectory();
         QVERIFY(fixture_->IsVisible(form::kEventSafety));
     }
@@ -139,7 +132,8 @@ private slots:
         QFETCH(QString, row);
         const EventRiskFactor factor = FactorOf(row);
         for (const RiskChoice& choice : RiskChoices(factor)) {
-            const QString text = QString::fromUtf8(choice.text.data(), qsizetype(choice.text.size()));
+            const QString text
+                = QString::fromUtf8(choice.text.data(), qsizetype(choice.text.size()));
             QVERIFY2(test::Pick(List(row), text), qPrintable(text));
             for (const QString& other : kAllRows) {
                 if (other == QStringLiteral("Other"))
@@ -172,8 +166,9 @@ private slots:
                    "Used to cool/cold conditions", "Low fitness levels", "Over 40", ">45",
                    "12 noon to 4 pm", "Asphalt", "Outdoors", "None" })
             << QStringLiteral(" 98") << QStringLiteral("Risk Score  75 recommendation");
-        QTest::newRow("56 opens the 56-65 band") << FiftySix() << QStringLiteral(" 56")
-                                                 << QStringLiteral("Risk Score 56-65 recommendation");
+        QTest::newRow("56 opens the 56-65 band")
+            << FiftySix() << QStringLiteral(" 56")
+            << QStringLiteral("Risk Score 56-65 recommendation");
         QTest::newRow("55 stays below it")
             << Wbgt({ "23 to 27", "60 to 120", "Moderate pace throughout",
                    "Used to warm weather conditions", "Moderate fitness levels", "18 to 30",
@@ -204,7 +199,8 @@ private slots:
                    "Used to warm weather conditions", "Moderate fitness levels", "18 to 30", ">45",
                    "12 noon to 4 pm", "Grass", "Outdoors", "None" })
             << QStringLiteral(" 75") << QStringLiteral("Risk Score  75 recommendation");
-        QTest::newRow("good fitness scores as moderate, under 13 as over 40, after dark as before 9")
+        QTest::newRow(
+            "good fitness scores as moderate, under 13 as over 40, after dark as before 9")
             << Wbgt({ "23 to 27", "60 to 120", "Moderate pace throughout",
                    "Used to warm weather conditions", "Good fitness level", "Under 13", "25 to 35",
                    "After dark", "Grass", "Outdoors", "None" })
@@ -228,7 +224,8 @@ private slots:
         QFETCH(QString, document);
 
         PickAll(choices);
-        QVERIFY(test::Pick(List(QStringLiteral("Other")), QStringLiteral("Shade available during breaks?")));
+        QVERIFY(test::Pick(
+            List(QStringLiteral("Other")), QStringLiteral("Shade available during breaks?")));
         Calculate();
         QCOMPARE(fixture_->TakeMessages(), QStringList());
         QCOMPARE(Box(QStringLiteral("Total")), total);
@@ -241,16 +238,16 @@ private slots:
 
     void calculateStopsAtTheFirstMissingFactor_data()
     {
-        QTest::addColumn<QString>("missing"); // the row left unchosen, "" for none but Other
+        QTest::addColumn<QString>("missing"); // the row left unchosen; "temperature": both
         QTest::addColumn<QString>("message");
-        QTest::newRow("temperature") << QStringLiteral("temperature")
-                                     << QStringLiteral("Please add Temperature data.");
-        const char* const messages[] = { "Please add Overall Length of Event data.",
-            "Please add Individual Intensity data.", "Please add Acclimatization data.",
-            "Please add Ability of Individuals data.", "Please add Age data.",
-            "Please add Time Between Drinks data.", "Please add Time of the Event data.",
-            "Please add Surface data.", "Please add Venue data.",
-            "Please add Medical Conditions data." };
+        QTest::newRow("temperature")
+            << QStringLiteral("temperature") << QStringLiteral("Please add Temperature data.");
+        const char* const messages[]
+            = { "Please add Overall Length of Event data.", "Please add Individual Intensity data.",
+                  "Please add Acclimatization data.", "Please add Ability of Individuals data.",
+                  "Please add Age data.", "Please add Time Between Drinks data.",
+                  "Please add Time of the Event data.", "Please add Surface data.",
+                  "Please add Venue data.", "Please add Medical Conditions data." };
         for (int i = 0; i < kLaterRows.size(); ++i)
             QTest::newRow(qPrintable(kLaterRows.at(i)))
                 << kLaterRows.at(i) << QString::fromLatin1(messages[i]);
@@ -265,8 +262,8 @@ private slots:
         const Choices choices = FiftySix();
         const QStringList rows = QStringList { choices.temperatureRow } + kLaterRows;
         for (int i = 0; i < rows.size(); ++i) {
-            const bool leftOut = rows.at(i) == missing
-                || (missing == QStringLiteral("temperature") && i == 0);
+            const bool leftOut
+                = rows.at(i) == missing || (missing == QStringLiteral("temperature") && i == 0);
             if (!leftOut)
                 QVERIFY(test::Pick(List(rows.at(i)), choices.choices.at(i)));
         }
@@ -369,7 +366,8 @@ private slots:
         PickAll(AirTemperature({ ">= 33°C", ">120", "Sustained effort throughout",
             "Used to cool/cold conditions", "Low fitness levels", "Over 40", ">45",
             "12 noon to 4 pm", "Asphalt", "Outdoors", "None" }));
-        QVERIFY(test::Pick(List(QStringLiteral("Other")), QStringLiteral("Water freely available at venue?")));
+        QVERIFY(test::Pick(
+            List(QStringLiteral("Other")), QStringLiteral("Water freely available at venue?")));
         Calculate();
         QCOMPARE(Box(QStringLiteral("Total")), QStringLiteral(" 98"));
 
@@ -379,7 +377,8 @@ private slots:
 
         // The reset screen calculates as a fresh one does.
         Calculate();
-        QCOMPARE(fixture_->TakeMessages(), QStringList { QStringLiteral("Please add Temperature data.") });
+        QCOMPARE(fixture_->TakeMessages(),
+            QStringList { QStringLiteral("Please add Temperature data.") });
         PickAll(FiftySix());
         Calculate();
         QCOMPARE(Box(QStringLiteral("Total")), QStringLiteral(" 56"));
@@ -390,7 +389,8 @@ private slots:
         PickAll(FiftySix());
         const QStringList before = Snapshot();
         for (int i = 0; i < List(QStringLiteral("Other"))->ItemCount(); ++i) {
-            QVERIFY(test::Pick(List(QStringLiteral("Other")), List(QStringLiteral("Other"))->ItemText(i)));
+            QVERIFY(test::Pick(
+                List(QStringLiteral("Other")), List(QStringLiteral("Other"))->ItemText(i)));
             QCOMPARE(Snapshot().mid(1), before.mid(1)); // all but the Other list itself
         }
 
@@ -412,7 +412,8 @@ private slots:
         Calculate();
         QCOMPARE(ShownDocument(), QStringLiteral("Risk Score 56-65 recommendation"));
         fixture_->RemoveDocument(QStringLiteral("\\Medical Conditions.rtf"));
-        QVERIFY(test::Pick(List(QStringLiteral("Medical")), QStringLiteral("High: Asthma, Diabetes, Pregnancy, *")));
+        QVERIFY(test::Pick(List(QStringLiteral("Medical")),
+            QStringLiteral("High: Asthma, Diabetes, Pregnancy, *")));
         Calculate();
         const QStringList messages = fixture_->TakeMessages();
         QCOMPARE(messages.size(), 1);
@@ -438,7 +439,8 @@ private slots:
         QFETCH(QString, document);
 
         PickAll(FiftySix());
-        QVERIFY(test::Pick(List(QStringLiteral("Other")), QStringLiteral("Individual body fat of participants?")));
+        QVERIFY(test::Pick(
+            List(QStringLiteral("Other")), QStringLiteral("Individual body fat of participants?")));
         Calculate();
         const QStringList before = Snapshot();
 
@@ -453,9 +455,8 @@ private slots:
             fixture_->Control(form::kReadMeViewer, QStringLiteral("cmdBackfromReadme")));
         const QStringList shownLinks { QStringLiteral("txtWebLinks"), QStringLiteral("cmdCorvane"),
             QStringLiteral("cmdSMA"), QStringLiteral("cmdBOM") };
-        for (const char* link :
-            { "txtWebLinks", "cmdCorvane", "cmdSMA", "cmdBOM", "cmd_Send_email", "cmdURL",
-                "cmd_Go_Downloads" }) {
+        for (const char* link : { "txtWebLinks", "cmdCorvane", "cmdSMA", "cmdBOM", "cmd_Send_email",
+                 "cmdURL", "cmd_Go_Downloads" }) {
             const QString name = QString::fromLatin1(link);
             QCOMPARE(fixture_->Control(form::kReadMeViewer, name)->isVisibleTo(viewer),
                 shownLinks.contains(name));
@@ -464,7 +465,8 @@ private slots:
         QVERIFY(fixture_->IsVisible(form::kEventSafety));
         QCOMPARE(Snapshot(), before);
 
-        test::Click(fixture_->Control<QPushButton>(form::kReadMeViewer, QStringLiteral("cmdBackfromReadme")));
+        test::Click(fixture_->Control<QPushButton>(
+            form::kReadMeViewer, QStringLiteral("cmdBackfromReadme")));
         fixture_->Settle();
         QVERIFY(!fixture_->IsLoaded(form::kReadMeViewer));
         QVERIFY(fixture_->IsVisible(form::kEventSafety));
@@ -490,12 +492,15 @@ private slots:
         Screen* screen = Calculator();
 
         if (step == QStringLiteral("exit")) {
-            test::Click(fixture_->Control<QPushButton>(form::kChooseSport, QStringLiteral("cmdExit")));
+            test::Click(
+                fixture_->Control<QPushButton>(form::kChooseSport, QStringLiteral("cmdExit")));
         } else if (step == QStringLiteral("home")) {
             fixture_->Registry().Show(form::kAirportData);
-            test::Click(fixture_->Control<QPushButton>(form::kAirportData, QStringLiteral("cmdHome")));
+            test::Click(
+                fixture_->Control<QPushButton>(form::kAirportData, QStringLiteral("cmdHome")));
         } else {
-            test::Click(fixture_->Control<QPushButton>(form::kDirectory, QStringLiteral("cmdBack")));
+            test::Click(
+                fixture_->Control<QPushButton>(form::kDirectory, QStringLiteral("cmdBack")));
         }
         fixture_->Settle();
         QVERIFY(fixture_->IsLoaded(form::kEventSafety));
@@ -611,8 +616,9 @@ private:
                 QCOMPARE(Box(row), QString());
         }
         QCOMPARE(Box(QStringLiteral("Total")), QString());
-        QCOMPARE(fixture_->Control<RichTextPane>(form::kEventSafety, QStringLiteral("txtGuidelines"))
-                     ->Text(),
+        QCOMPARE(
+            fixture_->Control<RichTextPane>(form::kEventSafety, QStringLiteral("txtGuidelines"))
+                ->Text(),
             QString());
     }
 
