@@ -7,10 +7,10 @@
 #include "screens/choose_sport_screen.h"
 #include "screens/dew_point_screen.h"
 #include "screens/directory_screen.h"
+#include "screens/event_safety_screen.h"
 #include "screens/form_names.h"
 #include "screens/heat_index_screen.h"
 #include "screens/mannix_screen.h"
-#include "screens/pending_screen.h"
 #include "screens/readme_viewer_screen.h"
 #include "screens/sling_psychrometer_screen.h"
 #include "screens/splash_screen.h"
@@ -30,22 +30,7 @@ void RegisterProgramScreens(ScreenRegistry& registry)
     registry.RegisterScreen(form::kAirportHICalc, [] { return new AirportHICalcScreen; });
     registry.RegisterScreen(form::kDPtoWBGT, [] { return new DewPointScreen; });
     registry.RegisterScreen(form::kHeatIndex, [] { return new HeatIndexScreen; });
-
-    struct Pending {
-        const QString& formName;
-        const char16_t* caption;
-    };
-    const Pending pending[] = {
-        { form::kEventSafety,
-            u"Event Safety Calculator - Sports Medicine Australia (SA Branch) - Non-Desert "
-            u"Version*" },
-    };
-    for (const Pending& screen : pending) {
-        const QString formName = screen.formName;
-        const QString caption = QString::fromUtf16(screen.caption);
-        registry.RegisterScreen(
-            formName, [formName, caption] { return new PendingScreen(formName, caption); });
-    }
+    registry.RegisterScreen(form::kEventSafety, [] { return new EventSafetyScreen; });
 }
 
 } // namespace pyrelle

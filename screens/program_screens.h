@@ -7,9 +7,7 @@ namespace pyrelle {
 
 class ScreenRegistry;
 
-// Registers every screen with `registry`. Screens this version does not have yet are registered
-// as stand-ins (PendingScreen) so that every close list and every Show that names them works;
-// registering the real screen later replaces its stand-in.
+// Registers every screen with `registry`.
 void RegisterProgramScreens(ScreenRegistry& registry);
 
 } // namespace pyrelle
