@@ -1,17 +1,17 @@
 #include "calc_app.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <QFile>
-#include <QIODevice>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTextStream>
-
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
+#include <utility>
 
-#include "csv_table.h"
 #include "model_table.h"
+#include "models/hazard.h"
+#include "models/vocabulary.h"
+#include "text.h"
 
 #ifndef PYRELLE_VERSION
 #define PYRELLE_VERSION "unknown"
@@ -21,429 +21,559 @@ namespace pyrelle::calc {
 
 namespace {
 
-    const QString kProgram = QStringLiteral("pyrelle-calc");
+    constexpr std::size_t kHelpWidth = 100;
 
-    QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
-
-    void complain(QTextStream& err, const QString& message)
+    int usageError(Output& err, const std::string& message)
     {
-        err << kProgram << ": " << message << '\n';
-        err.flush();
-    }
-
-    int usageError(QTextStream& err, const QString& message)
-    {
-        complain(err, message + QStringLiteral(" (see pyrelle-calc --help)"));
+        complain(err, message + " (see pyrelle-calc --help)");
         return kExitUsage;
     }
 
-    QStringList modelNames()
+    std::string modelNames()
     {
-        QStringList names;
+        std::string names;
         for (const ModelSpec& spec : modelSpecs())
-            names.append(spec.name);
+            names += (names.empty() ? "" : ", ") + std::string(spec.name);
         return names;
     }
 
-    // Every input name of every model, once, in the order they first appear.
-    QStringList allInputNames()
+    std::string dashedInputNames(const ModelSpec& model)
     {
-        QStringList names;
-        for (const ModelSpec& spec : modelSpecs()) {
-            for (const InputSpec& input : spec.inputs) {
-                if (!names.contains(input.name))
-                    names.append(input.name);
-            }
-        }
-        return names;
-    }
-
-    QStringList dashed(const QStringList& names)
-    {
-        QStringList options;
-        for (const QString& name : names)
-            options.append(QStringLiteral("--") + name);
-        return options;
-    }
-
-    QStringList inputNames(const ModelSpec& model)
-    {
-        QStringList names;
+        std::string names;
         for (const InputSpec& input : model.inputs)
-            names.append(input.name);
+            names += (names.empty() ? "--" : ", --") + std::string(input.name);
         return names;
     }
 
-    // `pieces` joined by `separator` and filled into lines of at most `width` characters (a piece
-    // longer than that gets a line of its own); the first line goes on from `firstColumn`, each
-    // later one starts with `indent`.
-    QString filled(const QStringList& pieces, const QString& separator, qsizetype width,
-        const QString& indent, qsizetype firstColumn)
+    bool isInputName(std::string_view name)
     {
-        QString result;
-        qsizetype lineLength = firstColumn;
-        for (qsizetype i = 0; i < pieces.size(); ++i) {
-            const QString piece
-                = pieces[i] + (i + 1 < pieces.size() ? separator.trimmed() : QString());
-            if (!result.isEmpty() && lineLength + 1 + piece.size() > width) {
-                result += QLatin1Char('\n') + indent;
-                lineLength = indent.size();
-            } else if (!result.isEmpty()) {
-                result += QLatin1Char(' ');
-                ++lineLength;
-            }
-            result += piece;
-            lineLength += piece.size();
+        for (const ModelSpec& spec : modelSpecs()) {
+            if (spec.input(name))
+                return true;
         }
-        return result;
+        return false;
     }
 
-    // Prose filled word by word.
-    QString wrapped(
-        const QString& text, qsizetype width, const QString& indent, qsizetype firstColumn)
+    // ---- the command line -----------------------------------------------------------------
+
+    struct CommandLine {
+        bool help = false;
+        bool version = false;
+        bool json = false;
+        std::optional<std::string> csv;
+        std::optional<std::string> output;
+        std::optional<std::string> format;
+        std::optional<std::string> delimiter;
+        std::vector<std::pair<std::string, std::string>> inputs; // name, value as given
+        std::vector<std::string> positional;
+    };
+
+    // Parses `arguments`; the empty text, or the message of what is wrong.
+    std::string parse(const std::vector<std::string>& arguments, CommandLine& line)
     {
-        return filled(
-            text.split(QLatin1Char(' ')), QStringLiteral(" "), width, indent, firstColumn);
+        std::vector<std::string> seen;
+        const auto once = [&](const std::string& name) {
+            if (std::find(seen.begin(), seen.end(), name) != seen.end())
+                return false;
+            seen.push_back(name);
+            return true;
+        };
+        bool positionalOnly = false;
+        for (std::size_t i = 1; i < arguments.size(); ++i) {
+            const std::string& argument = arguments[i];
+            if (positionalOnly || argument.size() < 2 || argument[0] != '-') {
+                line.positional.push_back(argument);
+                continue;
+            }
+            if (argument == "--") {
+                positionalOnly = true;
+                continue;
+            }
+            std::string name;
+            std::optional<std::string> inlineValue;
+            if (argument == "-h" || argument == "-o") {
+                name = argument == "-h" ? "help" : "output";
+            } else if (argument.compare(0, 2, "--") == 0) {
+                name = argument.substr(2);
+                if (const auto equals = name.find('='); equals != std::string::npos) {
+                    inlineValue = name.substr(equals + 1);
+                    name.resize(equals);
+                }
+            } else {
+                return "unknown option " + excerpt(argument);
+            }
+
+            bool* flag = name == "help" ? &line.help
+                : name == "version"     ? &line.version
+                : name == "json"        ? &line.json
+                                        : nullptr;
+            if (flag) {
+                if (inlineValue)
+                    return "--" + name + " takes no value";
+                if (!once(name))
+                    return "--" + name + " is given more than once";
+                *flag = true;
+                continue;
+            }
+            std::optional<std::string>* option = name == "csv" ? &line.csv
+                : name == "output"                             ? &line.output
+                : name == "format"                             ? &line.format
+                : name == "delimiter"                          ? &line.delimiter
+                                                               : nullptr;
+            if (!option && !isInputName(name))
+                return "unknown option " + excerpt(argument);
+            if (!once(name))
+                return "--" + name + " is given more than once";
+            std::string value;
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < arguments.size()) {
+                // Taken whatever it looks like: "--dew-point -10" gives a negative reading.
+                value = arguments[++i];
+            } else {
+                return (name == "output" ? std::string("-o") : "--" + name) + " needs a value";
+            }
+            if (option)
+                *option = std::move(value);
+            else
+                line.inputs.emplace_back(name, std::move(value));
+        }
+        return {};
     }
 
-    // Names for --help, each quoted (some hold commas), filled without breaking a name.
-    QString listed(
-        const QStringList& names, qsizetype width, const QString& indent, qsizetype firstColumn)
+    std::optional<char> delimiterOf(const std::string& text)
     {
-        QStringList quotedNames;
-        for (const QString& name : names)
-            quotedNames.append(quoted(name));
-        return filled(quotedNames, QStringLiteral(", "), width, indent, firstColumn);
+        if (text == "tab" || text == "\\t" || text == "\t")
+            return '\t';
+        if (text.size() == 1 && text[0] != '"' && text[0] != '\n' && text[0] != '\r')
+            return text[0];
+        return std::nullopt;
     }
 
     // ---- one reading ----------------------------------------------------------------------
 
     struct Line {
-        QString name;
-        QString value;
-        QString description;
+        std::string_view name;
+        std::string_view value;
+        std::string_view description;
     };
 
-    void printTable(QTextStream& out, const ModelSpec& model, const QList<Line>& inputs,
-        const QList<Line>& results)
+    void pad(Output& out, std::size_t count)
     {
-        qsizetype nameWidth = 0;
-        qsizetype valueWidth = 0;
-        for (const QList<Line>* lines : { &inputs, &results }) {
+        for (std::size_t i = 0; i < count; ++i)
+            out.put(' ');
+    }
+
+    void printTable(Output& out, const ModelSpec& model, const std::vector<Line>& inputs,
+        const std::vector<Line>& results)
+    {
+        std::size_t nameWidth = 0;
+        std::size_t valueWidth = 0;
+        for (const auto* lines : { &inputs, &results }) {
             for (const Line& line : *lines) {
-                nameWidth = std::max(nameWidth, line.name.size());
-                valueWidth = std::max(valueWidth, std::min<qsizetype>(line.value.size(), 40));
+                nameWidth = std::max(nameWidth, displayWidth(line.name));
+                valueWidth
+                    = std::max(valueWidth, std::min<std::size_t>(displayWidth(line.value), 40));
             }
         }
-        const auto print = [&](const QString& heading, const QList<Line>& lines) {
+        // At least two blanks between columns, however long a value is.
+        const auto print = [&](std::string_view heading, const std::vector<Line>& lines) {
             out << heading << '\n';
             for (const Line& line : lines) {
-                out << "  " << line.name.leftJustified(nameWidth + 2)
-                    << line.value.leftJustified(valueWidth + 2) << line.description;
-                out << '\n';
+                out << "  " << line.name;
+                pad(out, nameWidth - displayWidth(line.name) + 2);
+                out << line.value;
+                const std::size_t width = displayWidth(line.value);
+                pad(out, (width < valueWidth ? valueWidth - width : 0) + 2);
+                out << line.description << '\n';
             }
         };
         out << model.title << '\n';
-        print(QStringLiteral("Inputs"), inputs);
-        print(QStringLiteral("Results"), results);
+        print("Inputs", inputs);
+        print("Results", results);
     }
 
-    void printJson(QTextStream& out, const ModelSpec& model, const QList<Line>& inputs,
-        const QList<Line>& results)
+    // One reading's results are the texts the screen shows (its JSON has been read that way
+    // since the first release); a batch's JSON lines give numbers.
+    void printJson(Output& out, const ModelSpec& model, const std::vector<Line>& inputs,
+        const std::vector<Line>& results)
     {
-        QJsonObject given;
-        for (const Line& line : inputs)
-            given.insert(line.name, line.value);
-        QJsonObject computed;
-        for (const Line& line : results)
-            computed.insert(line.name, line.value);
-        QJsonObject object;
-        object.insert(QStringLiteral("model"), model.name);
-        object.insert(QStringLiteral("inputs"), given);
-        object.insert(QStringLiteral("results"), computed);
-        out << QJsonDocument(object).toJson(QJsonDocument::Indented);
-    }
-
-    int runSingle(const ModelSpec& model, const QCommandLineParser& parser, bool json,
-        QTextStream& out, QTextStream& err)
-    {
-        GivenInputs given;
-        QList<Line> inputLines;
-        for (const InputSpec& input : model.inputs) {
-            if (!parser.isSet(input.name))
-                continue;
-            const QString value = parser.value(input.name);
-            given.insert(input.name, value);
-            if (!value.isEmpty())
-                inputLines.append({ input.name, value, input.description });
+        std::string text = "{\n    \"model\": ";
+        appendJsonString(text, model.name);
+        text += ",\n    \"inputs\": {";
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            text += i == 0 ? "\n        " : ",\n        ";
+            appendJsonString(text, inputs[i].name);
+            text += ": ";
+            appendJsonString(text, inputs[i].value);
         }
+        text += "\n    },\n    \"results\": {";
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            text += i == 0 ? "\n        " : ",\n        ";
+            appendJsonString(text, results[i].name);
+            text += ": ";
+            appendJsonString(text, results[i].value);
+        }
+        text += "\n    }\n}\n";
+        out << text;
+    }
+
+    int runSingle(const ModelSpec& model, const CommandLine& line, Output& out, Output& err)
+    {
+        std::vector<std::string_view> given(model.inputs.size());
+        std::vector<Line> inputLines;
+        for (std::size_t i = 0; i < model.inputs.size(); ++i) {
+            for (const auto& [name, value] : line.inputs) {
+                if (name == model.inputs[i].name)
+                    given[i] = value;
+            }
+            if (!given[i].empty())
+                inputLines.push_back(
+                    { model.inputs[i].name, given[i], model.inputs[i].description });
+        }
+        const int sport = model.inputIndex("sport");
         const bool withSport
-            = model.takesSport() && !given.value(QStringLiteral("sport")).isEmpty();
-        const RowOutcome outcome = calculateRow(model, given, withSport);
-        if (!outcome.ok) {
-            complain(err,
-                outcome.field.isEmpty()
-                    ? outcome.message
-                    : dashed(outcome.field.split(QStringLiteral(", "))).join(QStringLiteral(", "))
-                        + QStringLiteral(": ") + outcome.message);
+            = sport >= 0 && !trimBlanks(given[static_cast<std::size_t>(sport)]).empty();
+        RowCalculator calculator(model, withSport);
+        if (!calculator.calculate(given.data())) {
+            complain(err, calculator.errorText("--"));
             return kExitRefused;
         }
-
-        QList<Line> resultLines;
-        const QList<ResultSpec> results = model.results(withSport);
-        for (qsizetype i = 0; i < results.size(); ++i) {
-            resultLines.append(
-                { results[i].name, outcome.values.value(i), results[i].description });
+        const std::vector<ResultSpec>& results = calculator.results();
+        std::vector<Line> resultLines;
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            const std::string& value = calculator.values()[i];
+            resultLines.push_back(
+                { results[i].name, line.json || !value.empty() ? std::string_view(value) : "(none)",
+                    results[i].description });
         }
-        if (json) {
+        if (line.json)
             printJson(out, model, inputLines, resultLines);
-        } else {
-            for (Line& line : resultLines) {
-                if (line.value.isEmpty())
-                    line.value = QStringLiteral("(none)");
-            }
+        else
             printTable(out, model, inputLines, resultLines);
-        }
         return kExitSuccess;
+    }
+
+    // ---- the batch ------------------------------------------------------------------------
+
+    int runCsv(const ModelSpec& model, const CommandLine& line, Input& standardInput, Output& out,
+        Output& err)
+    {
+        BatchOptions options;
+        if (line.format) {
+            if (*line.format == "jsonl")
+                options.format = BatchFormat::JsonLines;
+            else if (*line.format != "csv")
+                return usageError(
+                    err, "--format " + excerpt(*line.format) + " is not csv or jsonl");
+        }
+        if (line.delimiter) {
+            const auto delimiter = delimiterOf(*line.delimiter);
+            if (!delimiter)
+                return usageError(err,
+                    "--delimiter " + excerpt(*line.delimiter)
+                        + " is not one character (\",\", \";\", \"tab\"; not a quote or a line "
+                          "break)");
+            options.delimiter = *delimiter;
+        }
+
+        const std::string& path = *line.csv;
+        if (path == "-")
+            return runBatch(model, standardInput, out, err, options);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return usageError(err, "cannot read " + path + ": " + std::strerror(errno));
+        Input file = Input::fromDescriptor(fd, path);
+        const int status = runBatch(model, file, out, err, options);
+        ::close(fd);
+        return status;
+    }
+
+    // Everything but where the results go.
+    int run(const CommandLine& line, Input& standardInput, Output& out, Output& err)
+    {
+        const ModelSpec* model = nullptr;
+        if (!line.positional.empty()) {
+            model = findModel(line.positional.front());
+            if (!model)
+                return usageError(err,
+                    "unknown model " + excerpt(line.positional.front()) + "; use one of "
+                        + modelNames());
+        }
+        if (line.help) {
+            out << (model ? helpText(*model) : helpText());
+            return kExitSuccess;
+        }
+        if (line.version) {
+            out << "pyrelle-calc " << PYRELLE_VERSION << '\n';
+            return kExitSuccess;
+        }
+        if (!model)
+            return usageError(err, "no model given; use one of " + modelNames());
+        if (line.positional.size() > 1)
+            return usageError(err,
+                "unexpected argument " + excerpt(line.positional[1])
+                    + " (a value that holds blanks needs quotes: --hour \"12 Noon\")");
+        for (const auto& input : line.inputs) {
+            if (!model->input(input.first))
+                return usageError(err,
+                    std::string(model->name) + " takes no --" + input.first + "; its options are "
+                        + dashedInputNames(*model));
+        }
+
+        if (!line.csv) {
+            if (line.format)
+                return usageError(
+                    err, "--format applies to a --csv batch; one reading takes --json");
+            if (line.delimiter)
+                return usageError(err, "--delimiter applies to a --csv batch");
+            return runSingle(*model, line, out, err);
+        }
+        if (line.json)
+            return usageError(err, "--json prints one reading; a --csv batch takes --format jsonl");
+        if (!line.inputs.empty())
+            return usageError(err,
+                "--" + line.inputs.front().first
+                    + " cannot be combined with --csv: give it as a column of the CSV");
+        return runCsv(*model, line, standardInput, out, err);
+    }
+
+    // ---- help -----------------------------------------------------------------------------
+
+    // `pieces` joined by `separator` and filled into lines of at most `width` characters (a piece
+    // longer than that gets a line of its own); the first line goes on from `firstColumn`, each
+    // later one starts with `indent`.
+    std::string filled(const std::vector<std::string>& pieces, std::string_view separator,
+        std::string_view indent, std::size_t firstColumn)
+    {
+        std::string result;
+        std::size_t lineLength = firstColumn;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const std::string piece
+                = pieces[i] + (i + 1 < pieces.size() ? std::string(trimBlanks(separator)) : "");
+            const std::size_t width = displayWidth(piece);
+            if (!result.empty() && lineLength + 1 + width > kHelpWidth) {
+                result += '\n';
+                result += indent;
+                lineLength = indent.size();
+            } else if (!result.empty()) {
+                result += ' ';
+                ++lineLength;
+            }
+            result += piece;
+            lineLength += width;
+        }
+        return result;
+    }
+
+    std::string wrapped(std::string_view text, std::string_view indent, std::size_t firstColumn)
+    {
+        std::vector<std::string> words;
+        for (std::size_t from = 0; from <= text.size();) {
+            const std::size_t blank = std::min(text.find(' ', from), text.size());
+            words.emplace_back(text.substr(from, blank - from));
+            from = blank + 1;
+        }
+        return filled(words, " ", indent, firstColumn);
+    }
+
+    template <typename Entries, typename NameOf>
+    std::string listed(
+        const Entries& entries, NameOf nameOf, std::string_view indent, std::size_t firstColumn)
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : entries)
+            names.push_back("\"" + std::string(nameOf(entry)) + "\"");
+        return filled(names, ", ", indent, firstColumn);
+    }
+
+    std::string padded(std::string text, std::size_t width)
+    {
+        const std::size_t shown = displayWidth(text);
+        if (shown < width)
+            text.append(width - shown, ' ');
+        else
+            text += ' ';
+        return text;
+    }
+
+    std::string modelSection(const ModelSpec& model)
+    {
+        std::string text
+            = "\n  " + padded(std::string(model.name), 18) + std::string(model.title) + '\n';
+        for (const InputSpec& input : model.inputs) {
+            std::string option = "--" + std::string(input.name) + (input.required ? " *" : "");
+            std::string description(input.description);
+            if (input.kind == InputKind::RiskChoice && !input.required)
+                description += " (give --wbgt or --air-temp)";
+            text += "    " + padded(option, 20) + description + '\n';
+        }
+        std::string results = "results: ";
+        for (const ResultSpec& result : model.results(false))
+            results += (results.size() > 9 ? ", " : "") + result.name;
+        if (model.takesSport())
+            results += ", and guidance with --sport";
+        text += "    " + wrapped(results, "      ", 4) + '\n';
+        return text;
+    }
+
+    bool uses(const ModelSpec* model, InputKind kind)
+    {
+        if (!model)
+            return true;
+        for (const InputSpec& input : model->inputs) {
+            if (input.kind == kind)
+                return true;
+        }
+        return false;
+    }
+
+    std::string namesSection(const ModelSpec* model)
+    {
+        std::string text;
+        const auto name = [](const auto& entry) { return entry.name; };
+        if (uses(model, InputKind::Hour))
+            text += "  Hours (--hour), local daylight saving time:\n    "
+                + listed(kTimesOfDay, name, "    ", 4) + '\n';
+        if (uses(model, InputKind::Sky))
+            text
+                += "  Cloud covers (--sky):\n    " + listed(kSkyConditions, name, "    ", 4) + '\n';
+        if (uses(model, InputKind::Sport))
+            text += "  Sports (--sport):\n    "
+                + listed(
+                    kSports, [](const auto& entry) { return entry.caption; }, "    ", 4)
+                + '\n';
+        if (uses(model, InputKind::RiskChoice)) {
+            text += "  Event-risk choices:\n";
+            for (const InputSpec& input : findModel("event-risk")->inputs) {
+                const std::string option = "    --" + std::string(input.name) + ": ";
+                text += option
+                    + listed(
+                        RiskChoices(input.factor), [](const auto& choice) { return choice.text; },
+                        "        ", displayWidth(option))
+                    + '\n';
+            }
+        }
+        return text;
+    }
+
+    std::string helpFor(const ModelSpec* model)
+    {
+        const std::string name = model ? std::string(model->name) : std::string("MODEL");
+        std::string help = "Usage: pyrelle-calc " + name
+            + " [--OPTION VALUE]... [--json] [-o FILE]\n"
+              "       pyrelle-calc "
+            + name
+            + " --csv FILE [--format csv|jsonl] [--delimiter CHAR] [-o FILE]\n"
+              "       pyrelle-calc [MODEL] --help\n\n";
+        if (!model) {
+            help += wrapped("Estimates the playing-field Wet Bulb Globe Temperature (WBGT), rates "
+                            "the heat hazard and names the sport guidance documents, as Pyrelle's "
+                            "calculator screens do, for one reading or for a CSV of readings. The "
+                            "figures are estimates, not measurements and not medical advice.",
+                        "", 0)
+                + "\n\nModels, their options (* required) and results:\n";
+            for (const ModelSpec& spec : modelSpecs())
+                help += modelSection(spec);
+        } else {
+            help += "Options (* required) and results:\n" + modelSection(*model);
+        }
+
+        help += "\nOther options:\n"
+                "  --json              print the one reading's inputs and results as one JSON "
+                "object\n"
+                "  --csv FILE          calculate every row of a CSV file (\"-\" reads standard "
+                "input)\n"
+                "  --format FORMAT     a batch's output: csv (the default) or jsonl, one JSON "
+                "object a row\n"
+                "  --delimiter CHAR    a batch's field separator, in and out: \",\" (the "
+                "default), \";\", \"tab\"\n"
+                "  -o, --output FILE   write the results to FILE (replaced only once they are "
+                "written)\n"
+                "  -h, --help          print this help (after MODEL: that model's part)\n"
+                "  --version           print the version\n";
+
+        // The examples speak of the model's own inputs.
+        std::string quoteExample = ": --hour \"12 Noon\"";
+        std::string columns = "dry-bulb,rh,hour,sky,sport";
+        if (model) {
+            quoteExample = uses(model, InputKind::Hour) ? quoteExample
+                : uses(model, InputKind::Sky)           ? ": --sky \"Partly Cloudy\""
+                : uses(model, InputKind::RiskChoice)    ? ": --intensity \"Easy pace throughout\""
+                                                        : "";
+            columns.clear();
+            for (const InputSpec& input : model->inputs)
+                columns += (columns.empty() ? "" : ",") + std::string(input.name);
+        }
+        help += "\nValues:\n  "
+            + wrapped("A reading is an optional minus, then digits with at most one decimal point: "
+                      "30, -5, 22.5, .5 (no plus, no exponent, no nan or inf). Names and choices "
+                      "are compared exactly, case included. Blanks around a value are ignored, on "
+                      "the command line and in a CSV alike; quote a value that holds blanks"
+                    + quoteExample + ".",
+                "  ", 2)
+            + '\n' + namesSection(model);
+
+        help += "\nBatch (--csv):\n  "
+            + wrapped("The first row names the columns after the model's options, without dashes "
+                      "("
+                    + columns
+                    + "); other columns (an id, a date, notes) are "
+                      "passed through unchanged, with a warning naming them. Fields follow RFC "
+                      "4180: quote a field that holds the delimiter, a quote or a line break, "
+                      "doubling its quotes. The output repeats the input columns as given, then "
+                      "one column per result, then error: empty for a calculated row, otherwise "
+                      "what is wrong (that row's results are then empty, and the other rows go "
+                      "on). A row is read, calculated and written before the next, so any number "
+                      "of rows runs in the same memory. A row at fault (a bad value, the wrong "
+                      "number of fields, a stray quote, a field over 64 KiB) gets its error; an "
+                      "unbalanced quote at the end of the input or a row over 1 MiB ends the "
+                      "batch after the rows before it. In JSON lines the results are numbers, "
+                      "null when empty.",
+                "  ", 2)
+            + '\n';
+
+        help += "\nExit status:\n"
+                "  0  every reading was calculated\n"
+                "  1  a reading, or a row of a batch, was missing, not a number, not a listed "
+                "name,\n"
+                "     malformed or outside what the model can calculate\n"
+                "  2  a bad command line or header, an unreadable input, a batch cut short, or "
+                "output\n"
+                "     that could not be written\n";
+        return help;
     }
 
 } // namespace
 
-// ---- batch ------------------------------------------------------------------------------------
+std::string helpText() { return helpFor(nullptr); }
 
-int runBatch(const ModelSpec& model, const QByteArray& csv, const QString& sourceName,
-    QTextStream& out, QTextStream& err)
-{
-    const CsvReadResult read = readCsv(csv);
-    if (!read.ok)
-        return usageError(err, sourceName + QStringLiteral(": ") + read.error);
-
-    const CsvRecord& header = read.table.header;
-    QStringList seen;
-    for (const QString& column : header.fields) {
-        if (!model.input(column)) {
-            QString message = sourceName
-                + QStringLiteral(": line %1: unknown column %2 for %3; its columns are %4")
-                      .arg(header.line)
-                      .arg(
-                          quoted(column), model.name, inputNames(model).join(QStringLiteral(", ")));
-            if (isNumberText(column))
-                message += QStringLiteral(" (the first row must be a header naming the columns)");
-            return usageError(err, message);
-        }
-        if (seen.contains(column)) {
-            return usageError(err,
-                sourceName
-                    + QStringLiteral(": line %1: column %2 appears twice")
-                          .arg(header.line)
-                          .arg(quoted(column)));
-        }
-        seen.append(column);
-    }
-
-    const bool withSport = seen.contains(QStringLiteral("sport"));
-    out << csvLine(
-        header.fields + model.resultNames(withSport) + QStringList { QStringLiteral("error") });
-
-    const qsizetype resultCount = model.resultNames(withSport).size();
-    int status = kExitSuccess;
-    GivenInputs given;
-    for (qsizetype r = 0; r < read.table.rows.size(); ++r) {
-        const CsvRecord& row = read.table.rows[r];
-        given.clear();
-        for (qsizetype c = 0; c < header.fields.size(); ++c)
-            given.insert(header.fields[c], row.fields[c]);
-        const RowOutcome outcome = calculateRow(model, given, withSport);
-        QStringList fields = row.fields;
-        if (outcome.ok) {
-            fields += outcome.values;
-            fields.append(QString());
-        } else {
-            for (qsizetype i = 0; i < resultCount; ++i)
-                fields.append(QString());
-            fields.append(outcome.errorText());
-            complain(err,
-                QStringLiteral("%1: row %2 (line %3), %4")
-                    .arg(sourceName)
-                    .arg(r + 1)
-                    .arg(row.line)
-                    .arg(outcome.errorText()));
-            status = kExitRefused;
-        }
-        out << csvLine(fields);
-    }
-    out.flush();
-    return status;
-}
-
-// ---- the command line ---------------------------------------------------------------------------
+std::string helpText(const ModelSpec& model) { return helpFor(&model); }
 
 int runCalc(
-    const QStringList& arguments, QIODevice& standardInput, QTextStream& out, QTextStream& err)
+    const std::vector<std::string>& arguments, Input& standardInput, Output& out, Output& err)
 {
-    QCommandLineParser parser;
-    const QStringList inputs = allInputNames();
-    for (const QString& name : inputs)
-        parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
-    const QCommandLineOption json(QStringLiteral("json"));
-    const QCommandLineOption csv(QStringLiteral("csv"), QString(), QStringLiteral("file"));
-    const QCommandLineOption help(QStringList { QStringLiteral("h"), QStringLiteral("help") });
-    const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({ json, csv, help, version });
-    parser.addPositionalArgument(QStringLiteral("model"), QString());
+    CommandLine line;
+    if (const std::string problem = parse(arguments, line); !problem.empty())
+        return usageError(err, problem);
 
-    if (!parser.parse(arguments))
-        return usageError(err, parser.errorText());
-    if (parser.isSet(help)) {
-        out << helpText();
-        return kExitSuccess;
-    }
-    if (parser.isSet(version)) {
-        out << kProgram << ' ' << PYRELLE_VERSION << '\n';
-        return kExitSuccess;
+    if (!line.output) {
+        const int status = run(line, standardInput, out, err);
+        return flushOrComplain(out, err) ? status : kExitUsage;
     }
 
-    const QStringList positional = parser.positionalArguments();
-    if (positional.isEmpty())
-        return usageError(err,
-            QStringLiteral("no model given; use one of ")
-                + modelNames().join(QStringLiteral(", ")));
-    const ModelSpec* model = findModel(positional.first());
-    if (!model)
-        return usageError(err,
-            QStringLiteral("unknown model %1; use one of %2")
-                .arg(quoted(positional.first()), modelNames().join(QStringLiteral(", "))));
-    if (positional.size() > 1)
-        return usageError(err,
-            QStringLiteral("unexpected argument %1 (a value that holds blanks needs quotes: "
-                           "--hour \"12 Noon\")")
-                .arg(quoted(positional[1])));
-
-    QStringList given;
-    for (const QString& name : parser.optionNames()) {
-        if (!inputs.contains(name))
-            continue;
-        if (!model->input(name))
-            return usageError(err,
-                QStringLiteral("%1 takes no --%2; its options are %3")
-                    .arg(model->name, name, dashed(inputNames(*model)).join(QStringLiteral(", "))));
-        if (given.contains(name))
-            return usageError(err, QStringLiteral("--%1 is given more than once").arg(name));
-        given.append(name);
+    FileOutput file(*line.output);
+    if (!file.open())
+        return usageError(err, file.error());
+    const int status = run(line, standardInput, file.output(), err);
+    if (!flushOrComplain(file.output(), err))
+        return kExitUsage;
+    // Nothing written (a refused reading, a bad header): whatever was there stays.
+    if (file.output().used() && !file.commit()) {
+        complain(err, file.error());
+        return kExitUsage;
     }
-    for (const QCommandLineOption* option : { &json, &csv }) {
-        const QString name = option->names().constFirst();
-        if (parser.optionNames().count(name) > 1)
-            return usageError(err, QStringLiteral("--%1 is given more than once").arg(name));
-    }
-
-    if (!parser.isSet(csv))
-        return runSingle(*model, parser, parser.isSet(json), out, err);
-
-    if (parser.isSet(json))
-        return usageError(err, QStringLiteral("--json prints one reading; --csv writes CSV"));
-    if (!given.isEmpty())
-        return usageError(err,
-            QStringLiteral("--%1 cannot be combined with --csv: give it as a column of the CSV")
-                .arg(given.first()));
-
-    const QString path = parser.value(csv);
-    QByteArray data;
-    QString sourceName = path;
-    if (path == QStringLiteral("-")) {
-        data = standardInput.readAll();
-        sourceName = QStringLiteral("standard input");
-    } else {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return usageError(
-                err, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-        data = file.readAll();
-    }
-    return runBatch(*model, data, sourceName, out, err);
-}
-
-// ---- help ---------------------------------------------------------------------------------------
-
-QString helpText()
-{
-    constexpr qsizetype kWidth = 100;
-    QString text;
-    QTextStream help(&text);
-    help << "Usage: pyrelle-calc MODEL [--OPTION VALUE]... [--json]\n"
-            "       pyrelle-calc MODEL --csv FILE\n\n";
-    help << wrapped(
-        QStringLiteral("Estimates the playing-field Wet Bulb Globe Temperature (WBGT), rates the "
-                       "heat hazard and names the sport guidance documents, as Pyrelle's "
-                       "calculator screens do, for one reading or for a CSV of readings. The "
-                       "figures are estimates, not measurements and not medical advice."),
-        kWidth, QString(), 0)
-         << "\n\n";
-
-    help << "Models, their options (* required) and results:\n";
-    for (const ModelSpec& model : modelSpecs()) {
-        help << "\n  " << model.name.leftJustified(18) << model.title << '\n';
-        for (const InputSpec& input : model.inputs) {
-            QString option = QStringLiteral("--") + input.name;
-            option += input.required ? QStringLiteral(" *") : QString();
-            QString description = input.description;
-            if (input.kind == InputKind::RiskChoice && !input.required)
-                description += QStringLiteral(" (give --wbgt or --air-temp)");
-            help << "    " << option.leftJustified(20) << description << '\n';
-        }
-        const bool sport = model.takesSport();
-        QString results = QStringLiteral("results: ")
-            + model.resultNames(false).join(QStringLiteral(", "))
-            + (sport ? QStringLiteral(", and guidance with --sport") : QString());
-        help << "    " << wrapped(results, kWidth, QStringLiteral("      "), 4) << '\n';
-    }
-
-    help << "\nOther options:\n"
-            "  --json              print the one reading's inputs and results as one JSON object\n"
-            "  --csv FILE          calculate every row of a CSV file (\"-\" reads standard input)\n"
-            "  -h, --help          print this help\n"
-            "  --version           print the version\n";
-
-    help << "\nValues:\n"
-            "  Readings are numbers as typed: 30, -5, 22.5 (\".\" is the decimal point); anything\n"
-            "  else is refused. Names and choices are compared exactly, case and blanks included;\n"
-            "  quote those that hold blanks: --hour \"12 Noon\".\n";
-    help << "  Hours (--hour), local daylight saving time:\n    "
-         << listed(hourNames(), kWidth, QStringLiteral("    "), 4) << '\n';
-    help << "  Cloud covers (--sky):\n    " << listed(skyNames(), kWidth, QStringLiteral("    "), 4)
-         << '\n';
-    help << "  Sports (--sport):\n    " << listed(sportNames(), kWidth, QStringLiteral("    "), 4)
-         << '\n';
-    help << "  Event-risk choices:\n";
-    for (const InputSpec& input : findModel(QStringLiteral("event-risk"))->inputs) {
-        const QString option = QStringLiteral("    --") + input.name + QStringLiteral(": ");
-        help << option
-             << listed(riskChoiceTexts(input.factor), kWidth, QStringLiteral("        "),
-                    option.size())
-             << '\n';
-    }
-
-    help << "\nBatch (--csv):\n  "
-         << wrapped(QStringLiteral(
-                        "The first row names the columns after the model's options, without "
-                        "dashes (dry-bulb,rh,hour,sky,sport); fields follow RFC 4180 (quote a "
-                        "field that holds a comma or a quote, doubling its quotes). The output is "
-                        "CSV: the input columns, one column per result, then error, which is "
-                        "empty for a calculated row and says what is wrong otherwise (that row's "
-                        "results are then empty, and the other rows go on). A malformed CSV (no "
-                        "header row, an unknown or repeated column, an unbalanced quote, a row "
-                        "with the wrong number of fields) stops before any output."),
-                kWidth, QStringLiteral("  "), 2)
-         << '\n';
-
-    help
-        << "\nExit status:\n"
-           "  0  every reading was calculated\n"
-           "  1  a reading was missing, not a number, not a listed name or outside what the model\n"
-           "     can calculate\n"
-           "  2  a bad command line, an unreadable file or a malformed CSV\n";
-    help.flush();
-    return text;
+    return status;
 }
 
 } // namespace pyrelle::calc

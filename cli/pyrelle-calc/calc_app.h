@@ -1,37 +1,39 @@
 #pragma once
 
 // pyrelle-calc's command line: one reading from options, printed as a table or as JSON, or a whole
-// CSV of readings (a file or standard input) written back as CSV with the results and an error
-// column. Results go to `out`, messages to `err`.
+// CSV of readings (a file or standard input) written back as CSV or JSON lines with the results and
+// an error column (see batch.h). Results go to standard output or to -o FILE, messages to `err`.
+//
+// Who turns what into what:
+//   main.cpp        the process's streams → runCalc
+//   calc_app        arguments → one reading or a batch; --help
+//   batch           CSV rows → RowCalculator → CSV or JSON lines, streamed
+//   csv_reader      bytes → records, a fault in one record kept to that record
+//   model_table     the models' inputs and results; one row's texts → engine → result texts
+//   text, io        the number grammar, escaped excerpts; buffered reads and checked writes
 
-#include <QByteArray>
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
-class QIODevice;
-class QTextStream;
+#include "batch.h"
+#include "io.h"
 
 namespace pyrelle::calc {
 
 struct ModelSpec;
 
-enum ExitStatus {
-    kExitSuccess = 0, // every reading was calculated
-    kExitRefused = 1, // a reading (or a row of a batch) was missing, malformed or refused
-    kExitUsage = 2, // a bad command line, an unreadable file or a malformed CSV: nothing calculated
-};
-
 // Runs the command line `arguments` (the program name first); `standardInput` is read only for
-// "--csv -". Returns the exit status.
+// "--csv -". Returns the exit status; `out` has been flushed, and a failure to write it is
+// reported on `err` with status 2.
 int runCalc(
-    const QStringList& arguments, QIODevice& standardInput, QTextStream& out, QTextStream& err);
-
-// The batch behind --csv: checks the whole table first (a malformed one writes nothing to `out`),
-// then writes one output row per input row. `sourceName` names the input in messages.
-int runBatch(const ModelSpec& model, const QByteArray& csv, const QString& sourceName,
-    QTextStream& out, QTextStream& err);
+    const std::vector<std::string>& arguments, Input& standardInput, Output& out, Output& err);
 
 // What --help prints: usage, the models with their inputs and results, and the valid names.
-QString helpText();
+std::string helpText();
+// What MODEL --help prints: usage, that model's inputs, results and names.
+std::string helpText(const ModelSpec& model);
 
 } // namespace pyrelle::calc
+
+// For callers that build their batches with Qt's strings (the model benchmarks).
+#include "qt_bridge.h"

@@ -1,23 +1,19 @@
 // pyrelle-calc: Pyrelle's calculations from the command line. Everything but the process's own
 // streams lives in calc_app.
-#include <QCoreApplication>
-#include <QFile>
-#include <QTextStream>
-
-#include <cstdio>
+#include <csignal>
+#include <string>
+#include <vector>
 
 #include "calc_app.h"
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QFile standardInput;
-    if (!standardInput.open(stdin, QIODevice::ReadOnly))
-        return pyrelle::calc::kExitUsage;
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    const int status = pyrelle::calc::runCalc(app.arguments(), standardInput, out, err);
-    out.flush();
-    err.flush();
-    return status;
+    // A reader that goes away (a closed pipe) is a failed write, reported like a full disk,
+    // rather than a silent death by signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    const std::vector<std::string> arguments(argv, argv + argc);
+    auto standardInput = pyrelle::calc::Input::fromDescriptor(0, "standard input");
+    pyrelle::calc::Output out(1, "standard output");
+    pyrelle::calc::Output err(2, "standard error");
+    return pyrelle::calc::runCalc(arguments, standardInput, out, err);
 }

@@ -1,105 +1,73 @@
 #include "model_table.h"
 
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "models/dew_point.h"
-#include "models/field_calculation.h"
 #include "models/heat_index_wbgt.h"
 #include "models/messages.h"
 #include "models/nws_heat_index.h"
 #include "models/vocabulary.h"
+#include "text.h"
 
 namespace pyrelle::calc {
 
 namespace {
 
-    QString fromView(std::string_view text)
-    {
-        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    }
-
-    std::string toStd(const QString& text) { return text.toStdString(); }
-
     // The screens write results with a leading blank for zero and positive values; a command
     // line shows the digits alone.
-    QString shown(std::string_view text) { return fromView(text).trimmed(); }
-
-    // Document names begin with the "\" that joins them to the program's folder.
-    QString documentName(const std::string& name)
+    std::string_view shown(std::string_view text)
     {
-        QString text = QString::fromStdString(name);
-        if (text.startsWith(QLatin1Char('\\')))
-            text.remove(0, 1);
+        if (!text.empty() && text.front() == ' ')
+            text.remove_prefix(1);
         return text;
     }
 
-    QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
-
-    QString oneOf(const QStringList& names)
+    // Document names begin with the "\" that joins them to the program's folder.
+    std::string_view documentName(std::string_view name)
     {
-        return QStringLiteral("use one of: ") + names.join(QStringLiteral(", "));
+        if (!name.empty() && name.front() == '\\')
+            name.remove_prefix(1);
+        return name;
     }
 
-    const QString kGuidance = QStringLiteral("guidance");
-
-    // Where each result of a model comes from: the box the screen writes it into.
-    struct ResultSource {
-        QString name;
-        QString description;
-        std::string_view box;
+    // Where each result of a field model comes from.
+    struct FieldResultSpec {
+        const char* name;
+        const char* description;
+        FieldResult result;
     };
 
-    const QList<ResultSource>& resultSources(ModelId id)
+    const std::vector<FieldResultSpec>& fieldResults(ModelId id)
     {
-        static const QList<ResultSource> airport {
-            { QStringLiteral("wet-bulb-c"), QStringLiteral("wet bulb, °C"), "txtTempWB_C" },
-            { QStringLiteral("adj-wet-bulb-c"), QStringLiteral("adjusted wet bulb, °C"),
-                "txtAdjWB_C" },
-            { QStringLiteral("adj-dry-bulb-c"), QStringLiteral("adjusted dry bulb, °C"),
-                "txtAdjDB_C" },
-            { QStringLiteral("wbgt-c"), QStringLiteral("playing-field WBGT, °C"), "txtWBGT_C" },
-            { QStringLiteral("wet-bulb-f"), QStringLiteral("wet bulb, °F"), "txtTempWB" },
-            { QStringLiteral("adj-wet-bulb-f"), QStringLiteral("adjusted wet bulb, °F"),
-                "txtAdjWB" },
-            { QStringLiteral("adj-dry-bulb-f"), QStringLiteral("adjusted dry bulb, °F"),
-                "txtAdjDB" },
-            { QStringLiteral("wbgt-f"), QStringLiteral("playing-field WBGT, °F"), "txtWBGT" },
+        static const std::vector<FieldResultSpec> airport {
+            { "wet-bulb-c", "wet bulb, °C", FieldResult::WetBulbC },
+            { "adj-wet-bulb-c", "adjusted wet bulb, °C", FieldResult::AdjWetBulbC },
+            { "adj-dry-bulb-c", "adjusted dry bulb, °C", FieldResult::AdjDryBulbC },
+            { "wbgt-c", "playing-field WBGT, °C", FieldResult::WbgtC },
+            { "wet-bulb-f", "wet bulb, °F", FieldResult::WetBulbF },
+            { "adj-wet-bulb-f", "adjusted wet bulb, °F", FieldResult::AdjWetBulbF },
+            { "adj-dry-bulb-f", "adjusted dry bulb, °F", FieldResult::AdjDryBulbF },
+            { "wbgt-f", "playing-field WBGT, °F", FieldResult::WbgtF },
         };
-        static const QList<ResultSource> sling {
-            { QStringLiteral("rh"), QStringLiteral("relative humidity, %"), "txtRH" },
-            { QStringLiteral("dry-bulb-plus-rh"),
-                QStringLiteral("dry bulb °C plus relative humidity %"), "txtDryBulbplusRelHum" },
-            { QStringLiteral("wbgt-c"), QStringLiteral("playing-field WBGT, °C"), "txtWBGT_C" },
-            { QStringLiteral("wbgt-f"), QStringLiteral("playing-field WBGT, °F"), "txtWBGT" },
-            { QStringLiteral("dry-bulb-f"), QStringLiteral("dry bulb, °F"), "txtTempDB" },
-            { QStringLiteral("wet-bulb-f"), QStringLiteral("wet bulb, °F"), "txtTempWB" },
+        static const std::vector<FieldResultSpec> sling {
+            { "rh", "relative humidity, %", FieldResult::RelHumidity },
+            { "dry-bulb-plus-rh", "dry bulb °C plus relative humidity %",
+                FieldResult::DryBulbPlusRh },
+            { "wbgt-c", "playing-field WBGT, °C", FieldResult::WbgtC },
+            { "wbgt-f", "playing-field WBGT, °F", FieldResult::WbgtF },
+            { "dry-bulb-f", "dry bulb, °F", FieldResult::DryBulbF },
+            { "wet-bulb-f", "wet bulb, °F", FieldResult::WetBulbF },
         };
-        static const QList<ResultSource> digital {
-            { QStringLiteral("dry-bulb-f"), QStringLiteral("dry bulb, °F"), "txtTempDB" },
-            { QStringLiteral("wet-bulb-f"), QStringLiteral("wet bulb, °F"), "txtTempWB" },
-            { QStringLiteral("adj-rh"), QStringLiteral("adjusted relative humidity, %"),
-                "txtAdjRH" },
-            { QStringLiteral("adj-dry-bulb-plus-rh"),
-                QStringLiteral("adjusted dry bulb °C plus relative humidity %"),
-                "txtAdjDBplusRH_C" },
-            { QStringLiteral("wbgt-f"), QStringLiteral("playing-field WBGT, °F"), "txtWBGT" },
-            { QStringLiteral("wbgt-c"), QStringLiteral("playing-field WBGT, °C"), "txtWBGT_C" },
+        static const std::vector<FieldResultSpec> digital {
+            { "dry-bulb-f", "dry bulb, °F", FieldResult::DryBulbF },
+            { "wet-bulb-f", "wet bulb, °F", FieldResult::WetBulbF },
+            { "adj-rh", "adjusted relative humidity, %", FieldResult::AdjRelHumidity },
+            { "adj-dry-bulb-plus-rh", "adjusted dry bulb °C plus relative humidity %",
+                FieldResult::AdjDryBulbPlusRh },
+            { "wbgt-f", "playing-field WBGT, °F", FieldResult::WbgtF },
+            { "wbgt-c", "playing-field WBGT, °C", FieldResult::WbgtC },
         };
-        static const QList<ResultSource> heatIndexWbgt {
-            { QStringLiteral("wbgt-f"), QStringLiteral("playing-field WBGT, °F"), "txtWBGT" },
-            { QStringLiteral("wbgt-c"), QStringLiteral("playing-field WBGT, °C"), "txtWBGT_C" },
-        };
-        static const QList<ResultSource> nwsHeatIndex {
-            { QStringLiteral("heat-index-c"), QStringLiteral("NWS heat index, °C"),
-                "txtHeatIndex_C" },
-        };
-        static const QList<ResultSource> dewPoint {
-            { QStringLiteral("wet-bulb-c"), QStringLiteral("wet bulb, °C"), "txtWB_C" },
-            { QStringLiteral("wbgt-c"), QStringLiteral("playing-field WBGT, °C"), "txtWBGT_C" },
-        };
-        static const QList<ResultSource> none;
+        static const std::vector<FieldResultSpec> none;
         switch (id) {
         case ModelId::Airport:
             return airport;
@@ -107,34 +75,20 @@ namespace {
             return sling;
         case ModelId::Digital:
             return digital;
-        case ModelId::HeatIndexWbgt:
-            return heatIndexWbgt;
-        case ModelId::NwsHeatIndex:
-            return nwsHeatIndex;
-        case ModelId::DewPoint:
-            return dewPoint;
-        case ModelId::EventRisk:
-            break;
+        default:
+            return none;
         }
-        return none;
     }
 
     // The three hazard ratings every field calculation adds after its model's results.
-    const QList<ResultSource>& hazardSources(WeatherSource source)
+    const std::vector<FieldResultSpec>& hazardResults()
     {
-        static const QList<ResultSource> screens {
-            { QStringLiteral("wbgt-risk"), QStringLiteral("WBGT risk, 1 to 5"), "txtWBGTRisk" },
-            { QStringLiteral("wb-hazard"), QStringLiteral("wet-bulb hazard, 1 to 5"),
-                "txtWBHazard" },
-            { QStringLiteral("max-hazard"), QStringLiteral("max hazard, 1 to 5"), "txtMaxHazard" },
+        static const std::vector<FieldResultSpec> hazards {
+            { "wbgt-risk", "WBGT risk, 1 to 5", FieldResult::WbgtRisk },
+            { "wb-hazard", "wet-bulb hazard, 1 to 5", FieldResult::WbHazard },
+            { "max-hazard", "max hazard, 1 to 5", FieldResult::MaxHazard },
         };
-        // The digital psychrometer screen spells its wet-bulb hazard box differently.
-        static const QList<ResultSource> digital {
-            screens[0],
-            { screens[1].name, screens[1].description, "txtWbHazard" },
-            screens[2],
-        };
-        return source == WeatherSource::MannixDigitalPsychrometer ? digital : screens;
+        return hazards;
     }
 
     std::optional<WeatherSource> fieldSource(ModelId id)
@@ -151,410 +105,217 @@ namespace {
         }
     }
 
-    QString riskOptionName(EventRiskFactor factor)
+    // The results of the models that are not field models, without their sources: those are
+    // picked in RowCalculator::calculateOther, in this order.
+    std::vector<ResultSpec> otherResults(ModelId id)
+    {
+        switch (id) {
+        case ModelId::HeatIndexWbgt:
+            return { { "wbgt-f", "playing-field WBGT, °F", ResultKind::Number },
+                { "wbgt-c", "playing-field WBGT, °C", ResultKind::Number } };
+        case ModelId::NwsHeatIndex:
+            return { { "heat-index-c", "NWS heat index, °C", ResultKind::Number } };
+        case ModelId::DewPoint:
+            return { { "wet-bulb-c", "wet bulb, °C", ResultKind::Number },
+                { "wbgt-c", "playing-field WBGT, °C", ResultKind::Number } };
+        default:
+            return {};
+        }
+    }
+
+    std::string_view riskOptionName(EventRiskFactor factor)
     {
         switch (factor) {
         case EventRiskFactor::WBGT:
-            return QStringLiteral("wbgt");
+            return "wbgt";
         case EventRiskFactor::Dry_Bulb:
-            return QStringLiteral("air-temp");
+            return "air-temp";
         case EventRiskFactor::Duration:
-            return QStringLiteral("duration");
+            return "duration";
         case EventRiskFactor::Intensity:
-            return QStringLiteral("intensity");
+            return "intensity";
         case EventRiskFactor::Acclimatization:
-            return QStringLiteral("acclimatization");
+            return "acclimatization";
         case EventRiskFactor::Ability:
-            return QStringLiteral("ability");
+            return "ability";
         case EventRiskFactor::Age:
-            return QStringLiteral("age");
+            return "age";
         case EventRiskFactor::Drinks:
-            return QStringLiteral("drinks");
+            return "drinks";
         case EventRiskFactor::Time:
-            return QStringLiteral("time");
+            return "time";
         case EventRiskFactor::Surface:
-            return QStringLiteral("surface");
+            return "surface";
         case EventRiskFactor::Venue:
-            return QStringLiteral("venue");
+            return "venue";
         case EventRiskFactor::Medical:
-            return QStringLiteral("medical");
+            return "medical";
         case EventRiskFactor::Other:
             break;
         }
         return {};
     }
 
-    QList<InputSpec> riskInputs()
+    std::vector<InputSpec> riskInputs()
     {
-        QList<InputSpec> inputs;
+        // The descriptions outlive every use: they are built once, for the static model list.
+        static std::vector<std::string> descriptions;
+        std::vector<InputSpec> inputs;
+        descriptions.reserve(kEventRiskFactors.size());
         for (EventRiskFactor factor : kEventRiskFactors) {
             if (factor == EventRiskFactor::Other)
                 continue; // a reminder list: no points, nothing to give
+            descriptions.push_back(std::to_string(RiskFactorNumber(factor)) + ". "
+                + std::string(RiskFactorDescription(factor)));
             InputSpec input;
             input.name = riskOptionName(factor);
-            input.description = QStringLiteral("%1. %2")
-                                    .arg(RiskFactorNumber(factor))
-                                    .arg(fromView(RiskFactorDescription(factor)));
+            input.description = descriptions.back();
             input.kind = InputKind::RiskChoice;
+            input.slot = Slot::Risk;
             input.factor = factor;
             input.required = factor != EventRiskFactor::WBGT && factor != EventRiskFactor::Dry_Bulb;
-            inputs.append(input);
+            inputs.push_back(input);
         }
         return inputs;
     }
 
-    InputSpec number(const char* name, const char* description, std::string_view box)
+    InputSpec number(
+        std::string_view name, std::string_view description, Slot slot, std::string_view missing)
     {
-        return { QString::fromUtf8(name), QString::fromUtf8(description), InputKind::Number, box,
-            EventRiskFactor::Other, true };
+        return { name, description, InputKind::Number, slot, true, missing };
     }
 
-    InputSpec hour(std::string_view box)
+    InputSpec hour()
     {
-        return { QStringLiteral("hour"), QStringLiteral("hour of play, daylight saving time"),
-            InputKind::Hour, box, EventRiskFactor::Other, true };
+        return { "hour", "hour of play, daylight saving time", InputKind::Hour, Slot::Hour, true,
+            message::kEnterTimeOfDay };
     }
 
-    InputSpec sky(std::string_view box)
+    InputSpec sky(std::string_view missing = message::kEnterCloudCover)
     {
-        return { QStringLiteral("sky"), QStringLiteral("cloud cover at the field"), InputKind::Sky,
-            box, EventRiskFactor::Other, true };
+        return { "sky", "cloud cover at the field", InputKind::Sky, Slot::Sky, true, missing };
     }
 
     InputSpec sport()
     {
-        return { QStringLiteral("sport"),
-            QStringLiteral("sport; optional, adds the hazard's guidance documents"),
-            InputKind::Sport, {}, EventRiskFactor::Other, false };
+        return { "sport", "sport; optional, adds the hazard's guidance documents", InputKind::Sport,
+            Slot::Sport, false, {} };
     }
 
-    QString pointsName(const QString& inputName) { return inputName + QStringLiteral("-points"); }
-
-    // The texts a row puts into the screen's boxes, by box name.
-    class Boxes {
-    public:
-        void insert(std::string_view box, const QString& text) { m_boxes.emplace_back(box, text); }
-        QString value(std::string_view box) const
-        {
-            for (const auto& [name, text] : m_boxes) {
-                if (name == box)
-                    return text;
-            }
-            return {};
-        }
-
-    private:
-        std::vector<std::pair<std::string_view, QString>> m_boxes;
-    };
-
-    // ---- checking the given texts ---------------------------------------------------------
-
-    RowOutcome refused(const QString& field, const QString& message)
+    // The engine's refusals name a reading; these are the slots it stands for.
+    bool blames(RefusedReading reading, Slot slot)
     {
-        RowOutcome outcome;
-        outcome.field = field;
-        outcome.message = message;
-        return outcome;
-    }
-
-    QString givenText(const GivenInputs& given, const QString& name) { return given.value(name); }
-
-    // The text the input puts into its box, or a refusal. Empty stays empty (not given).
-    std::optional<QString> boxText(const InputSpec& input, const QString& text, RowOutcome& error)
-    {
-        if (text.isEmpty())
-            return text;
-        switch (input.kind) {
-        case InputKind::Number:
-            if (isNumberText(text))
-                return text.trimmed();
-            error = refused(input.name, quoted(text) + QStringLiteral(" is not a number"));
-            return std::nullopt;
-        case InputKind::Hour:
-            if (const auto value = TimeBoxText(toStd(text)))
-                return QString::fromStdString(*value);
-            error = refused(input.name,
-                quoted(text) + QStringLiteral(" is not an hour; ") + oneOf(hourNames()));
-            return std::nullopt;
-        case InputKind::Sky:
-            if (const auto value = SkyBoxText(toStd(text)))
-                return QString::fromStdString(*value);
-            error = refused(input.name,
-                quoted(text) + QStringLiteral(" is not a cloud cover; ") + oneOf(skyNames()));
-            return std::nullopt;
-        case InputKind::Sport:
-            if (sportNames().contains(text))
-                return text;
-            error = refused(input.name,
-                quoted(text) + QStringLiteral(" is not a sport; ") + oneOf(sportNames()));
-            return std::nullopt;
-        case InputKind::RiskChoice:
-            if (const auto points = LookUpRiskPoints(input.factor, toStd(text)))
-                return QString::fromStdString(*points);
-            error = refused(input.name,
-                quoted(text) + QStringLiteral(" is not one of its choices; ")
-                    + oneOf(riskChoiceTexts(input.factor)));
-            return std::nullopt;
-        }
-        return std::nullopt;
-    }
-
-    // The model's refusal, blamed on the input it names. The engine's texts say which reading
-    // is out of range; the general one blames every reading.
-    RowOutcome refusedByModel(const ModelSpec& model, const std::string& refusal)
-    {
-        struct Blame {
-            std::string_view message;
-            std::vector<std::string_view> boxes;
-        };
-        static const std::vector<Blame> blames {
-            { message::kRelHumidityNotPositive, { "txtRH" } },
-            { message::kRelHumidityOutOfRange, { "txtRH" } },
-            { message::kDryBulbOutOfRange, { "txtTempDB_C", "txtDryBulbTemp_C" } },
-            { message::kWetBulbOutOfRange, { "txtTempWB_C" } },
-            { message::kDewPointOutOfRange, { "txtDP_C" } },
-            { message::kHeatIndexOutOfRange, { "txtHeatIndex_C" } },
-            { message::kTimeOfDayOutOfRange, { "txtTime" } },
-            { message::kCloudCoverOutOfRange, { "txtSky" } },
-        };
-        QStringList fields;
-        for (const Blame& blame : blames) {
-            if (blame.message != refusal)
-                continue;
-            for (const InputSpec& input : model.inputs) {
-                for (std::string_view box : blame.boxes) {
-                    if (!input.box.empty() && input.box == box)
-                        fields.append(input.name);
-                }
-            }
-        }
-        if (fields.isEmpty() && refusal == message::kReadingsOutOfRange) {
-            for (const InputSpec& input : model.inputs) {
-                if (input.kind == InputKind::Number)
-                    fields.append(input.name);
-            }
-        }
-        return refused(fields.join(QStringLiteral(", ")), QString::fromStdString(refusal));
-    }
-
-    const InputSpec* inputForBox(const ModelSpec& model, std::string_view box)
-    {
-        for (const InputSpec& input : model.inputs) {
-            if (!input.box.empty() && input.box == box)
-                return &input;
-        }
-        return nullptr;
-    }
-
-    // The first required box left empty, in the engine's order, blamed on its input.
-    template <typename Required>
-    std::optional<RowOutcome> firstMissing(
-        const ModelSpec& model, const Required& required, const Boxes& boxes)
-    {
-        for (const auto& entry : required) {
-            if (!boxes.value(entry.box).isEmpty())
-                continue;
-            const InputSpec* input = inputForBox(model, entry.box);
-            return refused(input ? input->name : QString(),
-                QStringLiteral("missing (") + fromView(entry.message) + QLatin1Char(')'));
-        }
-        return std::nullopt;
-    }
-
-    // Picks the listed results out of the texts the engine wrote, box by box.
-    template <typename Lookup>
-    std::optional<RowOutcome> collect(
-        const QList<ResultSource>& sources, const Lookup& textOf, QStringList& values)
-    {
-        for (const ResultSource& source : sources) {
-            const std::optional<std::string_view> text = textOf(source.box);
-            if (!text)
-                return refused(source.name, QStringLiteral("the calculation gave no value"));
-            values.append(shown(*text));
-        }
-        return std::nullopt;
-    }
-
-    RowOutcome calculateField(const ModelSpec& model, WeatherSource source, const Boxes& boxes,
-        const QString& sportText, bool withSport)
-    {
-        if (auto missing = firstMissing(model, FieldRequiredInputs(source), boxes))
-            return *missing;
-
-        FieldReading reading;
-        reading.dryBulbC = toStd(boxes.value("txtTempDB_C"));
-        reading.wetBulbC = toStd(boxes.value("txtTempWB_C"));
-        reading.relHumidity = toStd(boxes.value("txtRH"));
-        reading.time = toStd(boxes.value("txtTime"));
-        reading.sky = toStd(boxes.value("txtSky"));
-        reading.sport = toStd(sportText);
-        const Outcome<FieldCalculation> calculation = CalculateField(source, reading);
-        if (!calculation)
-            return refusedByModel(model, calculation.refusal());
-
-        RowOutcome outcome;
-        const auto textOf = [&](std::string_view box) { return calculation->TextOf(box); };
-        if (auto error = collect(resultSources(model.id), textOf, outcome.values))
-            return *error;
-        if (auto error = collect(hazardSources(source), textOf, outcome.values))
-            return *error;
-        if (withSport) {
-            QStringList names;
-            for (const std::string& name : calculation->guidance)
-                names.append(documentName(name));
-            outcome.values.append(names.join(QLatin1Char(';')));
-        }
-        outcome.ok = true;
-        return outcome;
-    }
-
-    // The texts a model other than the field models returns, as (box, text) pairs.
-    using Written = std::vector<std::pair<std::string_view, std::string>>;
-
-    RowOutcome finish(const ModelSpec& model, const Written& written)
-    {
-        RowOutcome outcome;
-        const auto textOf = [&](std::string_view box) -> std::optional<std::string_view> {
-            for (const auto& [writtenBox, text] : written) {
-                if (writtenBox == box)
-                    return text;
-            }
-            return std::nullopt;
-        };
-        if (auto error = collect(resultSources(model.id), textOf, outcome.values))
-            return *error;
-        outcome.ok = true;
-        return outcome;
-    }
-
-    RowOutcome calculateCalculator(const ModelSpec& model, const Boxes& boxes)
-    {
-        const auto box = [&](std::string_view name) { return toStd(boxes.value(name)); };
-        switch (model.id) {
-        case ModelId::HeatIndexWbgt: {
-            if (auto missing = firstMissing(model, HeatIndexWbgtRequiredInputs(), boxes))
-                return *missing;
-            const auto result = ComputeHeatIndexWbgt(box("txtHeatIndex_C"), box("txtSky"));
-            if (!result)
-                return refusedByModel(model, result.refusal());
-            return finish(
-                model, { { "txtWBGT", result->WbgtFText }, { "txtWBGT_C", result->WbgtCText } });
-        }
-        case ModelId::NwsHeatIndex: {
-            if (auto missing = firstMissing(model, NwsHeatIndexRequiredInputs(), boxes))
-                return *missing;
-            const auto result = ComputeNwsHeatIndex(box("txtDryBulbTemp_C"), box("txtRH"));
-            if (!result)
-                return refusedByModel(model, result.refusal());
-            return finish(model, { { "txtHeatIndex_C", result->HeatIndexCText } });
-        }
-        case ModelId::DewPoint: {
-            if (auto missing = firstMissing(model, DewPointWbgtRequiredInputs(), boxes))
-                return *missing;
-            const auto result = ComputeDewPointWbgt(
-                box("txtTempDB_C"), box("txtDP_C"), box("txtTime"), box("txtSky"));
-            if (!result)
-                return refusedByModel(model, result.refusal());
-            return finish(
-                model, { { "txtWB_C", result->WetBulbCText }, { "txtWBGT_C", result->WbgtCText } });
-        }
-        default:
+        switch (reading) {
+        case RefusedReading::DryBulb:
+            return slot == Slot::DryBulb;
+        case RefusedReading::WetBulb:
+            return slot == Slot::WetBulb;
+        case RefusedReading::RelHumidity:
+            return slot == Slot::RelHumidity;
+        case RefusedReading::DewPoint:
+            return slot == Slot::DewPoint;
+        case RefusedReading::HeatIndex:
+            return slot == Slot::HeatIndex;
+        case RefusedReading::TimeOfDay:
+            return slot == Slot::Hour;
+        case RefusedReading::CloudCover:
+            return slot == Slot::Sky;
+        case RefusedReading::Readings:
             break;
         }
-        return refused({}, QStringLiteral("not a calculator model"));
+        return false;
     }
 
-    RowOutcome calculateEventRisk(const ModelSpec& model, const GivenInputs& given)
-    {
-        EventRiskPoints points;
-        for (const InputSpec& input : model.inputs) {
-            RowOutcome error;
-            const auto text = boxText(input, givenText(given, input.name), error);
-            if (!text)
-                return error;
-            points.Set(input.factor, toStd(*text));
-        }
-        const QString bothForms = riskOptionName(EventRiskFactor::WBGT) + QStringLiteral(", ")
-            + riskOptionName(EventRiskFactor::Dry_Bulb);
-        // The screen lets only the first of the two temperature rows be chosen; a command line
-        // that gave both would count the heat twice.
-        if (!points.WBGT.empty() && !points.Dry_Bulb.empty())
-            return refused(
-                bothForms, QStringLiteral("give the WBGT or the air temperature, not both"));
-        if (const auto missing = FirstMissingEventRiskFactor(points)) {
-            QString field;
-            if (points.WBGT.empty() && points.Dry_Bulb.empty())
-                field = bothForms;
-            else {
-                for (const InputSpec& input : model.inputs) {
-                    if (input.required && points.Of(input.factor).empty()) {
-                        field = input.name;
-                        break;
-                    }
-                }
-            }
-            return refused(
-                field, QStringLiteral("missing (") + fromView(*missing) + QLatin1Char(')'));
-        }
+    // The box texts of the hour and cloud-cover names, in list order, made once rather than
+    // for every row.
+    struct ListBoxTexts {
+        std::vector<std::string> hours;
+        std::vector<std::string> skies;
+    };
 
-        const EventRiskResult result = ScoreEventRisk(points);
-        RowOutcome outcome;
-        for (const InputSpec& input : model.inputs)
-            outcome.values.append(QString::fromStdString(points.Of(input.factor)));
-        outcome.values.append(shown(result.totalText));
-        outcome.values.append(result.document ? documentName(*result.document) : QString());
-        outcome.ok = true;
-        return outcome;
+    const ListBoxTexts& listBoxTexts()
+    {
+        static const ListBoxTexts texts = [] {
+            ListBoxTexts made;
+            for (const TimeOfDayEntry& entry : kTimesOfDay)
+                made.hours.push_back(TimeBoxText(entry.name).value_or(std::string()));
+            for (const SkyConditionEntry& entry : kSkyConditions)
+                made.skies.push_back(SkyBoxText(entry.name).value_or(std::string()));
+            return made;
+        }();
+        return texts;
     }
 
-    QList<ModelSpec> buildModelSpecs()
+    template <typename Entries, typename NameOf>
+    std::string joined(const Entries& entries, NameOf nameOf)
     {
-        const char* dryBulb = "air temperature (dry bulb), °C";
+        std::string text;
+        for (const auto& entry : entries) {
+            if (!text.empty())
+                text += ", ";
+            text += nameOf(entry);
+        }
+        return text;
+    }
+
+    std::vector<ModelSpec> buildModelSpecs()
+    {
+        const std::string_view dryBulb = "air temperature (dry bulb), °C";
+        const std::string_view humidity = "relative humidity, %";
         return {
-            { ModelId::Airport, QStringLiteral("airport"),
-                QStringLiteral("Airport data: playing-field WBGT from an airport's readings"),
-                { number("dry-bulb", dryBulb, "txtTempDB_C"),
-                    number("rh", "relative humidity, %", "txtRH"), hour("txtTime"), sky("txtSky"),
+            { ModelId::Airport, "airport",
+                "Airport data: playing-field WBGT from an airport's readings",
+                { number("dry-bulb", dryBulb, Slot::DryBulb, message::kEnterDryBulb),
+                    number("rh", humidity, Slot::RelHumidity, message::kEnterRelHumidity), hour(),
+                    sky(), sport() } },
+            { ModelId::Sling, "sling",
+                "Sling psychrometer: humidity and WBGT from a sling's two bulbs",
+                { number("dry-bulb", "dry bulb, °C", Slot::DryBulb, message::kEnterDryBulb),
+                    number("wet-bulb", "wet bulb, °C", Slot::WetBulb, message::kEnterWetBulb),
+                    sky(), sport() } },
+            { ModelId::Digital, "digital",
+                "Digital psychrometer: WBGT from a digital psychrometer's readings",
+                { number("dry-bulb", "dry bulb, °C", Slot::DryBulb, message::kEnterDryBulb),
+                    number("wet-bulb", "wet bulb, °C", Slot::WetBulb, message::kEnterWetBulb),
+                    number("rh", humidity, Slot::RelHumidity, message::kEnterRelHumidity), sky(),
                     sport() } },
-            { ModelId::Sling, QStringLiteral("sling"),
-                QStringLiteral("Sling psychrometer: humidity and WBGT from a sling's two bulbs"),
-                { number("dry-bulb", "dry bulb, °C", "txtTempDB_C"),
-                    number("wet-bulb", "wet bulb, °C", "txtTempWB_C"), sky("txtSky"), sport() } },
-            { ModelId::Digital, QStringLiteral("digital"),
-                QStringLiteral("Digital psychrometer: WBGT from a digital psychrometer's readings"),
-                { number("dry-bulb", "dry bulb, °C", "txtTempDB_C"),
-                    number("wet-bulb", "wet bulb, °C", "txtTempWB_C"),
-                    number("rh", "relative humidity, %", "txtRH"), sky("txtSky"), sport() } },
-            { ModelId::HeatIndexWbgt, QStringLiteral("heat-index-wbgt"),
-                QStringLiteral(
-                    "Heat index to WBGT: playing-field WBGT from an airport's heat index"),
-                { number("heat-index", "heat index reported by the airport, °C", "txtHeatIndex_C"),
-                    sky("txtSky") } },
-            { ModelId::NwsHeatIndex, QStringLiteral("nws-heat-index"),
-                QStringLiteral("NWS heat index from an airport's air temperature and humidity"),
-                { number("dry-bulb", dryBulb, "txtDryBulbTemp_C"),
-                    number("rh", "relative humidity, %", "txtRH") } },
-            { ModelId::DewPoint, QStringLiteral("dew-point"),
-                QStringLiteral("Dew point to WBGT: wet bulb and WBGT from an airport's dew point"),
-                { number("dry-bulb", dryBulb, "txtTempDB_C"),
-                    number("dew-point", "dew point, °C", "txtDP_C"), hour("txtTime"),
-                    sky("txtSky") } },
-            { ModelId::EventRisk, QStringLiteral("event-risk"),
-                QStringLiteral("Event safety risk score: risk points of an event's factors and "
-                               "the recommendation"),
+            { ModelId::HeatIndexWbgt, "heat-index-wbgt",
+                "Heat index to WBGT: playing-field WBGT from an airport's heat index",
+                { number("heat-index", "heat index reported by the airport, °C", Slot::HeatIndex,
+                      message::kEnterHeatIndex),
+                    sky() } },
+            { ModelId::NwsHeatIndex, "nws-heat-index",
+                "NWS heat index from an airport's air temperature and humidity",
+                { number("dry-bulb", dryBulb, Slot::DryBulb, message::kEnterDryBulb),
+                    number("rh", humidity, Slot::RelHumidity, message::kEnterRelHumidity) } },
+            { ModelId::DewPoint, "dew-point",
+                "Dew point to WBGT: wet bulb and WBGT from an airport's dew point",
+                { number("dry-bulb", dryBulb, Slot::DryBulb, message::kEnterDryBulb),
+                    number("dew-point", "dew point, °C", Slot::DewPoint, message::kEnterDewPoint),
+                    hour(), sky(message::kEnterSkyConditions) } },
+            { ModelId::EventRisk, "event-risk",
+                "Event risk score: risk points of an event's factors and the recommendation",
                 riskInputs() },
         };
     }
 
 } // namespace
 
-const InputSpec* ModelSpec::input(QStringView inputName) const
+// ---- the models -----------------------------------------------------------------------------
+
+const InputSpec* ModelSpec::input(std::string_view inputName) const
 {
-    for (const InputSpec& spec : inputs) {
-        if (spec.name == inputName)
-            return &spec;
+    const int index = inputIndex(inputName);
+    return index < 0 ? nullptr : &inputs[static_cast<std::size_t>(index)];
+}
+
+int ModelSpec::inputIndex(std::string_view inputName) const
+{
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        if (inputs[i].name == inputName)
+            return static_cast<int>(i);
     }
-    return nullptr;
+    return -1;
 }
 
 bool ModelSpec::takesSport() const
@@ -566,43 +327,38 @@ bool ModelSpec::takesSport() const
     return false;
 }
 
-QList<ResultSpec> ModelSpec::results(bool withSport) const
+std::vector<ResultSpec> ModelSpec::results(bool withSport) const
 {
-    QList<ResultSpec> results;
+    std::vector<ResultSpec> results;
     if (id == ModelId::EventRisk) {
-        for (const InputSpec& spec : inputs)
-            results.append(
-                { pointsName(spec.name), QStringLiteral("risk points of ") + spec.name });
-        results.append({ QStringLiteral("total"), QStringLiteral("total risk points") });
-        results.append({ QStringLiteral("document"), QStringLiteral("recommendation document") });
+        for (const InputSpec& spec : inputs) {
+            // The medical factor scores "X" for a condition that overrides the score.
+            results.push_back({ std::string(spec.name) + "-points",
+                "risk points of " + std::string(spec.name),
+                spec.factor == EventRiskFactor::Medical ? ResultKind::Text : ResultKind::Number });
+        }
+        results.push_back({ "total", "total risk points", ResultKind::Number });
+        results.push_back({ "document", "recommendation document", ResultKind::Text });
         return results;
     }
-    for (const ResultSource& source : resultSources(id))
-        results.append({ source.name, source.description });
-    if (const auto source = fieldSource(id)) {
-        for (const ResultSource& hazard : hazardSources(*source))
-            results.append({ hazard.name, hazard.description });
-        if (withSport)
-            results.append({ kGuidance, QStringLiteral("guidance documents, in load order") });
-    }
+    if (!fieldSource(id))
+        return otherResults(id);
+    for (const auto& result : fieldResults(id))
+        results.push_back({ result.name, result.description, ResultKind::Number });
+    for (const auto& hazard : hazardResults())
+        results.push_back({ hazard.name, hazard.description, ResultKind::Number });
+    if (withSport)
+        results.push_back({ "guidance", "guidance documents, in load order", ResultKind::Text });
     return results;
 }
 
-QStringList ModelSpec::resultNames(bool withSport) const
+const std::vector<ModelSpec>& modelSpecs()
 {
-    QStringList names;
-    for (const ResultSpec& result : results(withSport))
-        names.append(result.name);
-    return names;
-}
-
-const QList<ModelSpec>& modelSpecs()
-{
-    static const QList<ModelSpec> specs = buildModelSpecs();
+    static const std::vector<ModelSpec> specs = buildModelSpecs();
     return specs;
 }
 
-const ModelSpec* findModel(QStringView name)
+const ModelSpec* findModel(std::string_view name)
 {
     for (const ModelSpec& spec : modelSpecs()) {
         if (spec.name == name)
@@ -611,109 +367,324 @@ const ModelSpec* findModel(QStringView name)
     return nullptr;
 }
 
-QString RowOutcome::errorText() const
+// ---- one row ------------------------------------------------------------------------------------
+
+RowCalculator::RowCalculator(const ModelSpec& model, bool withSport)
+    : m_model(model)
+    , m_withSport(withSport && model.takesSport())
+    , m_results(model.results(m_withSport))
+    , m_boxes(model.inputs.size())
+    , m_values(m_results.size())
 {
-    return field.isEmpty() ? message : field + QStringLiteral(": ") + message;
 }
 
-RowOutcome calculateRow(const ModelSpec& model, const GivenInputs& given, bool withSport)
+bool RowCalculator::refuse(InputSet blamed, std::string_view message)
 {
-    if (model.id == ModelId::EventRisk)
-        return calculateEventRisk(model, given);
+    m_blamed = blamed;
+    m_message.assign(message.data(), message.size());
+    return false;
+}
 
+bool RowCalculator::refuseByEngine(RefusedReading reading, const std::string& message)
+{
+    InputSet blamed = 0;
+    for (std::size_t i = 0; i < m_model.inputs.size(); ++i) {
+        const InputSpec& input = m_model.inputs[i];
+        // The readings together: every reading is at fault.
+        if (reading == RefusedReading::Readings ? input.kind == InputKind::Number
+                                                : blames(reading, input.slot))
+            blamed |= InputSet { 1 } << i;
+    }
+    return refuse(blamed, message);
+}
+
+std::string RowCalculator::errorText(std::string_view namePrefix) const
+{
+    std::string text;
+    for (std::size_t i = 0; i < m_model.inputs.size(); ++i) {
+        if (!(m_blamed & (InputSet { 1 } << i)))
+            continue;
+        if (!text.empty())
+            text += ", ";
+        text += namePrefix;
+        text += m_model.inputs[i].name;
+    }
+    if (!text.empty())
+        text += ": ";
+    return text + m_message;
+}
+
+void RowCalculator::setValue(std::size_t index, std::string_view text)
+{
+    m_values[index].assign(text.data(), text.size());
+}
+
+bool RowCalculator::check(std::size_t index, std::string_view text)
+{
+    const InputSpec& input = m_model.inputs[index];
+    std::string& box = m_boxes[index];
+    const InputSet self = InputSet { 1 } << index;
+    if (text.empty()) {
+        box.clear();
+        return true;
+    }
+    switch (input.kind) {
+    case InputKind::Number:
+        if (isNumberText(text)) {
+            box.assign(text.data(), text.size());
+            return true;
+        }
+        return refuse(self,
+            excerpt(text)
+                + " is not a number (an optional minus, digits and an optional decimal point: "
+                  "30, -5, 22.5)");
+    case InputKind::Hour:
+        for (std::size_t i = 0; i < kTimesOfDay.size(); ++i) {
+            if (kTimesOfDay[i].name == text) {
+                box = listBoxTexts().hours[i];
+                return true;
+            }
+        }
+        return refuse(self,
+            excerpt(text) + " is not an hour; use one of: "
+                + joined(kTimesOfDay, [](const auto& entry) { return entry.name; }));
+    case InputKind::Sky:
+        for (std::size_t i = 0; i < kSkyConditions.size(); ++i) {
+            if (kSkyConditions[i].name == text) {
+                box = listBoxTexts().skies[i];
+                return true;
+            }
+        }
+        return refuse(self,
+            excerpt(text) + " is not a cloud cover; use one of: "
+                + joined(kSkyConditions, [](const auto& entry) { return entry.name; }));
+    case InputKind::Sport:
+        for (const SportEntry& entry : kSports) {
+            if (entry.caption == text) {
+                box.assign(text.data(), text.size());
+                return true;
+            }
+        }
+        return refuse(self,
+            excerpt(text) + " is not a sport; use one of: "
+                + joined(kSports, [](const auto& entry) { return entry.caption; }));
+    case InputKind::RiskChoice:
+        if (auto points = LookUpRiskPoints(input.factor, text)) {
+            box = std::move(*points);
+            return true;
+        }
+        return refuse(self,
+            excerpt(text) + " is not one of its choices; use one of: "
+                + joined(
+                    RiskChoices(input.factor), [](const auto& choice) { return choice.text; }));
+    }
+    return refuse(self, "not an input this program knows");
+}
+
+std::string_view RowCalculator::boxOf(Slot slot) const
+{
+    for (std::size_t i = 0; i < m_model.inputs.size(); ++i) {
+        if (m_model.inputs[i].slot == slot)
+            return m_boxes[i];
+    }
+    return {};
+}
+
+bool RowCalculator::calculate(const std::string_view* given)
+{
+    m_blamed = 0;
+    m_message.clear();
     // Every given text is checked before anything is computed, in the order of the inputs.
-    Boxes boxes;
-    QString sportText;
-    for (const InputSpec& input : model.inputs) {
-        RowOutcome error;
-        const auto text = boxText(input, givenText(given, input.name), error);
-        if (!text)
-            return error;
-        if (input.kind == InputKind::Sport)
-            sportText = *text;
-        else
-            boxes.insert(input.box, *text);
+    for (std::size_t i = 0; i < m_model.inputs.size(); ++i) {
+        if (!check(i, trimBlanks(given[i])))
+            return false;
     }
-    if (const auto source = fieldSource(model.id))
-        return calculateField(model, *source, boxes, sportText, withSport);
-    return calculateCalculator(model, boxes);
+    if (m_model.id == ModelId::EventRisk)
+        return calculateEventRisk();
+    // Then the first missing one, in the engine's order, which is the inputs' order.
+    for (std::size_t i = 0; i < m_model.inputs.size(); ++i) {
+        const InputSpec& input = m_model.inputs[i];
+        if (input.required && m_boxes[i].empty())
+            return refuse(InputSet { 1 } << i, "missing (" + std::string(input.missing) + ")");
+    }
+    if (const auto source = fieldSource(m_model.id))
+        return calculateField(*source);
+    return calculateOther();
 }
 
-bool isNumberText(QStringView text)
+bool RowCalculator::calculateField(WeatherSource source)
 {
-    text = text.trimmed();
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    const auto isDigit = [&](qsizetype at) {
-        return at < n && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9');
+    m_reading.dryBulbC = boxOf(Slot::DryBulb);
+    m_reading.wetBulbC = boxOf(Slot::WetBulb);
+    m_reading.relHumidity = boxOf(Slot::RelHumidity);
+    m_reading.time = boxOf(Slot::Hour);
+    m_reading.sky = boxOf(Slot::Sky);
+    m_reading.sport = boxOf(Slot::Sport);
+    const Outcome<FieldCalculation> calculation = CalculateField(source, m_reading);
+    if (!calculation)
+        return refuseByEngine(calculation.blamed(), calculation.refusal());
+
+    std::size_t index = 0;
+    const auto take = [&](const std::vector<FieldResultSpec>& results) {
+        for (const FieldResultSpec& result : results) {
+            const auto text = calculation->TextOf(result.result);
+            if (!text)
+                return refuse(0, std::string(result.name) + ": the calculation gave no value");
+            setValue(index++, shown(*text));
+        }
+        return true;
     };
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        ++i;
-    qsizetype digits = 0;
-    while (isDigit(i)) {
-        ++i;
-        ++digits;
-    }
-    if (i < n && text[i] == QLatin1Char('.')) {
-        ++i;
-        while (isDigit(i)) {
-            ++i;
-            ++digits;
+    if (!take(fieldResults(m_model.id)) || !take(hazardResults()))
+        return false;
+    if (m_withSport) {
+        std::string& guidance = m_values[index];
+        guidance.clear();
+        for (const std::string& name : calculation->guidance) {
+            if (!guidance.empty())
+                guidance += ';';
+            guidance += documentName(name);
         }
     }
-    if (digits == 0)
-        return false;
-    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
-        ++i;
-        if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-            ++i;
-        if (!isDigit(i))
-            return false;
-        while (isDigit(i))
-            ++i;
+    return true;
+}
+
+bool RowCalculator::calculateOther()
+{
+    switch (m_model.id) {
+    case ModelId::HeatIndexWbgt: {
+        const auto result = ComputeHeatIndexWbgt(boxOf(Slot::HeatIndex), boxOf(Slot::Sky));
+        if (!result)
+            return refuseByEngine(result.blamed(), result.refusal());
+        setValue(0, shown(result->WbgtFText));
+        setValue(1, shown(result->WbgtCText));
+        return true;
     }
-    return i == n;
+    case ModelId::NwsHeatIndex: {
+        const auto result = ComputeNwsHeatIndex(boxOf(Slot::DryBulb), boxOf(Slot::RelHumidity));
+        if (!result)
+            return refuseByEngine(result.blamed(), result.refusal());
+        setValue(0, shown(result->HeatIndexCText));
+        return true;
+    }
+    case ModelId::DewPoint: {
+        const auto result = ComputeDewPointWbgt(
+            boxOf(Slot::DryBulb), boxOf(Slot::DewPoint), boxOf(Slot::Hour), boxOf(Slot::Sky));
+        if (!result)
+            return refuseByEngine(result.blamed(), result.refusal());
+        setValue(0, shown(result->WetBulbCText));
+        setValue(1, shown(result->WbgtCText));
+        return true;
+    }
+    default:
+        break;
+    }
+    return refuse(0, "not a calculator model");
 }
 
-QStringList hourNames()
+bool RowCalculator::calculateEventRisk()
 {
-    static const QStringList names = [] {
-        QStringList list;
-        for (const TimeOfDayEntry& entry : kTimesOfDay)
-            list.append(fromView(entry.name));
-        return list;
-    }();
-    return names;
+    InputSet temperatures = 0;
+    for (std::size_t i = 0; i < m_model.inputs.size(); ++i) {
+        const InputSpec& input = m_model.inputs[i];
+        m_points.Set(input.factor, m_boxes[i]);
+        if (input.factor == EventRiskFactor::WBGT || input.factor == EventRiskFactor::Dry_Bulb)
+            temperatures |= InputSet { 1 } << i;
+    }
+    // The screen lets only the first of the two temperature rows be chosen; a command line
+    // that gave both would count the heat twice.
+    if (!m_points.WBGT.empty() && !m_points.Dry_Bulb.empty())
+        return refuse(temperatures, "give the WBGT or the air temperature, not both");
+    if (const auto missing = FirstMissingEventRiskFactor(m_points)) {
+        InputSet blamed = temperatures;
+        if (!m_points.WBGT.empty() || !m_points.Dry_Bulb.empty()) {
+            for (std::size_t i = 0; i < m_model.inputs.size(); ++i) {
+                if (m_model.inputs[i].required && m_boxes[i].empty()) {
+                    blamed = InputSet { 1 } << i;
+                    break;
+                }
+            }
+        }
+        return refuse(blamed, "missing (" + std::string(*missing) + ")");
+    }
+
+    const EventRiskResult result = ScoreEventRisk(m_points);
+    std::size_t index = 0;
+    for (const InputSpec& input : m_model.inputs)
+        setValue(index++, m_points.Of(input.factor));
+    setValue(index++, shown(result.totalText));
+    setValue(index, result.document ? documentName(*result.document) : std::string_view());
+    return true;
 }
 
-QStringList skyNames()
+// ---- JSON ---------------------------------------------------------------------------------------
+
+void appendJsonString(std::string& out, std::string_view text)
 {
-    static const QStringList names = [] {
-        QStringList list;
-        for (const SkyConditionEntry& entry : kSkyConditions)
-            list.append(fromView(entry.name));
-        return list;
-    }();
-    return names;
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const std::size_t length = utf8SequenceLength(text.substr(i));
+            if (length == 0) {
+                out += "\\ufffd";
+                ++i;
+            } else {
+                out.append(text, i, length);
+                i += length;
+            }
+            continue;
+        }
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c == 0x7F) {
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        } else {
+            out += static_cast<char>(c);
+        }
+        ++i;
+    }
+    out += '"';
 }
 
-QStringList sportNames()
+void appendJsonValue(std::string& out, std::string_view text, ResultKind kind)
 {
-    static const QStringList names = [] {
-        QStringList list;
-        for (const SportEntry& entry : kSports)
-            list.append(fromView(entry.caption));
-        return list;
-    }();
-    return names;
-}
-
-QStringList riskChoiceTexts(EventRiskFactor factor)
-{
-    QStringList texts;
-    for (const RiskChoice& choice : RiskChoices(factor))
-        texts.append(fromView(choice.text));
-    return texts;
+    if (text.empty()) {
+        out += "null";
+        return;
+    }
+    if (kind == ResultKind::Text) {
+        appendJsonString(out, text);
+        return;
+    }
+    // The screens' digits, as JSON spells numbers: "0" before a leading point, and an exponent
+    // ("1.5E+20") as it is.
+    bool negative = false;
+    if (text.front() == '-') {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    const bool valid = !text.empty()
+        && text.find_first_not_of("0123456789.E+-") == std::string_view::npos
+        && text.find_first_of("0123456789") != std::string_view::npos;
+    if (!valid) {
+        appendJsonString(out, negative ? "-" + std::string(text) : std::string(text));
+        return;
+    }
+    if (negative)
+        out += '-';
+    if (text.front() == '.')
+        out += '0';
+    out.append(text.data(), text.size());
 }
 
 } // namespace pyrelle::calc

@@ -1,22 +1,26 @@
 #pragma once
 
 // What pyrelle-calc knows of each model: the options (and CSV columns) that feed it, the results
-// it prints, and how one set of given texts becomes those results.
+// it prints, and how one row of given texts becomes those results.
 //
-// A row goes: given texts → checked here (numbers must be numbers, list names must be list names,
-// since a command line has no key filter) → the box texts a screen would hold (an hour name becomes
-// its time value text, a cloud cover its sky value text) → the engine, which checks for missing
-// boxes, computes, writes and reads back → the written texts, trimmed of the screens' leading
-// blank. Nothing numeric happens here: formulas, thresholds and document names are the engine's.
+// A row goes: given texts → blanks around them dropped → checked here (readings must be numbers,
+// list names must be list names, since a command line has no key filter) → the texts a screen's
+// boxes would hold (an hour name becomes its time value, a cloud cover its sky value) → missing
+// inputs named, in the engine's order → the engine, which computes, writes and reads back → its
+// results, each taken by what it is, trimmed of the screens' leading blank. Nothing numeric
+// happens here: formulas, thresholds and document names are the engine's.
+//
+// The row path reuses its buffers from row to row: after the first rows it allocates only what the
+// engine itself does.
 
-#include <QHash>
-#include <QList>
-#include <QString>
-#include <QStringList>
-
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "models/event_risk.h"
+#include "models/field_calculation.h"
+#include "models/outcome.h"
 
 namespace pyrelle::calc {
 
@@ -38,65 +42,108 @@ enum class InputKind {
     RiskChoice, // a choice text of an event risk factor
 };
 
+// Which of the engine's inputs an input fills.
+enum class Slot {
+    DryBulb,
+    WetBulb,
+    RelHumidity,
+    HeatIndex,
+    DewPoint,
+    Hour,
+    Sky,
+    Sport,
+    Risk, // event risk: the factor says which
+};
+
 struct InputSpec {
-    QString name; // option name without dashes, and CSV column name
-    QString description; // for --help and the readable table
+    std::string_view name; // option name without dashes, and CSV column name
+    std::string_view description; // for --help and the readable table
     InputKind kind = InputKind::Number;
-    std::string_view box; // the screen box the input fills (not for RiskChoice or Sport)
-    EventRiskFactor factor = EventRiskFactor::Other; // RiskChoice only
+    Slot slot = Slot::DryBulb;
     bool required = true; // false for the sport, and for the two alternative forms of factor 1
+    std::string_view missing; // the engine's message for an empty required input
+    EventRiskFactor factor = EventRiskFactor::Other; // RiskChoice only
+};
+
+enum class ResultKind {
+    Number, // digits as the screen writes them (JSON: a number)
+    Text, // names, or the medical marker "X" (JSON: a string)
 };
 
 struct ResultSpec {
-    QString name; // JSON key and CSV column name
-    QString description;
+    std::string name; // JSON key and CSV column name
+    std::string description;
+    ResultKind kind = ResultKind::Number;
 };
 
 struct ModelSpec {
     ModelId id;
-    QString name; // the MODEL argument
-    QString title;
-    QList<InputSpec> inputs;
+    std::string_view name; // the MODEL argument
+    std::string_view title;
+    std::vector<InputSpec> inputs;
 
-    const InputSpec* input(QStringView inputName) const;
+    const InputSpec* input(std::string_view inputName) const;
+    // The index of the input named so, or -1.
+    int inputIndex(std::string_view inputName) const;
     bool takesSport() const;
     // The results in output order; the guidance column only when a sport is given.
-    QList<ResultSpec> results(bool withSport) const;
-    QStringList resultNames(bool withSport) const;
+    std::vector<ResultSpec> results(bool withSport) const;
 };
 
 // The seven models, in the order --help lists them.
-const QList<ModelSpec>& modelSpecs();
-const ModelSpec* findModel(QStringView name);
+const std::vector<ModelSpec>& modelSpecs();
+const ModelSpec* findModel(std::string_view name);
 
-// The texts given for one row, by input name. A missing key and the empty text both mean "not
-// given".
-using GivenInputs = QHash<QString, QString>;
+// Inputs as a set: bit i stands for model.inputs[i].
+using InputSet = std::uint32_t;
 
-struct RowOutcome {
-    bool ok = false;
-    QStringList values; // with ok: one per result of results(withSport), in that order
-    QString
-        field; // without ok: the input or inputs at fault ("rh", "wbgt, air-temp"); may be empty
-    QString message; // without ok: what is wrong
+// Checks and calculates rows of one model, one at a time.
+class RowCalculator {
+public:
+    // `withSport`: the rows' results include guidance (a sport option or column was given); an
+    // empty sport then gives empty guidance.
+    RowCalculator(const ModelSpec& model, bool withSport);
 
-    // "rh: Please Enter Relative Humidity", or the message alone when no field is at fault.
-    QString errorText() const;
+    // `given` holds one text per input of the model, in its order; the empty text (or blanks)
+    // means not given. True when the row was calculated: values() then holds one text per
+    // result. False when it was refused: blamed() and message() say why.
+    bool calculate(const std::string_view* given);
+
+    const std::vector<std::string>& values() const { return m_values; }
+    const std::vector<ResultSpec>& results() const { return m_results; }
+    // The inputs at fault; empty when none is (not a case the models have today).
+    InputSet blamed() const { return m_blamed; }
+    const std::string& message() const { return m_message; }
+    // "rh: \"abc\" is not a number", each blamed input's name preceded by `namePrefix` ("--").
+    std::string errorText(std::string_view namePrefix = {}) const;
+
+private:
+    bool refuse(InputSet blamed, std::string_view message);
+    bool refuseByEngine(RefusedReading reading, const std::string& message);
+    bool check(std::size_t index, std::string_view text);
+    std::string_view boxOf(Slot slot) const;
+    bool calculateField(WeatherSource source);
+    bool calculateOther();
+    bool calculateEventRisk();
+    void setValue(std::size_t index, std::string_view text);
+
+    const ModelSpec& m_model;
+    bool m_withSport;
+    std::vector<ResultSpec> m_results;
+    std::vector<std::string> m_boxes; // per input: the text its box gets; empty = not given
+    std::vector<std::string> m_values;
+    FieldReading m_reading;
+    EventRiskPoints m_points;
+    InputSet m_blamed = 0;
+    std::string m_message;
 };
 
-// Checks and calculates one row. `withSport` says whether the row's result includes guidance
-// (a sport option, or a sport column, was given); an empty sport then gives empty guidance.
-RowOutcome calculateRow(const ModelSpec& model, const GivenInputs& given, bool withSport);
-
-// A reading as a person types a number: blanks around it, an optional sign, digits with at most one
-// ".", at least one digit, and an optional exponent ("e" or "E", optional sign, digits). The
-// screens read "abc" or "1.2.3" leniently; a command line refuses them instead.
-bool isNumberText(QStringView text);
-
-// Lists for messages and --help.
-QStringList hourNames();
-QStringList skyNames();
-QStringList sportNames();
-QStringList riskChoiceTexts(EventRiskFactor factor);
+// A result text as JSON: a number (".5" written "0.5"), null for the empty text, or a string.
+void appendJsonValue(std::string& out, std::string_view text, ResultKind kind);
+// `text` as a JSON string; bytes that are not UTF-8 become U+FFFD.
+void appendJsonString(std::string& out, std::string_view text);
 
 } // namespace pyrelle::calc
+
+// For callers that build their batches with Qt's strings (the model benchmarks).
+#include "qt_bridge.h"

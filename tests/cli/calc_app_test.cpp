@@ -1,14 +1,23 @@
 // pyrelle-calc's command line, run in-process: one reading, the batch, usage errors and the help.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
+#include <QByteArray>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTextStream>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "calc_app.h"
-#include "csv_table.h"
+#include "csv_reader.h"
 #include "model_table.h"
+#include "models/hazard.h"
+#include "models/vocabulary.h"
+#include "text.h"
 
 using namespace pyrelle::calc;
 
@@ -16,121 +25,182 @@ namespace {
 
 struct CalcRun {
     int status = -1;
-    QString out;
-    QString err;
+    std::string out;
+    std::string err;
 };
 
-CalcRun run(QStringList arguments, const QByteArray& standardInput = {})
+CalcRun run(std::vector<std::string> arguments, const std::string& standardInput = {})
 {
-    arguments.prepend(QStringLiteral("pyrelle-calc"));
-    QByteArray inputBytes = standardInput;
-    QBuffer input(&inputBytes);
-    input.open(QIODevice::ReadOnly);
+    arguments.insert(arguments.begin(), "pyrelle-calc");
+    Input input = Input::fromMemory(standardInput, "standard input");
+    Output out;
+    Output err;
     CalcRun result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
     result.status = runCalc(arguments, input, out, err);
-    out.flush();
-    err.flush();
+    result.out = out.text();
+    result.err = err.text();
     return result;
 }
 
-CalcRun batch(const char* model, const QByteArray& csv)
+CalcRun batch(
+    const std::string& model, const std::string& csv, std::vector<std::string> options = {})
 {
-    CalcRun result;
-    QTextStream out(&result.out);
-    QTextStream err(&result.err);
-    result.status = runBatch(
-        *findModel(QString::fromUtf8(model)), csv, QStringLiteral("readings.csv"), out, err);
-    out.flush();
-    err.flush();
-    return result;
+    options.insert(options.begin(), { model, "--csv", "-" });
+    return run(options, csv);
 }
 
-QStringList args(std::initializer_list<const char*> texts)
+// The output CSV as rows of fields, the header first.
+std::vector<std::vector<std::string>> rowsOf(const std::string& csv, char delimiter = ',')
 {
-    QStringList list;
-    for (const char* text : texts)
-        list.append(QString::fromUtf8(text));
-    return list;
+    Input input = Input::fromMemory(csv, "output");
+    CsvReader reader(input, delimiter);
+    std::vector<std::vector<std::string>> rows;
+    while (reader.next()) {
+        rows.emplace_back();
+        for (std::size_t i = 0; i < reader.size(); ++i)
+            rows.back().emplace_back(reader.field(i));
+    }
+    EXPECT_EQ(reader.fatal(), "");
+    return rows;
 }
 
-TEST(CalcSingleReading, JsonIsOneObjectOfModelInputsAndResults)
+std::string cell(
+    const std::vector<std::vector<std::string>>& rows, std::size_t row, const std::string& column)
 {
-    const CalcRun r = run(args({ "airport", "--dry-bulb", "30", "--rh", "50", "--hour", "12 Noon",
-        "--sky", "Sunny", "--sport", "Football", "--json" }));
-    ASSERT_EQ(r.status, kExitSuccess) << r.err.toStdString();
-    EXPECT_TRUE(r.err.isEmpty());
+    const auto& header = rows.at(0);
+    for (std::size_t c = 0; c < header.size(); ++c) {
+        if (header[c] == column)
+            return rows.at(row).at(c);
+    }
+    ADD_FAILURE() << "no column " << column;
+    return {};
+}
 
+QJsonObject jsonObject(const std::string& text)
+{
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(r.out.toUtf8(), &error);
-    ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
-    ASSERT_TRUE(document.isObject());
-    const QJsonObject object = document.object();
-    EXPECT_EQ(object.keys(), args({ "inputs", "model", "results" }));
-    EXPECT_EQ(object.value(QStringLiteral("model")).toString(), QStringLiteral("airport"));
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
+    EXPECT_TRUE(document.isObject()) << text;
+    return document.object();
+}
 
-    const QJsonObject inputs = object.value(QStringLiteral("inputs")).toObject();
-    EXPECT_EQ(inputs.value(QStringLiteral("hour")).toString(), QStringLiteral("12 Noon"));
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+const std::string kAirportHeader = "dry-bulb,rh,hour,sky,sport\n";
+const std::string kGoodRow = "30,50,12 Noon,Sunny,Football\n";
+
+// ---- one reading ------------------------------------------------------------------------------
+
+// One reading's results are the texts the screens show; a batch's JSON lines give numbers.
+TEST(CalcSingleReading, JsonHasModelInputsAsGivenAndResultsAsShown)
+{
+    const CalcRun r = run({ "airport", "--dry-bulb", " 30", "--rh", "50", "--hour", "12 Noon",
+        "--sky", "Sunny", "--sport", "Football", "--json" });
+    ASSERT_EQ(r.status, kExitSuccess) << r.err;
+    EXPECT_EQ(r.err, "");
+    const QJsonObject object = jsonObject(r.out);
+    EXPECT_EQ(object.value(QLatin1String("model")).toString().toStdString(), "airport");
+    const QJsonObject inputs = object.value(QLatin1String("inputs")).toObject();
     EXPECT_EQ(inputs.size(), 5);
+    EXPECT_EQ(inputs.value(QLatin1String("dry-bulb")).toString().toStdString(), " 30");
+    const QJsonObject results = object.value(QLatin1String("results")).toObject();
+    EXPECT_EQ(results.size(), 12);
+    EXPECT_EQ(results.value(QLatin1String("wbgt-c")).toString().toStdString(), "29");
+    EXPECT_EQ(results.value(QLatin1String("adj-dry-bulb-c")).toString().toStdString(), "32.1");
+    EXPECT_EQ(results.value(QLatin1String("guidance")).toString().toStdString(),
+        "FootballModeratelyHigh.rtf");
+}
 
-    // Every result is there, as the text the screen shows without its leading blank.
-    const QJsonObject results = object.value(QStringLiteral("results")).toObject();
-    const QStringList names = findModel(QStringLiteral("airport"))->resultNames(true);
-    EXPECT_EQ(results.size(), names.size());
-    for (const QString& name : names)
-        EXPECT_TRUE(results.value(name).isString()) << name.toStdString();
-    EXPECT_EQ(results.value(QStringLiteral("wbgt-c")).toString(), QStringLiteral("29"));
-    EXPECT_EQ(results.value(QStringLiteral("guidance")).toString(),
-        QStringLiteral("FootballModeratelyHigh.rtf"));
+// The longest choice is wider than the value column: blanks still part it from its description.
+TEST(CalcSingleReading, TableColumnsNeverRunTogether)
+{
+    const CalcRun r = run({ "event-risk", "--wbgt", "<23°C", "--duration", "<30", "--intensity",
+        "Easy pace throughout", "--acclimatization", "Used to hot weather conditions", "--ability",
+        "Elite fitness levels", "--age", "18 to 30", "--drinks", "<15", "--time", "Before 9 am",
+        "--surface", "Water", "--venue", "Indoor air conditioning", "--medical",
+        "Extreme: Flu,Diarrhea,Drugs,Alcohol, *" });
+    ASSERT_EQ(r.status, kExitSuccess) << r.err;
+    EXPECT_TRUE(contains(r.out, "Alcohol, *  11. Other risky")) << r.out;
+    // Aligned by characters, not bytes: "°" is one.
+    EXPECT_TRUE(contains(r.out, "<23°C" + std::string(35, ' ') + "1. Wet bulb")) << r.out;
 }
 
 TEST(CalcSingleReading, TableShowsEachInputAndResultOnItsLine)
 {
-    const CalcRun r
-        = run(args({ "sling", "--dry-bulb", "30", "--wet-bulb", "22", "--sky", "Sunny" }));
-    ASSERT_EQ(r.status, kExitSuccess) << r.err.toStdString();
-    const QStringList lines = r.out.split(QLatin1Char('\n'));
-    const auto line = [&](const char* start) {
-        for (const QString& l : lines) {
-            if (l.startsWith(QString::fromUtf8(start)))
-                return l.simplified();
-        }
-        return QString();
-    };
-    EXPECT_EQ(line("  sky "), QStringLiteral("sky Sunny cloud cover at the field"));
-    EXPECT_EQ(line("  rh "), QStringLiteral("rh 50 relative humidity, %"));
-    EXPECT_EQ(line("  wbgt-c "), QStringLiteral("wbgt-c 28.3 playing-field WBGT, °C"));
-    EXPECT_FALSE(r.out.contains(QStringLiteral("guidance")));
+    const CalcRun r = run({ "sling", "--dry-bulb", "30", "--wet-bulb", "22", "--sky", "Sunny" });
+    ASSERT_EQ(r.status, kExitSuccess) << r.err;
+    EXPECT_TRUE(contains(r.out, "\n  sky               Sunny  cloud cover at the field\n"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "\n  wbgt-c            28.3   playing-field WBGT, °C\n")) << r.out;
+    EXPECT_FALSE(contains(r.out, "guidance"));
 }
 
 // A leading minus is a value, not an option.
 TEST(CalcSingleReading, NegativeReadingsAreValues)
 {
-    const CalcRun r = run(args({ "dew-point", "--dry-bulb", "-5", "--dew-point=-10", "--hour",
-        "7 pm", "--sky", "Black Overcast", "--json" }));
-    ASSERT_EQ(r.status, kExitSuccess) << r.err.toStdString();
-    const QJsonObject results = QJsonDocument::fromJson(r.out.toUtf8())
-                                    .object()
-                                    .value(QStringLiteral("results"))
-                                    .toObject();
-    EXPECT_EQ(results.value(QStringLiteral("wet-bulb-c")).toString(), QStringLiteral("-6.1"));
-    EXPECT_EQ(results.value(QStringLiteral("wbgt-c")).toString(), QStringLiteral("-6.4"));
+    const CalcRun r = run({ "dew-point", "--dry-bulb", "-5", "--dew-point=-10", "--hour", "7 pm",
+        "--sky", "Black Overcast", "--json" });
+    ASSERT_EQ(r.status, kExitSuccess) << r.err;
+    const QJsonObject results = jsonObject(r.out).value(QLatin1String("results")).toObject();
+    EXPECT_EQ(results.value(QLatin1String("wet-bulb-c")).toString().toStdString(), "-6.1");
+    EXPECT_EQ(results.value(QLatin1String("wbgt-c")).toString().toStdString(), "-6.4");
 }
 
-TEST(CalcSingleReading, RefusedReadingPrintsOnlyAMessage)
+struct RefusedCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* message;
+};
+
+class RefusedReadings : public ::testing::TestWithParam<RefusedCase> { };
+
+TEST_P(RefusedReadings, PrintOnlyAMessageAndExitOne)
 {
-    const CalcRun r = run(args({ "airport", "--dry-bulb", "30", "--rh", "0", "--hour", "12 Noon",
-        "--sky", "Sunny", "--json" }));
+    const CalcRun r = run(GetParam().arguments);
     EXPECT_EQ(r.status, kExitRefused);
-    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
-    EXPECT_EQ(
-        r.err, QStringLiteral("pyrelle-calc: --rh: Relative Humidity must be greater than 0\n"));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, std::string("pyrelle-calc: ") + GetParam().message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Calc, RefusedReadings,
+    ::testing::Values(RefusedCase { "OutsideTheModel",
+                          { "airport", "--dry-bulb", "30", "--rh", "0", "--hour", "12 Noon",
+                              "--sky", "Sunny", "--json" },
+                          "--rh: Relative Humidity must be greater than 0" },
+        // Once read as 1000 °C, giving a WBGT of 895.6 °C.
+        RefusedCase { "Exponent",
+            { "airport", "--dry-bulb", "1e3", "--rh", "50", "--hour", "12 Noon", "--sky", "Sunny" },
+            "--dry-bulb: \"1e3\" is not a number (an optional minus, digits and an optional "
+            "decimal point: 30, -5, 22.5)" },
+        RefusedCase { "Missing", { "sling", "--dry-bulb", "30", "--sky", "Sunny" },
+            "--wet-bulb: missing (Please Enter Wet Bulb Temp)" },
+        RefusedCase { "BothTemperatures",
+            { "event-risk", "--wbgt", "<23°C", "--air-temp", "<24°C" },
+            "--wbgt, --air-temp: give the WBGT or the air temperature, not both" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Blanks around a value are ignored here as they are in a CSV field.
+TEST(CalcSingleReading, BlanksAroundValuesAreIgnored)
+{
+    const CalcRun r = run({ "airport", "--dry-bulb", " 30 ", "--rh", "\t50", "--hour", " 12 Noon ",
+        "--sky", "Sunny ", "--json" });
+    ASSERT_EQ(r.status, kExitSuccess) << r.err;
+    EXPECT_EQ(jsonObject(r.out)
+                  .value(QLatin1String("results"))
+                  .toObject()
+                  .value(QLatin1String("wbgt-c"))
+                  .toString()
+                  .toStdString(),
+        "29");
 }
 
 struct UsageCase {
     const char* name;
-    QStringList arguments;
+    std::vector<std::string> arguments;
     const char* message; // part of the message
 };
 
@@ -139,146 +209,397 @@ class UsageErrors : public ::testing::TestWithParam<UsageCase> { };
 TEST_P(UsageErrors, StopWithStatusTwoAndNoOutput)
 {
     const UsageCase& c = GetParam();
-    const CalcRun r = run(c.arguments);
+    const CalcRun r = run(c.arguments, kAirportHeader + kGoodRow);
     EXPECT_EQ(r.status, kExitUsage);
-    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
-    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(contains(r.err, c.message)) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Calc, UsageErrors,
     ::testing::Values(UsageCase { "NoModel", {}, "no model given; use one of airport, sling," },
-        UsageCase { "UnknownModel", args({ "wbgt" }), "unknown model \"wbgt\"" },
-        UsageCase { "OptionOfAnotherModel", args({ "airport", "--wet-bulb", "22" }),
+        UsageCase { "UnknownModel", { "wbgt" }, "unknown model \"wbgt\"" },
+        UsageCase { "OptionOfAnotherModel", { "airport", "--wet-bulb", "22" },
             "airport takes no --wet-bulb; its options are --dry-bulb, --rh, --hour, --sky, "
             "--sport" },
-        UsageCase { "UnknownOption", args({ "airport", "--humidity", "50" }), "humidity" },
-        UsageCase { "UnquotedHour", args({ "airport", "--hour", "12", "Noon" }),
-            "unexpected argument \"Noon\"" },
-        UsageCase { "OptionTwice", args({ "airport", "--rh", "50", "--rh", "60" }),
+        UsageCase {
+            "UnknownOption", { "airport", "--humidity", "50" }, "unknown option \"--humidity\"" },
+        UsageCase {
+            "UnquotedHour", { "airport", "--hour", "12", "Noon" }, "unexpected argument \"Noon\"" },
+        UsageCase { "OptionTwice", { "airport", "--rh", "50", "--rh", "60" },
             "--rh is given more than once" },
-        UsageCase { "ReadingWithCsv", args({ "airport", "--csv", "-", "--dry-bulb", "30" }),
+        UsageCase { "OptionWithoutValue", { "airport", "--rh" }, "--rh needs a value" },
+        UsageCase { "ReadingWithCsv", { "airport", "--csv", "-", "--dry-bulb", "30" },
             "--dry-bulb cannot be combined with --csv" },
-        UsageCase { "JsonWithCsv", args({ "airport", "--csv", "-", "--json" }),
-            "--json prints one reading" },
-        UsageCase { "MissingFile", args({ "airport", "--csv", "/nonexistent/readings.csv" }),
-            "cannot read /nonexistent/readings.csv" }),
+        UsageCase { "JsonWithCsv", { "airport", "--csv", "-", "--json" }, "--format jsonl" },
+        UsageCase { "FormatWithoutCsv", { "airport", "--format", "jsonl" },
+            "--format applies to a --csv batch" },
+        UsageCase { "UnknownFormat", { "airport", "--csv", "-", "--format", "xml" },
+            "--format \"xml\" is not csv or jsonl" },
+        UsageCase { "LongDelimiter", { "airport", "--csv", "-", "--delimiter", ";;" },
+            "--delimiter \";;\" is not one character" },
+        UsageCase { "QuoteDelimiter", { "airport", "--csv", "-", "--delimiter", "\"" },
+            "is not one character" },
+        UsageCase { "MissingFile", { "airport", "--csv", "/nonexistent/readings.csv" },
+            "cannot read /nonexistent/readings.csv: No such file or directory" },
+        UsageCase {
+            "DirectoryForCsv", { "airport", "--csv", "/" }, "cannot read /: Is a directory" }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- batches ----------------------------------------------------------------------------------
 
 TEST(CalcBatch, BadRowLeavesTheOthersAndFailsTheRun)
 {
     const CalcRun r = batch("airport",
-        "dry-bulb,rh,hour,sky,sport\n"
-        "30,50,12 Noon,Sunny,Football\n"
-        "30,abc,12 Noon,Sunny,Football\n"
-        "20,80,7 am,Black Overcast,Soccer\n");
+        kAirportHeader + kGoodRow
+            + "30,abc,12 Noon,Sunny,Football\n20,80,7 am,Black Overcast,Soccer\n");
     EXPECT_EQ(r.status, kExitRefused);
     EXPECT_EQ(r.err,
-        QStringLiteral(
-            "pyrelle-calc: readings.csv: row 2 (line 3), rh: \"abc\" is not a number\n"));
+        "pyrelle-calc: standard input: row 2 (line 3), rh: \"abc\" is not a number (an optional "
+        "minus, digits and an optional decimal point: 30, -5, 22.5)\n");
+    const auto rows = rowsOf(r.out);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].back(), "error");
+    EXPECT_EQ(cell(rows, 1, "wbgt-c"), "29");
+    EXPECT_EQ(cell(rows, 1, "guidance"), "FootballModeratelyHigh.rtf");
+    EXPECT_EQ(cell(rows, 1, "error"), "");
+    EXPECT_EQ(cell(rows, 2, "rh"), "abc");
+    EXPECT_EQ(cell(rows, 2, "wbgt-c"), "");
+    EXPECT_EQ(cell(rows, 2, "guidance"), "");
+    EXPECT_EQ(cell(rows, 2, "error").rfind("rh: \"abc\" is not a number", 0), 0u);
+    EXPECT_EQ(cell(rows, 3, "wbgt-c"), "17.4");
+    EXPECT_EQ(cell(rows, 3, "guidance"), "SoccerLow.rtf");
+}
 
-    const auto read = readCsv(r.out.toUtf8());
-    ASSERT_TRUE(read.ok) << read.error.toStdString();
-    const QStringList& header = read.table.header.fields;
-    EXPECT_EQ(header.mid(0, 5), args({ "dry-bulb", "rh", "hour", "sky", "sport" }));
-    EXPECT_EQ(header.last(), QStringLiteral("error"));
-    ASSERT_EQ(read.table.rows.size(), 3);
-    const auto cell = [&](int row, const char* column) {
-        return read.table.rows[row].fields.value(header.indexOf(QString::fromUtf8(column)));
-    };
-    EXPECT_EQ(cell(0, "wbgt-c"), QStringLiteral("29"));
-    EXPECT_EQ(cell(0, "guidance"), QStringLiteral("FootballModeratelyHigh.rtf"));
-    EXPECT_EQ(cell(0, "error"), QString());
-    EXPECT_EQ(cell(1, "rh"), QStringLiteral("abc"));
-    EXPECT_EQ(cell(1, "wbgt-c"), QString());
-    EXPECT_EQ(cell(1, "guidance"), QString());
-    EXPECT_EQ(cell(1, "error"), QStringLiteral("rh: \"abc\" is not a number"));
-    EXPECT_EQ(cell(2, "wbgt-c"), QStringLiteral("17.4"));
-    EXPECT_EQ(cell(2, "guidance"), QStringLiteral("SoccerLow.rtf"));
+struct BadRowCase {
+    const char* name;
+    std::string row; // between two good rows
+    int status;
+    std::string error; // the bad row's error starts with this; empty: the row is calculated
+    std::vector<std::string> echoed; // the bad row's input columns in the output
+};
+
+class BadRows : public ::testing::TestWithParam<BadRowCase> { };
+
+TEST_P(BadRows, KeepTheGoodRowsAndEchoTheInput)
+{
+    const BadRowCase& c = GetParam();
+    const CalcRun r = batch("airport", kAirportHeader + kGoodRow + c.row + kGoodRow);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    const auto rows = rowsOf(r.out);
+    ASSERT_EQ(rows.size(), 4u) << r.out;
+    for (std::size_t row : { 1u, 3u }) {
+        EXPECT_EQ(cell(rows, row, "wbgt-c"), "29");
+        EXPECT_EQ(cell(rows, row, "error"), "");
+    }
+    EXPECT_EQ(std::vector<std::string>(rows[2].begin(), rows[2].begin() + 5), c.echoed);
+    const std::string error = cell(rows, 2, "error");
+    if (c.error.empty()) {
+        EXPECT_EQ(error, "");
+        EXPECT_NE(cell(rows, 2, "wbgt-c"), "");
+        return;
+    }
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    EXPECT_EQ(cell(rows, 2, "wbgt-c"), "");
+    // A message quotes at most a short part of a value.
+    EXPECT_LT(error.size(), 400u);
+    EXPECT_LT(r.err.size(), 500u);
+    EXPECT_EQ(r.err.find('\0'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calc, BadRows,
+    ::testing::Values(
+        BadRowCase { "ShortRow", "31,45\n", kExitRefused,
+            "the row has 2 fields where the header has 5", { "31", "45", "", "", "" } },
+        BadRowCase { "LongRow", "31,45,1 pm,Sunny,Soccer,extra\n", kExitRefused,
+            "the row has 6 fields where the header has 5",
+            { "31", "45", "1 pm", "Sunny", "Soccer" } },
+        BadRowCase { "StrayQuote", "31,4\"5,1 pm,Sunny,Soccer\n", kExitRefused,
+            "rh: a quote inside an unquoted field", { "31", "4\"5", "1 pm", "Sunny", "Soccer" } },
+        BadRowCase { "TextAfterClosingQuote", "\"31\"x,45,1 pm,Sunny,Soccer\n", kExitRefused,
+            "dry-bulb: a quote inside an unquoted field, or text after a closing quote",
+            { "31x", "45", "1 pm", "Sunny", "Soccer" } },
+        BadRowCase { "FieldOver64KiB", "31,45,1 pm," + std::string(70000, 'S') + ",Soccer\n",
+            kExitRefused, "sky: a field longer than 64 KiB (70000 bytes)",
+            { "31", "45", "1 pm", "", "Soccer" } },
+        BadRowCase { "LongValueUnderTheLimit",
+            "31," + std::string(60000, 'x') + ",1 pm,Sunny,Soccer\n", kExitRefused, "rh: \"xxxx",
+            { "31", std::string(60000, 'x'), "1 pm", "Sunny", "Soccer" } },
+        BadRowCase { "NulBytes",
+            std::string("31,4\0"
+                        "5,1 pm,Sunny,Soccer\n",
+                25),
+            kExitRefused, "rh: \"4\\05\" is not a number",
+            { "31",
+                std::string("4\0"
+                            "5",
+                    3),
+                "1 pm", "Sunny", "Soccer" } },
+        BadRowCase { "InvalidUtf8", "31,45,1 pm,Sunny\xff,Soccer\n", kExitRefused,
+            "sky: \"Sunny\\xFF\" is not a cloud cover",
+            { "31", "45", "1 pm", "Sunny\xff", "Soccer" } },
+        BadRowCase { "Exponent", "3.1e1,45,1 pm,Sunny,Soccer\n", kExitRefused,
+            "dry-bulb: \"3.1e1\" is not a number", { "3.1e1", "45", "1 pm", "Sunny", "Soccer" } },
+        BadRowCase { "RawLineBreakInAQuotedValue", "31,\"4\n5\",1 pm,Sunny,Soccer\n", kExitRefused,
+            "rh: \"4\\n5\" is not a number", { "31", "4\n5", "1 pm", "Sunny", "Soccer" } },
+        // Blanks around numbers and names are ignored, and echoed as they were given.
+        BadRowCase { "BlanksAroundValues", " 31 ,\t45, 1 pm ,Sunny , Soccer\n", kExitSuccess, "",
+            { " 31 ", "\t45", " 1 pm ", "Sunny ", " Soccer" } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CalcBatch, UnbalancedQuoteAtTheEndStopsAfterTheRowsBeforeIt)
+{
+    const CalcRun r = batch(
+        "airport", kAirportHeader + kGoodRow + kGoodRow + "31,\"45,1 pm,Sunny\n" + kGoodRow);
+    EXPECT_EQ(r.status, kExitUsage);
+    const auto rows = rowsOf(r.out);
+    ASSERT_EQ(rows.size(), 3u) << r.out;
+    EXPECT_EQ(cell(rows, 2, "wbgt-c"), "29");
+    EXPECT_TRUE(contains(r.err, "standard input: line 4: a quoted field is never closed")) << r.err;
+}
+
+// /dev/zero, or any input without line breaks, stops at the row limit.
+TEST(CalcBatch, RowWithoutEndStopsAtTheLimit)
+{
+    const CalcRun r = batch("airport", kAirportHeader + kGoodRow + std::string(1100 * 1024, '\0'));
+    EXPECT_EQ(r.status, kExitUsage);
+    EXPECT_EQ(rowsOf(r.out).size(), 2u);
+    EXPECT_TRUE(contains(r.err, "line 3: a row longer than 1 MiB")) << r.err;
+}
+
+struct HeaderCase {
+    const char* name;
+    std::string csv;
+    const char* message; // part of the message
+};
+
+class BadHeaders : public ::testing::TestWithParam<HeaderCase> { };
+
+TEST_P(BadHeaders, StopBeforeAnyOutput)
+{
+    const HeaderCase& c = GetParam();
+    const CalcRun r = batch("airport", c.csv);
+    EXPECT_EQ(r.status, kExitUsage);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("pyrelle-calc: standard input: ", 0), 0u) << r.err;
+    EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Calc, BadHeaders,
+    ::testing::Values(HeaderCase { "Empty", "", "no header row" },
+        HeaderCase { "OnlyBlankLines", "\n \r\n", "no header row" },
+        HeaderCase { "DataWhereTheHeaderShouldBe", "30,50,12 Noon,Sunny\n",
+            "line 1: no column is an input of airport; its columns are dry-bulb, rh, hour, sky, "
+            "sport (the first row must be a header naming the columns)" },
+        HeaderCase { "MisspeltRequiredColumn", "dry-bulb,humidity,hour,sky\n30,50,12 Noon,Sunny\n",
+            "line 1: no column rh; airport needs dry-bulb, rh, hour, sky" },
+        HeaderCase { "RepeatedColumn", "dry-bulb,rh,rh,hour,sky\n30,50,60,1 pm,Sunny\n",
+            "line 1: column \"rh\" appears twice" },
+        HeaderCase { "RepeatedColumnWithBlanks", "dry-bulb,rh, rh ,hour,sky\n",
+            "line 1: column \"rh\" appears twice" },
+        HeaderCase { "QuoteInAName", "dry-bulb,r\"h,hour,sky\n", "quote inside an unquoted name" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CalcBatch, OtherColumnsPassThroughWithOneWarning)
+{
+    const CalcRun r = batch("airport",
+        "id,dry-bulb,rh,hour,sky,notes\n7,30,50,12 Noon,Sunny,\"hot, dry\"\n8,30,50,12 "
+        "Noon,Sunny,\n");
+    EXPECT_EQ(r.status, kExitSuccess) << r.err;
+    EXPECT_EQ(r.err,
+        "pyrelle-calc: standard input: columns \"id\", \"notes\" are not inputs of airport; passed "
+        "through unchanged\n");
+    const auto rows = rowsOf(r.out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(rows[0].begin(), rows[0].begin() + 7),
+        (std::vector<std::string> {
+            "id", "dry-bulb", "rh", "hour", "sky", "notes", "wet-bulb-c" }));
+    EXPECT_EQ(cell(rows, 1, "id"), "7");
+    EXPECT_EQ(cell(rows, 1, "notes"), "hot, dry");
+    EXPECT_EQ(cell(rows, 1, "wbgt-c"), "29");
+    EXPECT_EQ(cell(rows, 2, "id"), "8");
 }
 
 // A sport column with an empty cell gives that row no guidance, and no error.
 TEST(CalcBatch, EmptySportCellGivesEmptyGuidance)
 {
     const CalcRun r = batch("sling", "dry-bulb,wet-bulb,sky,sport\n30,22,Sunny,\n");
-    EXPECT_EQ(r.status, kExitSuccess) << r.err.toStdString();
+    EXPECT_EQ(r.status, kExitSuccess) << r.err;
     EXPECT_EQ(r.out,
-        QStringLiteral("dry-bulb,wet-bulb,sky,sport,rh,dry-bulb-plus-rh,wbgt-c,wbgt-f,dry-bulb-f,"
-                       "wet-bulb-f,wbgt-risk,wb-hazard,max-hazard,guidance,error\n"
-                       "30,22,Sunny,,50,80,28.3,83,86,71.6,1,1,1,,\n"));
+        "dry-bulb,wet-bulb,sky,sport,rh,dry-bulb-plus-rh,wbgt-c,wbgt-f,dry-bulb-f,wet-bulb-f,"
+        "wbgt-risk,wb-hazard,max-hazard,guidance,error\n30,22,Sunny,,50,80,28.3,83,86,71.6,1,1,1,,"
+        "\n");
 }
 
-struct MalformedCase {
-    const char* name;
-    QByteArray csv;
-    const char* message; // part of the message
-};
-
-class MalformedBatches : public ::testing::TestWithParam<MalformedCase> { };
-
-TEST_P(MalformedBatches, StopBeforeAnyOutput)
+TEST(CalcBatch, JsonLinesHaveNumbersNullsAndErrors)
 {
-    const MalformedCase& c = GetParam();
-    const CalcRun r = batch("airport", c.csv);
-    EXPECT_EQ(r.status, kExitUsage);
-    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
-    EXPECT_TRUE(r.err.startsWith(QStringLiteral("pyrelle-calc: readings.csv: ")));
-    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+    const CalcRun r = batch("airport",
+        "id,dry-bulb,rh,hour,sky,sport\nA,30,50,12 Noon,Sunny,Football\nB,30,abc,12 Noon,Sunny,\n",
+        { "--format", "jsonl" });
+    EXPECT_EQ(r.status, kExitRefused);
+    std::istringstream lines(r.out);
+    std::vector<QJsonObject> objects;
+    for (std::string line; std::getline(lines, line);)
+        objects.push_back(jsonObject(line));
+    ASSERT_EQ(objects.size(), 2u) << r.out;
+    EXPECT_EQ(objects[0].value(QLatin1String("id")).toString().toStdString(), "A");
+    EXPECT_EQ(objects[0].value(QLatin1String("dry-bulb")).toString().toStdString(), "30");
+    EXPECT_EQ(objects[0].value(QLatin1String("wbgt-c")).toDouble(), 29);
+    EXPECT_EQ(objects[0].value(QLatin1String("guidance")).toString().toStdString(),
+        "FootballModeratelyHigh.rtf");
+    EXPECT_TRUE(objects[0].value(QLatin1String("error")).isNull());
+    EXPECT_EQ(objects[1].value(QLatin1String("rh")).toString().toStdString(), "abc");
+    EXPECT_TRUE(objects[1].value(QLatin1String("wbgt-c")).isNull());
+    EXPECT_TRUE(objects[1].value(QLatin1String("guidance")).isNull());
+    EXPECT_TRUE(objects[1]
+                    .value(QLatin1String("error"))
+                    .toString()
+                    .toStdString()
+                    .rfind("rh: \"abc\" is not a number", 0)
+        == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Calc, MalformedBatches,
-    ::testing::Values(MalformedCase { "Empty", "", "no header row" },
-        MalformedCase { "DataWhereTheHeaderShouldBe", "30,50,12 Noon,Sunny\n",
-            "unknown column \"30\" for airport; its columns are dry-bulb, rh, hour, sky, sport "
-            "(the first row must be a header naming the columns)" },
-        MalformedCase {
-            "UnknownColumn", "dry-bulb,humidity\n30,50\n", "line 1: unknown column \"humidity\"" },
-        MalformedCase { "ColumnOfAnotherModel", "dry-bulb,wet-bulb\n30,22\n",
-            "unknown column \"wet-bulb\" for airport" },
-        MalformedCase {
-            "RepeatedColumn", "dry-bulb,rh,rh\n30,50,60\n", "line 1: column \"rh\" appears twice" },
-        // The good first row is not written: the whole file is checked first.
-        MalformedCase { "UnbalancedQuoteAfterAGoodRow",
-            "dry-bulb,rh,hour,sky\n30,50,12 Noon,Sunny\n31,\"45,1 pm,Sunny\n",
-            "line 3: a quoted field is never closed" },
-        MalformedCase { "ShortRow", "dry-bulb,rh,hour,sky\n30,50,12 Noon,Sunny\n31,45\n",
-            "line 3: the row has 2 fields where the header has 4" }),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(CalcBatch, ReadsStandardInput)
+// JSON numbers need the "0" that the screens leave out (".5"); an empty result is null.
+TEST(CalcBatch, JsonLinesNumbersAreValidJson)
 {
-    const CalcRun r = run(args({ "nws-heat-index", "--csv", "-" }), "dry-bulb,rh\n30,50\n35,40\n");
-    EXPECT_EQ(r.status, kExitSuccess) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("dry-bulb,rh,heat-index-c,error\n30,50,31,\n35,40,37.2,\n"));
+    const CalcRun r = batch("dew-point", "dry-bulb,dew-point,hour,sky\n0,0,7 am,Partly Cloudy\n",
+        { "--format", "jsonl" });
+    ASSERT_EQ(r.status, kExitSuccess) << r.err;
+    EXPECT_EQ(r.out,
+        "{\"dry-bulb\":\"0\",\"dew-point\":\"0\",\"hour\":\"7 am\",\"sky\":\"Partly Cloudy\","
+        "\"wet-bulb-c\":0.6,\"wbgt-c\":0.3,\"error\":null}\n");
+    const CalcRun medical = batch("event-risk",
+        "wbgt,duration,intensity,acclimatization,ability,age,drinks,time,surface,venue,medical\n"
+        "<23°C,<30,Easy pace throughout,Used to hot weather conditions,Elite fitness levels,18 to "
+        "30,<15,Before 9 am,Water,Indoor air conditioning,\"High: Asthma, Diabetes, Pregnancy, "
+        "*\"\n",
+        { "--format", "jsonl" });
+    ASSERT_EQ(medical.status, kExitSuccess) << medical.err;
+    const QJsonObject object = jsonObject(medical.out);
+    EXPECT_EQ(object.value(QLatin1String("wbgt-points")).toDouble(), 2);
+    EXPECT_TRUE(object.value(QLatin1String("total")).isNull());
+    EXPECT_EQ(object.value(QLatin1String("medical-points")).toString().toStdString(), "X");
 }
 
-TEST(CalcBatch, MessagesNameStandardInput)
+// Semicolon exports (where the comma is the decimal separator) come back with semicolons.
+TEST(CalcBatch, DelimiterServesInputAndOutput)
 {
-    const CalcRun r = run(args({ "nws-heat-index", "--csv", "-" }), "dry-bulb,rh\n30,\n");
+    const CalcRun r = batch(
+        "nws-heat-index", "dry-bulb;rh;note\n30;50;a,b\n30,5;50;\n", { "--delimiter", ";" });
+    EXPECT_EQ(r.status, kExitRefused);
+    const auto rows = rowsOf(r.out, ';');
+    ASSERT_EQ(rows.size(), 3u) << r.out;
+    EXPECT_EQ(cell(rows, 1, "heat-index-c"), "31");
+    EXPECT_EQ(cell(rows, 1, "note"), "a,b");
+    EXPECT_EQ(cell(rows, 2, "dry-bulb"), "30,5");
+    EXPECT_EQ(cell(rows, 2, "error").rfind("dry-bulb: \"30,5\" is not a number", 0), 0u);
+}
+
+TEST(CalcBatch, HeaderOnlyWritesTheHeader)
+{
+    const CalcRun r = batch("nws-heat-index", "dry-bulb,rh\n");
+    EXPECT_EQ(r.status, kExitSuccess) << r.err;
+    EXPECT_EQ(r.out, "dry-bulb,rh,heat-index-c,error\n");
+}
+
+TEST(CalcBatch, MessagesNameTheRowAndLine)
+{
+    const CalcRun r = batch("nws-heat-index", "dry-bulb,rh\n\n30,\n");
     EXPECT_EQ(r.status, kExitRefused);
     EXPECT_EQ(r.err,
-        QStringLiteral("pyrelle-calc: standard input: row 1 (line 2), rh: missing (Please Enter "
-                       "Relative Humidity)\n"));
+        "pyrelle-calc: standard input: row 1 (line 3), rh: missing (Please Enter Relative "
+        "Humidity)\n");
 }
+
+// ---- -o FILE ----------------------------------------------------------------------------------
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST(CalcOutputFile, ReceivesTheResults)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("out.csv")).toStdString();
+    const CalcRun r = run({ "nws-heat-index", "--csv", "-", "-o", path }, "dry-bulb,rh\n30,50\n");
+    EXPECT_EQ(r.status, kExitSuccess) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(fileText(path), "dry-bulb,rh,heat-index-c,error\n30,50,31,\n");
+}
+
+// A run that writes nothing leaves what was in the file.
+TEST(CalcOutputFile, IsLeftAsItWasWhenNothingIsWritten)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("out.csv")).toStdString();
+    std::ofstream(path) << "precious\n";
+    for (const auto& arguments : std::vector<std::vector<std::string>> {
+             { "nws-heat-index", "--csv", "-", "--output", path },
+             { "nws-heat-index", "--dry-bulb", "30", "-o", path } }) {
+        const CalcRun r = run(arguments, "dry-bulb,humidity\n30,50\n");
+        EXPECT_NE(r.status, kExitSuccess);
+        EXPECT_EQ(fileText(path), "precious\n");
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "a temporary file was left";
+}
+
+// ---- help -------------------------------------------------------------------------------------
 
 // The help is built from the engine's own lists, so every name a user may give is in it.
 TEST(CalcHelp, ListsModelsInputsAndEveryValidName)
 {
-    const CalcRun r = run(args({ "--help" }));
+    const CalcRun r = run({ "--help" });
     EXPECT_EQ(r.status, kExitSuccess);
-    EXPECT_TRUE(r.err.isEmpty());
+    EXPECT_EQ(r.err, "");
     for (const ModelSpec& model : modelSpecs()) {
-        EXPECT_TRUE(r.out.contains(QStringLiteral("\n  ") + model.name + QLatin1Char(' ')))
-            << model.name.toStdString();
+        EXPECT_TRUE(contains(r.out, "\n  " + std::string(model.name) + ' ')) << model.name;
         for (const InputSpec& input : model.inputs)
-            EXPECT_TRUE(r.out.contains(QStringLiteral("--") + input.name));
+            EXPECT_TRUE(contains(r.out, "--" + std::string(input.name))) << input.name;
     }
-    QStringList names = hourNames() + skyNames() + sportNames();
-    for (const InputSpec& input : findModel(QStringLiteral("event-risk"))->inputs)
-        names += riskChoiceTexts(input.factor);
-    for (const QString& name : names) {
-        EXPECT_TRUE(r.out.contains(QLatin1Char('"') + name + QLatin1Char('"')))
-            << name.toStdString();
+    std::vector<std::string_view> names;
+    for (const auto& entry : pyrelle::kTimesOfDay)
+        names.push_back(entry.name);
+    for (const auto& entry : pyrelle::kSkyConditions)
+        names.push_back(entry.name);
+    for (const auto& entry : pyrelle::kSports)
+        names.push_back(entry.caption);
+    for (const InputSpec& input : findModel("event-risk")->inputs) {
+        for (const auto& choice : pyrelle::RiskChoices(input.factor))
+            names.push_back(choice.text);
     }
+    for (std::string_view name : names)
+        EXPECT_TRUE(contains(r.out, "\"" + std::string(name) + "\"")) << name;
+}
+
+TEST(CalcHelp, StatesTheNumberGrammar)
+{
+    const CalcRun r = run({ "--help" });
+    EXPECT_TRUE(contains(
+        r.out, "A reading is an optional minus, then digits with at most one decimal point"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "(no\n  plus, no exponent, no nan or inf)")) << r.out;
+}
+
+TEST(CalcHelp, AfterAModelPrintsThatModelsPart)
+{
+    const CalcRun r = run({ "heat-index-wbgt", "--help" });
+    EXPECT_EQ(r.status, kExitSuccess);
+    EXPECT_TRUE(contains(r.out, "Usage: pyrelle-calc heat-index-wbgt ")) << r.out;
+    EXPECT_TRUE(contains(r.out, "--heat-index *")) << r.out;
+    EXPECT_TRUE(contains(r.out, "results: wbgt-f, wbgt-c")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\"Brilliant Sunshine\"")) << r.out;
+    EXPECT_TRUE(contains(r.out, "(heat-index,sky)")) << r.out;
+    for (const char* other : { "--dry-bulb", "event-risk", "\"12 Noon\"", "\"Football\"" })
+        EXPECT_FALSE(contains(r.out, other)) << other;
+}
+
+TEST(CalcHelp, LinesFitOneHundredColumns)
+{
+    const CalcRun r = run({ "--help" });
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(displayWidth(line), 100u) << line;
 }
 
 } // namespace

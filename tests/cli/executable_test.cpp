@@ -1,73 +1,150 @@
-// The real pyrelle-calc executable: exit status, standard output and standard error together.
+// The real pyrelle-calc executable: exit status, standard output and standard error together,
+// output that cannot be written, and the batch's memory bound.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <string>
 
 namespace {
 
 struct Result {
     int status = -1;
-    QString out;
-    QString err;
+    std::string out;
+    std::string err;
 };
 
-Result runCalc(const QStringList& arguments, const QByteArray& input = {})
+// Runs `program` with `arguments`; standard output goes to `outputFile` when one is given.
+Result runProgram(const QString& program, const QStringList& arguments,
+    const QByteArray& input = {}, const QString& outputFile = {})
 {
     QProcess process;
-    process.start(QStringLiteral(PYRELLE_CALC_EXE), arguments);
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
+    process.start(program, arguments);
     process.write(input);
     process.closeWriteChannel();
     Result result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return result;
     result.status = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
+    result.out = process.readAllStandardOutput().toStdString();
+    result.err = process.readAllStandardError().toStdString();
     return result;
 }
+
+const QString kCalc = QStringLiteral(PYRELLE_CALC_EXE);
 
 QString fixture(const char* name)
 {
     return QStringLiteral(PYRELLE_CALC_FIXTURES "/") + QString::fromUtf8(name);
 }
 
-TEST(CalcExecutable, BatchWithABadRowWritesEveryRowAndExitsOne)
+QStringList args(std::initializer_list<const char*> texts)
 {
-    const Result r = runCalc(
-        { QStringLiteral("airport"), QStringLiteral("--csv"), fixture("airport-batch.csv") });
-    EXPECT_EQ(r.status, 1);
-    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 4) << r.out.toStdString();
-    EXPECT_TRUE(lines[1].endsWith(
-        QStringLiteral(",29,70.7,72.9,89.8,84.3,2,1,2,FootballModeratelyHigh.rtf,")));
-    EXPECT_EQ(lines[2],
-        QStringLiteral(
-            "30,abc,12 Noon,Sunny,Football,,,,,,,,,,,,,\"rh: \"\"abc\"\" is not a number\""));
-    EXPECT_TRUE(lines[3].endsWith(QStringLiteral(",SoccerLow.rtf,")));
-    EXPECT_TRUE(r.err.contains(QStringLiteral("row 2 (line 3), rh:"))) << r.err.toStdString();
+    QStringList list;
+    for (const char* text : texts)
+        list.append(QString::fromUtf8(text));
+    return list;
 }
 
-TEST(CalcExecutable, MalformedCsvFilesWriteNothing)
+TEST(CalcExecutable, BatchWithABadRowWritesEveryRowAndExitsOne)
 {
-    for (const char* name :
-        { "empty.csv", "no-header.csv", "unknown-column.csv", "unbalanced-quote.csv" }) {
-        const Result r
-            = runCalc({ QStringLiteral("airport"), QStringLiteral("--csv"), fixture(name) });
-        EXPECT_EQ(r.status, 2) << name;
-        EXPECT_TRUE(r.out.isEmpty()) << name << ": " << r.out.toStdString();
-        EXPECT_TRUE(r.err.startsWith(QStringLiteral("pyrelle-calc: "))) << name;
-    }
+    const Result r = runProgram(kCalc,
+        QStringList {
+            QStringLiteral("airport"), QStringLiteral("--csv"), fixture("airport-batch.csv") });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(
+        r.out.find("\n30,abc,12 Noon,Sunny,Football,,,,,,,,,,,,,\"rh: \"\"abc\"\" is not a number"),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(",SoccerLow.rtf,\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("row 2 (line 3), rh:"), std::string::npos) << r.err;
 }
 
 TEST(CalcExecutable, ReadsCsvFromStandardInput)
 {
-    const Result r = runCalc(
-        { QStringLiteral("heat-index-wbgt"), QStringLiteral("--csv"), QStringLiteral("-") },
+    const Result r = runProgram(kCalc, args({ "heat-index-wbgt", "--csv", "-" }),
         "heat-index,sky\n40,Partly Cloudy\n35,Brilliant Sunshine\n");
-    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
-        QStringLiteral("heat-index,sky,wbgt-f,wbgt-c,error\n40,Partly Cloudy,90.7,32.6,\n"
-                       "35,Brilliant Sunshine,89.3,31.8,\n"));
+        "heat-index,sky,wbgt-f,wbgt-c,error\n40,Partly Cloudy,90.7,32.6,\n"
+        "35,Brilliant Sunshine,89.3,31.8,\n");
 }
+
+// Results that cannot be written are never lost silently: every output form says so and fails.
+TEST(CalcExecutable, FullDiskEndsWithAMessageAndStatusTwo)
+{
+    const QStringList runs[] = {
+        { QStringLiteral("airport"), QStringLiteral("--csv"), fixture("airport-batch.csv") },
+        args({ "airport", "--csv", "-", "--format", "jsonl" }),
+        args({ "nws-heat-index", "--dry-bulb", "30", "--rh", "50" }),
+        args({ "nws-heat-index", "--dry-bulb", "30", "--rh", "50", "--json" }),
+        args({ "--help" }),
+        args({ "airport", "--help" }),
+        args({ "--version" }),
+    };
+    for (const QStringList& arguments : runs) {
+        const Result r = runProgram(kCalc, arguments, "dry-bulb,rh,hour,sky\n30,50,1 pm,Sunny\n",
+            QStringLiteral("/dev/full"));
+        EXPECT_EQ(r.status, 2) << arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_NE(
+            r.err.find("pyrelle-calc: cannot write standard output: No space left on device\n"),
+            std::string::npos)
+            << r.err;
+    }
+}
+
+TEST(CalcExecutable, ClosedStandardOutputEndsWithAMessageAndStatusTwo)
+{
+    const Result r = runProgram(QStringLiteral("/bin/sh"),
+        QStringList { QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" >&-"), kCalc }
+            + args({ "nws-heat-index", "--dry-bulb", "30", "--rh", "50" }));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("pyrelle-calc: cannot write standard output: Bad file descriptor"),
+        std::string::npos)
+        << r.err;
+}
+
+#ifndef PYRELLE_SANITIZE
+// Memory does not grow with the rows: a batch far larger than the address space it is allowed
+// runs whole. (AddressSanitizer reserves terabytes of address space, so not under it.)
+TEST(CalcExecutable, LargeBatchRunsInBoundedMemory)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("prlimit")).isEmpty())
+        GTEST_SKIP() << "no prlimit";
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("in.csv"));
+    const QString output = dir.filePath(QStringLiteral("out.csv"));
+    constexpr int kRows = 400000;
+    {
+        QFile file(input);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("id,dry-bulb,rh,hour,sky,sport\n");
+        for (int i = 0; i < kRows; ++i)
+            file.write(QByteArray::number(i) + ",31.5,45,2 pm,Mostly Sunny,Soccer\n");
+    }
+    const Result r = runProgram(QStringLiteral("prlimit"),
+        QStringList { QStringLiteral("--as=") + QString::number(PYRELLE_CALC_ADDRESS_LIMIT), kCalc,
+            QStringLiteral("airport"), QStringLiteral("--csv"), input, QStringLiteral("-o"),
+            output });
+    ASSERT_EQ(r.status, 0) << r.err;
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    int lines = 0;
+    QByteArray last;
+    while (!file.atEnd()) {
+        last = file.readLine();
+        ++lines;
+    }
+    EXPECT_EQ(lines, kRows + 1);
+    EXPECT_TRUE(
+        last.startsWith(QByteArray::number(kRows - 1) + ",31.5,45,2 pm,Mostly Sunny,Soccer,"))
+        << last.toStdString();
+}
+#endif
 
 } // namespace

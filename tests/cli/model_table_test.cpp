@@ -2,6 +2,9 @@
 // picked out under the result names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,12 +16,43 @@ namespace {
 
 using Pairs = std::vector<std::pair<const char*, const char*>>;
 
-GivenInputs givenFrom(const Pairs& pairs)
+// One row through the calculator: its values by result name, or its error text.
+struct Row {
+    bool ok = false;
+    std::vector<ResultSpec> results;
+    std::vector<std::string> values;
+    std::string error;
+
+    std::string value(std::string_view name) const
+    {
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            if (results[i].name == name)
+                return values[i];
+        }
+        ADD_FAILURE() << "no result " << name;
+        return {};
+    }
+};
+
+Row calculate(const char* modelName, const Pairs& given)
 {
-    GivenInputs given;
-    for (const auto& [name, text] : pairs)
-        given.insert(QString::fromUtf8(name), QString::fromUtf8(text));
-    return given;
+    const ModelSpec* model = findModel(modelName);
+    EXPECT_NE(model, nullptr) << modelName;
+    std::vector<std::string_view> texts(model->inputs.size());
+    bool withSport = false;
+    for (const auto& [name, text] : given) {
+        const int index = model->inputIndex(name);
+        EXPECT_GE(index, 0) << "no input " << name;
+        texts[static_cast<std::size_t>(index)] = text;
+        withSport = withSport || (std::string_view(name) == "sport" && *text != '\0');
+    }
+    RowCalculator calculator(*model, withSport);
+    Row row;
+    row.ok = calculator.calculate(texts.data());
+    row.results = calculator.results();
+    row.values = calculator.values();
+    row.error = calculator.errorText();
+    return row;
 }
 
 const Pairs kLowestRisk {
@@ -64,24 +98,14 @@ class RowResults : public ::testing::TestWithParam<ResultCase> { };
 TEST_P(RowResults, ShowTheScreensTexts)
 {
     const ResultCase& c = GetParam();
-    const ModelSpec* model = findModel(QString::fromUtf8(c.model));
-    ASSERT_NE(model, nullptr);
-    const GivenInputs given = givenFrom(c.given);
-    const bool withSport = !given.value(QStringLiteral("sport")).isEmpty();
-    const RowOutcome outcome = calculateRow(*model, given, withSport);
-    ASSERT_TRUE(outcome.ok) << outcome.errorText().toStdString();
-
-    const QStringList names = model->resultNames(withSport);
-    ASSERT_EQ(outcome.values.size(), names.size());
+    const Row row = calculate(c.model, c.given);
+    ASSERT_TRUE(row.ok) << row.error;
+    ASSERT_EQ(row.values.size(), row.results.size());
     if (!c.partial) {
-        ASSERT_EQ(c.expected.size(), static_cast<size_t>(names.size()))
-            << "list every result of the model";
+        ASSERT_EQ(c.expected.size(), row.results.size()) << "list every result of the model";
     }
-    for (const auto& [name, text] : c.expected) {
-        const qsizetype at = names.indexOf(QString::fromUtf8(name));
-        ASSERT_GE(at, 0) << "no result " << name;
-        EXPECT_EQ(outcome.values[at].toStdString(), text) << name;
-    }
+    for (const auto& [name, text] : c.expected)
+        EXPECT_EQ(row.value(name), text) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Calc, RowResults,
@@ -187,25 +211,17 @@ struct ErrorCase {
     const char* name;
     const char* model;
     Pairs given;
-    const char* field;
-    const char* message; // the message starts with this
+    const char* error; // the error text starts with this: the inputs at fault, then the message
 };
 
 class RowErrors : public ::testing::TestWithParam<ErrorCase> { };
 
-TEST_P(RowErrors, NameTheFieldAndGiveNoResult)
+TEST_P(RowErrors, NameTheInputAndGiveNoResult)
 {
     const ErrorCase& c = GetParam();
-    const ModelSpec* model = findModel(QString::fromUtf8(c.model));
-    ASSERT_NE(model, nullptr);
-    const GivenInputs given = givenFrom(c.given);
-    const RowOutcome outcome
-        = calculateRow(*model, given, !given.value(QStringLiteral("sport")).isEmpty());
-    ASSERT_FALSE(outcome.ok);
-    EXPECT_TRUE(outcome.values.isEmpty());
-    EXPECT_EQ(outcome.field.toStdString(), c.field);
-    EXPECT_TRUE(outcome.message.startsWith(QString::fromUtf8(c.message)))
-        << outcome.message.toStdString();
+    const Row row = calculate(c.model, c.given);
+    ASSERT_FALSE(row.ok);
+    EXPECT_EQ(row.error.rfind(c.error, 0), 0u) << row.error;
 }
 
 const Pairs kAirport { { "dry-bulb", "30" }, { "rh", "50" }, { "hour", "12 Noon" },
@@ -214,81 +230,94 @@ const Pairs kAirport { { "dry-bulb", "30" }, { "rh", "50" }, { "hour", "12 Noon"
 INSTANTIATE_TEST_SUITE_P(Calc, RowErrors,
     ::testing::Values(
         // The screens would read these leniently (as 0, 1.2, 30 ...); a command line refuses them.
-        ErrorCase { "Letters", "airport", with(kAirport, { { "dry-bulb", "abc" } }), "dry-bulb",
-            "\"abc\" is not a number" },
-        ErrorCase { "TwoPoints", "airport", with(kAirport, { { "rh", "1.2.3" } }), "rh",
-            "\"1.2.3\" is not a number" },
-        ErrorCase { "SignAlone", "airport", with(kAirport, { { "rh", "-" } }), "rh",
-            "\"-\" is not a number" },
+        ErrorCase { "Letters", "airport", with(kAirport, { { "dry-bulb", "abc" } }),
+            "dry-bulb: \"abc\" is not a number" },
+        ErrorCase { "TwoPoints", "airport", with(kAirport, { { "rh", "1.2.3" } }),
+            "rh: \"1.2.3\" is not a number" },
+        ErrorCase { "SignAlone", "airport", with(kAirport, { { "rh", "-" } }),
+            "rh: \"-\" is not a number" },
         ErrorCase { "BlankBetweenDigits", "airport", with(kAirport, { { "dry-bulb", "3 0" } }),
-            "dry-bulb", "\"3 0\" is not a number" },
+            "dry-bulb: \"3 0\" is not a number" },
         ErrorCase { "DecimalComma", "airport", with(kAirport, { { "dry-bulb", "30,5" } }),
-            "dry-bulb", "\"30,5\" is not a number" },
+            "dry-bulb: \"30,5\" is not a number" },
         ErrorCase { "NotANumberWord", "heat-index-wbgt",
-            { { "heat-index", "nan" }, { "sky", "Sunny" } }, "heat-index",
-            "\"nan\" is not a number" },
+            { { "heat-index", "nan" }, { "sky", "Sunny" } },
+            "heat-index: \"nan\" is not a number" },
         ErrorCase { "HourInSmallLetters", "airport", with(kAirport, { { "hour", "12 noon" } }),
-            "hour", "\"12 noon\" is not an hour; use one of: 7 am, 8 am," },
+            "hour: \"12 noon\" is not an hour; use one of: 7 am, 8 am," },
         ErrorCase { "HourAsItsValue", "dew-point",
             { { "dry-bulb", "30" }, { "dew-point", "20" }, { "hour", "3.9" }, { "sky", "Sunny" } },
-            "hour", "\"3.9\" is not an hour" },
+            "hour: \"3.9\" is not an hour" },
         ErrorCase { "CloudCoverPrompt", "sling",
-            { { "dry-bulb", "30" }, { "wet-bulb", "22" }, { "sky", "Cloud Cover" } }, "sky",
-            "\"Cloud Cover\" is not a cloud cover; use one of: Black Overcast," },
-        ErrorCase { "UnknownSport", "airport", with(kAirport, { { "sport", "football" } }), "sport",
-            "\"football\" is not a sport" },
+            { { "dry-bulb", "30" }, { "wet-bulb", "22" }, { "sky", "Cloud Cover" } },
+            "sky: \"Cloud Cover\" is not a cloud cover; use one of: Black Overcast," },
+        ErrorCase { "UnknownSport", "airport", with(kAirport, { { "sport", "football" } }),
+            "sport: \"football\" is not a sport" },
         // Missing readings take the screens' messages, in the screens' order.
         ErrorCase {
-            "NothingGiven", "airport", {}, "dry-bulb", "missing (Please Enter Dry Bulb Temp)" },
-        ErrorCase { "NoHour", "airport", { { "dry-bulb", "30" }, { "rh", "50" } }, "hour",
-            "missing (Please Enter Time of Day)" },
+            "NothingGiven", "airport", {}, "dry-bulb: missing (Please Enter Dry Bulb Temp)" },
+        ErrorCase { "NoHour", "airport", { { "dry-bulb", "30" }, { "rh", "50" } },
+            "hour: missing (Please Enter Time of Day)" },
         ErrorCase { "DigitalNoHumidity", "digital",
-            { { "dry-bulb", "30" }, { "wet-bulb", "25" }, { "sky", "Sunny" } }, "rh",
-            "missing (Please Enter Relative Humidity)" },
+            { { "dry-bulb", "30" }, { "wet-bulb", "25" }, { "sky", "Sunny" } },
+            "rh: missing (Please Enter Relative Humidity)" },
         ErrorCase { "DewPointNoSky", "dew-point",
-            { { "dry-bulb", "30" }, { "dew-point", "20" }, { "hour", "1 pm" } }, "sky",
-            "missing (Please Enter Sky Conditions)" },
-        ErrorCase { "HeatIndexNoSky", "heat-index-wbgt", { { "heat-index", "40" } }, "sky",
-            "missing (Please Enter Cloud Cover)" },
+            { { "dry-bulb", "30" }, { "dew-point", "20" }, { "hour", "1 pm" } },
+            "sky: missing (Please Enter Sky Conditions)" },
+        ErrorCase { "HeatIndexNoSky", "heat-index-wbgt", { { "heat-index", "40" } },
+            "sky: missing (Please Enter Cloud Cover)" },
         // Outside the model's domain: the engine refuses and the field is named.
-        ErrorCase { "AirportHumidityZero", "airport", with(kAirport, { { "rh", "0" } }), "rh",
-            "Relative Humidity must be greater than 0" },
-        ErrorCase { "AirportHumidityNegative", "airport", with(kAirport, { { "rh", "-5" } }), "rh",
-            "Relative Humidity must be greater than 0" },
+        ErrorCase { "AirportHumidityZero", "airport", with(kAirport, { { "rh", "0" } }),
+            "rh: Relative Humidity must be greater than 0" },
+        ErrorCase { "AirportHumidityNegative", "airport", with(kAirport, { { "rh", "-5" } }),
+            "rh: Relative Humidity must be greater than 0" },
+        // No exponents: "1e3" is not a thousand, and no "+" either.
+        ErrorCase { "Exponent", "airport", with(kAirport, { { "dry-bulb", "1e3" } }),
+            "dry-bulb: \"1e3\" is not a number" },
+        ErrorCase { "PlusSign", "airport", with(kAirport, { { "rh", "+50" } }),
+            "rh: \"+50\" is not a number" },
+        ErrorCase { "Infinity", "sling",
+            { { "dry-bulb", "inf" }, { "wet-bulb", "22" }, { "sky", "Sunny" } },
+            "dry-bulb: \"inf\" is not a number" },
+        // Written out in digits, a reading can still be too large for the engine; its refusal
+        // names the reading it is about.
         ErrorCase { "HeatIndexBeyondSingle", "heat-index-wbgt",
-            { { "heat-index", "1e39" }, { "sky", "Sunny" } }, "heat-index",
-            "Heat Index is outside the range" },
+            { { "heat-index", "1000000000000000000000000000000000000000" }, { "sky", "Sunny" } },
+            "heat-index: Heat Index is outside the range" },
+        ErrorCase { "DigitalWetBulbBeyondSingle", "digital",
+            { { "dry-bulb", "30" }, { "wet-bulb", "1000000000000000000000000000000000000000" },
+                { "rh", "50" }, { "sky", "Sunny" } },
+            "wet-bulb: Wet Bulb Temp is outside the range" },
+        ErrorCase { "NwsDryBulbBeyondSingle", "nws-heat-index",
+            { { "dry-bulb", "-1000000000000000000000000000000000000000" }, { "rh", "50" } },
+            "dry-bulb: Dry Bulb Temp is outside the range" },
+        ErrorCase { "DewPointBeyondSingle", "dew-point",
+            { { "dry-bulb", "30" }, { "dew-point", "1000000000000000000000000000000000000000" },
+                { "hour", "1 pm" }, { "sky", "Sunny" } },
+            "dew-point: Dew Point Temp is outside the range" },
         ErrorCase { "EventRiskNoTemperature", "event-risk", with(kLowestRisk, { { "wbgt", "" } }),
-            "wbgt, air-temp", "missing (Please add Temperature data.)" },
+            "wbgt, air-temp: missing (Please add Temperature data.)" },
         ErrorCase { "EventRiskBothTemperatures", "event-risk",
-            with(kLowestRisk, { { "air-temp", "<24°C" } }), "wbgt, air-temp",
-            "give the WBGT or the air temperature, not both" },
+            with(kLowestRisk, { { "air-temp", "<24°C" } }),
+            "wbgt, air-temp: give the WBGT or the air temperature, not both" },
         ErrorCase { "EventRiskNoVenue", "event-risk", with(kLowestRisk, { { "venue", "" } }),
-            "venue", "missing (Please add Venue data.)" },
+            "venue: missing (Please add Venue data.)" },
         ErrorCase { "EventRiskChoiceInSmallLetters", "event-risk",
-            with(kLowestRisk, { { "surface", "grass" } }), "surface",
-            "\"grass\" is not one of its choices; use one of: Water, Grass," }),
+            with(kLowestRisk, { { "surface", "grass" } }),
+            "surface: \"grass\" is not one of its choices; use one of: Water, Grass," }),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(CalcNumberText, AcceptsWhatAPersonTypes)
-{
-    for (const char* text : { "30", "-5", "+3", "22.5", ".5", "5.", " 7 ", "0", "1e3", "2.5E-1" })
-        EXPECT_TRUE(isNumberText(QString::fromUtf8(text))) << text;
-    for (const char* text : { "", " ", "-", ".", "+.", "abc", "1.2.3", "3 0", "30,5", "nan", "inf",
-             "1e", "1e+", "--5", "5-", "0x10", "1d3", "٣" })
-        EXPECT_FALSE(isNumberText(QString::fromUtf8(text))) << text;
-}
 
 TEST(CalcModelTable, ResultNamesAreUniqueAndDistinctFromInputs)
 {
     for (const ModelSpec& model : modelSpecs()) {
-        QStringList names = model.resultNames(model.takesSport());
+        std::vector<std::string> names;
+        for (const ResultSpec& result : model.results(model.takesSport()))
+            names.push_back(result.name);
         for (const InputSpec& input : model.inputs)
-            names.append(input.name);
-        names.append(QStringLiteral("error"));
-        const qsizetype count = names.size();
-        names.removeDuplicates();
-        EXPECT_EQ(names.size(), count) << model.name.toStdString();
+            names.emplace_back(input.name);
+        names.emplace_back("error");
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << model.name;
     }
 }
 

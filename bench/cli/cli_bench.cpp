@@ -1,0 +1,120 @@
+// Rows per second of each model's CSV batch, through runBatch as pyrelle-calc runs it: the rows
+// come from memory, the results go to /dev/null, so the figure is parsing, checking, the engine
+// and writing, without the disk.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "batch.h"
+#include "model_table.h"
+#include "models/event_risk.h"
+#include "models/hazard.h"
+#include "models/vocabulary.h"
+
+namespace {
+
+using namespace pyrelle;
+using namespace pyrelle::calc;
+
+std::string number(double value)
+{
+    std::string text = std::to_string(value);
+    text.resize(text.find('.') + 2);
+    return text;
+}
+
+// `rows` rows of varied, valid readings for `model`, with a header.
+std::string rowsFor(const ModelSpec& model, int rows)
+{
+    std::string csv;
+    for (std::size_t i = 0; i < model.inputs.size(); ++i)
+        csv += (i ? "," : "") + std::string(model.inputs[i].name);
+    csv += '\n';
+    for (int r = 0; r < rows; ++r) {
+        for (std::size_t i = 0; i < model.inputs.size(); ++i) {
+            const InputSpec& input = model.inputs[i];
+            if (i)
+                csv += ',';
+            const auto pick = [&](const auto& list) {
+                return std::string(
+                    list[static_cast<std::size_t>(r * 7 + static_cast<int>(i)) % list.size()]);
+            };
+            switch (input.slot) {
+            case Slot::RelHumidity:
+                csv += std::to_string(10 + (r * 7) % 90);
+                break;
+            case Slot::WetBulb:
+            case Slot::DewPoint:
+                csv += number(5 + (r % 19) * 0.9);
+                break;
+            case Slot::Hour:
+                csv += std::string(
+                    kTimesOfDay[static_cast<std::size_t>(r) % kTimesOfDay.size()].name);
+                break;
+            case Slot::Sky:
+                csv += std::string(
+                    kSkyConditions[static_cast<std::size_t>(r / 3) % kSkyConditions.size()].name);
+                break;
+            case Slot::Sport:
+                csv += std::string(
+                    kSports[static_cast<std::size_t>(r / 13) % kSports.size()].caption);
+                break;
+            case Slot::Risk: {
+                if (input.factor == EventRiskFactor::Dry_Bulb)
+                    break; // the WBGT form of factor 1 is given
+                std::vector<std::string> choices;
+                for (const RiskChoice& choice : RiskChoices(input.factor))
+                    choices.emplace_back(choice.text);
+                const std::string choice = pick(choices);
+                csv += choice.find(',') == std::string::npos ? choice : '"' + choice + '"';
+                break;
+            }
+            default:
+                csv += number(18 + (r % 23) * 1.1);
+            }
+        }
+        csv += '\n';
+    }
+    return csv;
+}
+
+void BM_Batch(benchmark::State& state, const char* modelName)
+{
+    const ModelSpec& model = *findModel(modelName);
+    const int rows = static_cast<int>(state.range(0));
+    const std::string csv = rowsFor(model, rows);
+    const int devNull = ::open("/dev/null", O_WRONLY);
+    for (auto _ : state) {
+        Input input = Input::fromMemory(csv, "bench");
+        Output out(devNull, "/dev/null");
+        Output err(devNull, "/dev/null");
+        if (runBatch(model, input, out, err, BatchOptions {}) != kExitSuccess) {
+            state.SkipWithError("a generated row was refused");
+            break;
+        }
+    }
+    ::close(devNull);
+    state.counters["rows_per_second"] = benchmark::Counter(
+        static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["MB_per_second"] = benchmark::Counter(
+        static_cast<double>(csv.size()) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+BENCHMARK_CAPTURE(BM_Batch, airport, "airport")->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Batch, sling, "sling")->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Batch, digital, "digital")->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Batch, heat_index_wbgt, "heat-index-wbgt")
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Batch, nws_heat_index, "nws-heat-index")
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Batch, dew_point, "dew-point")->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Batch, event_risk, "event-risk")->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

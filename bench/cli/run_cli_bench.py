@@ -1,0 +1,83 @@
+"""pyrelle-calc on the real program: rows per second and peak memory at 10 k, 100 k and 1 M airport
+rows, the time to its first result row, what a full disk does, and a side-by-side run with the
+pandas pipeline on the same 300 000-row file.
+
+Usage: run_cli_bench.py PYRELLE_CALC WORK_DIR [PEER_BENCH_DIR]
+PEER_BENCH_DIR holds pandas_airport.py (run with /usr/bin/python3; needs python3-pandas); without
+it the side-by-side run is left out."""
+import os, random, statistics, subprocess, sys, time
+
+calc, work = sys.argv[1], sys.argv[2]
+peer = sys.argv[3] if len(sys.argv) > 3 else ""
+os.makedirs(work, exist_ok=True)
+
+HOURS = ["7 am", "8 am", "9 am", "10 am", "11 am", "12 Noon", "1 pm", "2 pm", "3 pm", "4 pm",
+         "5 pm", "6 pm", "7 pm"]
+SKIES = ["Black Overcast", "Overcast", "Cloudy", "Partly Cloudy", "Mostly Sunny", "Sunny",
+         "Brilliant Sunshine"]
+
+
+def airport_csv(rows):
+    """A file of `rows` random airport readings, the same every time (kept between runs)."""
+    path = os.path.join(work, "airport-%d.csv" % rows)
+    if not os.path.exists(path):
+        rnd = random.Random(7)
+        with open(path + ".part", "w") as f:
+            f.write("dry-bulb,rh,hour,sky,sport\n")
+            for _ in range(rows):
+                f.write("%.1f,%d,%s,%s,%s\n" % (rnd.uniform(10, 45), rnd.randint(10, 100),
+                        rnd.choice(HOURS), rnd.choice(SKIES), rnd.choice(["Football", "Soccer"])))
+        os.rename(path + ".part", path)
+    return path
+
+
+def run(command, stdout=subprocess.DEVNULL):
+    """Wall seconds, peak resident memory in MB and exit status of one run."""
+    start = time.perf_counter()
+    process = subprocess.Popen(command, stdout=stdout, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    seconds = time.perf_counter() - start
+    return seconds, usage.ru_maxrss / 1024, os.waitstatus_to_exitcode(status)
+
+
+def best(command, times=3):
+    runs = [run(command) for _ in range(times)]
+    return min(r[0] for r in runs), max(r[1] for r in runs), runs[0][2]
+
+
+print("pyrelle-calc airport --csv FILE > /dev/null")
+print("%10s %10s %12s %12s %6s" % ("rows", "seconds", "rows/s", "peak MB", "exit"))
+for rows in (10000, 100000, 1000000):
+    seconds, peak, status = best([calc, "airport", "--csv", airport_csv(rows)])
+    print("%10d %10.3f %12.0f %12.1f %6d" % (rows, seconds, rows / seconds, peak, status))
+
+# The first result row, as a reader of the pipe sees it.
+start = time.perf_counter()
+process = subprocess.Popen([calc, "airport", "--csv", airport_csv(1000000)], stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL)
+process.stdout.readline()
+process.stdout.readline()
+first = time.perf_counter() - start
+process.kill()
+process.wait()
+print("\nfirst result row of 1 M after %.1f ms" % (first * 1000))
+
+with open("/dev/full", "w") as full:
+    result = subprocess.run([calc, "airport", "--csv", airport_csv(10000)], stdout=full,
+                            stderr=subprocess.PIPE, text=True)
+print("> /dev/full: exit %d, %s" % (result.returncode, result.stderr.strip()))
+
+pandas = os.path.join(peer, "pandas_airport.py") if peer else ""
+if not pandas or not os.path.exists(pandas):
+    print("\nno pandas pipeline given: side-by-side run left out")
+    sys.exit(0)
+path = airport_csv(300000)
+ours, theirs = [], []
+for _ in range(5):  # alternated, so that both see the same machine
+    ours.append(run([calc, "airport", "--csv", path])[0])
+    theirs.append(run(["/usr/bin/python3", pandas, path])[0])
+ours_s, theirs_s = statistics.median(ours), statistics.median(theirs)
+print("\nside by side on 300 000 rows (median of 5, alternated):")
+print("  pyrelle-calc %.3f s (%.0f rows/s)" % (ours_s, 300000 / ours_s))
+print("  pandas       %.3f s (%.0f rows/s)" % (theirs_s, 300000 / theirs_s))
+print("  pyrelle-calc is %.1f times as fast" % (theirs_s / ours_s))

@@ -1,0 +1,52 @@
+#pragma once
+
+// pyrelle-calc's batch (--csv): a CSV of readings in, one output row per input row out, as CSV or
+// as JSON lines. Streaming: a row is read, calculated and written before the next is read, so the
+// memory does not grow with the rows and the first results appear at once.
+//
+// The header is checked before anything is written: it must name the model's inputs (each once);
+// other columns are passed through unchanged, with one warning. A row at fault (a bad value, a
+// ragged row, a stray quote, an oversize field) gets an error and empty results, and the rows
+// after it go on. A fault that leaves no telling where the next row starts (an unbalanced quote
+// at the end, a row over the size limit, a read error) ends the batch after the rows before it.
+
+#include <string_view>
+
+#include "csv_reader.h"
+#include "io.h"
+
+namespace pyrelle::calc {
+
+struct ModelSpec;
+
+enum ExitStatus {
+    kExitSuccess = 0, // every reading was calculated
+    kExitRefused = 1, // a reading (or a row of a batch) was missing, malformed or refused
+    kExitUsage = 2, // a bad command line or header, an unreadable input, output that could not be
+                    // written, or a batch cut short
+};
+
+enum class BatchFormat {
+    Csv,
+    JsonLines,
+};
+
+struct BatchOptions {
+    BatchFormat format = BatchFormat::Csv;
+    char delimiter = ','; // of the input, and of CSV output
+    CsvLimits limits;
+};
+
+// Runs the batch; messages go to `err`, each starting "pyrelle-calc: " and naming input.name().
+// Returns the exit status. `out` is flushed; a failure to write it ends the run with status 2.
+int runBatch(
+    const ModelSpec& model, Input& input, Output& out, Output& err, const BatchOptions& options);
+
+// "pyrelle-calc: <message>\n" on `err`, flushed.
+void complain(Output& err, std::string_view message);
+
+// Flushes `out`; when that fails, says so on `err` (once, however often it is asked) and gives
+// false.
+bool flushOrComplain(Output& out, Output& err);
+
+} // namespace pyrelle::calc

@@ -1,0 +1,187 @@
+// The batch's CSV reader: records and their lines, faults kept to their record, and the faults
+// that end the reading.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "csv_reader.h"
+
+using namespace pyrelle::calc;
+
+namespace {
+
+struct Record {
+    std::vector<std::string> fields;
+    long line = 0;
+    CsvProblem problem = CsvProblem::None;
+    std::size_t problemField = 0;
+};
+
+struct Read {
+    std::vector<Record> records;
+    std::string fatal;
+};
+
+Read readAll(const std::string& text, CsvLimits limits = {}, char delimiter = ',')
+{
+    Input input = Input::fromMemory(text, "test.csv");
+    CsvReader reader(input, delimiter, limits);
+    Read read;
+    while (reader.next()) {
+        Record record;
+        for (std::size_t i = 0; i < reader.size(); ++i)
+            record.fields.emplace_back(reader.field(i));
+        record.line = reader.line();
+        record.problem = reader.problem();
+        record.problemField = reader.problemField();
+        read.records.push_back(record);
+    }
+    read.fatal = reader.fatal();
+    return read;
+}
+
+using Fields = std::vector<std::string>;
+
+struct ReadCase {
+    const char* name;
+    std::string input;
+    std::vector<Fields> records;
+    std::vector<long> lines; // the line each record starts on
+};
+
+class CsvReads : public ::testing::TestWithParam<ReadCase> { };
+
+TEST_P(CsvReads, GivesTheFieldsAsWrittenAndTheirLines)
+{
+    const ReadCase& c = GetParam();
+    const Read read = readAll(c.input);
+    EXPECT_EQ(read.fatal, "");
+    ASSERT_EQ(read.records.size(), c.records.size());
+    for (std::size_t i = 0; i < c.records.size(); ++i) {
+        EXPECT_EQ(read.records[i].fields, c.records[i]) << "record " << i + 1;
+        EXPECT_EQ(read.records[i].line, c.lines[i]) << "record " << i + 1;
+        EXPECT_EQ(read.records[i].problem, CsvProblem::None) << "record " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Calc, CsvReads,
+    ::testing::Values(ReadCase { "PlainLineFeeds", "a,b\n30,12 Noon\n",
+                          { { "a", "b" }, { "30", "12 Noon" } }, { 1, 2 } },
+        ReadCase { "CarriageReturnsAndNoFinalLineBreak", "a,b\r\n30,\"x\"\r\n31,1 pm",
+            { { "a", "b" }, { "30", "x" }, { "31", "1 pm" } }, { 1, 2, 3 } },
+        ReadCase { "QuotedDelimiterAndDoubledQuote", "\"3,0\",\"say \"\"noon\"\"\"\n",
+            { { "3,0", "say \"noon\"" } }, { 1 } },
+        // A line break inside quotes belongs to the field; the next record starts two lines on.
+        ReadCase { "LineBreakInsideQuotes", "\"30\n31\",x\n32,y\n",
+            { { "30\n31", "x" }, { "32", "y" } }, { 1, 3 } },
+        ReadCase { "BlankLinesAndByteOrderMarkSkipped",
+            "\xEF\xBB\xBF"
+            "a\n\n  \n30\n\n",
+            { { "a" }, { "30" } }, { 1, 4 } },
+        // Blanks are kept: the output echoes the input exactly; the calculator ignores them.
+        ReadCase { "BlanksAroundFieldsKept", "a , b\n 30 ,\t12 Noon \n",
+            { { "a ", " b" }, { " 30 ", "\t12 Noon " } }, { 1, 2 } },
+        ReadCase { "EmptyFieldsKept", ",\n,,\n", { { "", "" }, { "", "", "" } }, { 1, 2 } },
+        ReadCase { "NulAndInvalidUtf8AreBytesLikeAnyOther", std::string("a\0b,\xff\n", 6),
+            { { std::string("a\0b", 3), "\xff" } }, { 1 } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CsvReader, ReadsOtherDelimiters)
+{
+    const Read read = readAll("a;b\n\"1;2\";3,5\n", {}, ';');
+    ASSERT_EQ(read.records.size(), 2u);
+    EXPECT_EQ(read.records[1].fields, (Fields { "1;2", "3,5" }));
+}
+
+struct ProblemCase {
+    const char* name;
+    std::string input;
+    CsvProblem problem;
+    std::size_t field;
+    Fields kept; // the faulty record's fields as given
+};
+
+class CsvRecordProblems : public ::testing::TestWithParam<ProblemCase> { };
+
+// The faulty record is the second of three; the first and third are read as usual.
+TEST_P(CsvRecordProblems, StayWithTheirRecord)
+{
+    const ProblemCase& c = GetParam();
+    CsvLimits limits;
+    limits.field = 8;
+    const Read read = readAll("a,b\n" + c.input + "1,2\n", limits);
+    EXPECT_EQ(read.fatal, "");
+    ASSERT_EQ(read.records.size(), 3u);
+    EXPECT_EQ(read.records[0].problem, CsvProblem::None);
+    EXPECT_EQ(read.records[1].problem, c.problem);
+    EXPECT_EQ(read.records[1].problemField, c.field);
+    EXPECT_EQ(read.records[1].fields, c.kept);
+    EXPECT_EQ(read.records[2].problem, CsvProblem::None);
+    EXPECT_EQ(read.records[2].fields, (Fields { "1", "2" }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Calc, CsvRecordProblems,
+    ::testing::Values(ProblemCase { "QuoteInsideUnquotedField", "3,4\"5\n", CsvProblem::StrayQuote,
+                          1, { "3", "4\"5" } },
+        ProblemCase {
+            "TextAfterClosingQuote", "\"1\"2,3\n", CsvProblem::StrayQuote, 0, { "12", "3" } },
+        ProblemCase {
+            "FieldOverTheLimit", "123456789,3\n", CsvProblem::FieldTooLong, 0, { "", "3" } },
+        // Over the limit inside quotes: the line breaks in it still count, and the record ends
+        // at its real end.
+        ProblemCase { "QuotedFieldOverTheLimit", "1,\"12345\n6789\"\n", CsvProblem::FieldTooLong, 1,
+            { "1", "" } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CsvReader, FieldTooLongGivesItsLength)
+{
+    CsvLimits limits;
+    limits.field = 4;
+    Input input = Input::fromMemory("a\n1234567\n", "test.csv");
+    CsvReader reader(input, ',', limits);
+    ASSERT_TRUE(reader.next());
+    ASSERT_TRUE(reader.next());
+    EXPECT_EQ(reader.problem(), CsvProblem::FieldTooLong);
+    EXPECT_EQ(reader.problemLength(), 7u);
+}
+
+TEST(CsvReader, QuoteNeverClosedEndsTheReadingAfterTheRecordsBeforeIt)
+{
+    const Read read = readAll("a,b\n1,2\n\n3,\"4\n5,6\n7,8\n");
+    ASSERT_EQ(read.records.size(), 2u);
+    EXPECT_EQ(read.fatal.rfind("line 4: a quoted field is never closed", 0), 0u) << read.fatal;
+}
+
+// A file with no line breaks (or /dev/zero) is not read to its end.
+TEST(CsvReader, RecordOverTheLimitEndsTheReading)
+{
+    CsvLimits limits;
+    limits.field = 16;
+    limits.record = 100;
+    const Read read = readAll("a\n1\n" + std::string(1000, '\0'), limits);
+    ASSERT_EQ(read.records.size(), 2u);
+    EXPECT_EQ(read.fatal.rfind("line 3: a row longer than 100 bytes", 0), 0u) << read.fatal;
+}
+
+// Records of every length, so that the reader's buffer ends in every state of a record.
+TEST(CsvReader, RecordsAcrossBufferBoundariesComeWhole)
+{
+    std::string text;
+    std::vector<Fields> expected;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string padding(static_cast<std::size_t>(i % 13), 'x');
+        const Fields fields { std::to_string(i), padding + "\"q\"", "l\n" + padding };
+        text += fields[0] + ",\"" + padding + "\"\"q\"\"\",\"" + fields[2] + "\"\r\n";
+        expected.push_back(fields);
+    }
+    const Read read = readAll(text);
+    EXPECT_EQ(read.fatal, "");
+    ASSERT_EQ(read.records.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(read.records[i].fields, expected[i]) << "record " << i + 1;
+        ASSERT_EQ(read.records[i].line, static_cast<long>(2 * i + 1));
+    }
+}
+
+} // namespace
