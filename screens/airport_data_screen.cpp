@@ -124,10 +124,14 @@ AirportDataScreen::AirportDataScreen()
                 .Accessible(QStringLiteral("Guideline mark"))
                 .Into(ui_.txtTestSelectGuideline),
             // Working values of a Calculate: the °F results and the three hazard ratings.
-            ctl::TextBox(QStringLiteral("txtTempWB")).Hidden(),
-            ctl::TextBox(QStringLiteral("txtAdjWB")).Hidden(),
-            ctl::TextBox(QStringLiteral("txtAdjDB")).Hidden(),
-            ctl::TextBox(QStringLiteral("txtWBGT")).Hidden(),
+            ctl::TextBox(QStringLiteral("txtTempWB")).Hidden()
+                .Into(own_.txtTempWB),
+            ctl::TextBox(QStringLiteral("txtAdjWB")).Hidden()
+                .Into(own_.txtAdjWB),
+            ctl::TextBox(QStringLiteral("txtAdjDB")).Hidden()
+                .Into(own_.txtAdjDB),
+            ctl::TextBox(QStringLiteral("txtWBGT")).Hidden()
+                .Into(own_.txtWBGT),
             ctl::TextBox(QStringLiteral("txtWBGTRisk")).Hidden()
                 .Into(own_.txtWBGTRisk),
             ctl::TextBox(QStringLiteral("txtWBHazard")).Hidden()
@@ -156,6 +160,36 @@ void AirportDataScreen::Reset()
     EmptyBoxes({ ui_.txtTempDB_C, ui_.txtTempWB_C, ui_.txtRH, ui_.txtSky, ui_.txtTime,
         own_.txtAdjDB_C, own_.txtAdjWB_C, own_.txtWBGT_C, own_.txtWBGTRisk, own_.txtWBHazard,
         own_.txtMaxHazard, ui_.txtGuidelines });
+}
+
+QLineEdit* AirportDataScreen::ResultBox(FieldResult result) const
+{
+    switch (result) {
+    case FieldResult::WetBulbF:
+        return own_.txtTempWB;
+    case FieldResult::WetBulbC:
+        return ui_.txtTempWB_C;
+    case FieldResult::AdjWetBulbF:
+        return own_.txtAdjWB;
+    case FieldResult::AdjWetBulbC:
+        return own_.txtAdjWB_C;
+    case FieldResult::AdjDryBulbF:
+        return own_.txtAdjDB;
+    case FieldResult::AdjDryBulbC:
+        return own_.txtAdjDB_C;
+    case FieldResult::WbgtF:
+        return own_.txtWBGT;
+    case FieldResult::WbgtC:
+        return own_.txtWBGT_C;
+    case FieldResult::WbgtRisk:
+        return own_.txtWBGTRisk;
+    case FieldResult::WbHazard:
+        return own_.txtWBHazard;
+    case FieldResult::MaxHazard:
+        return own_.txtMaxHazard;
+    default:
+        return nullptr; // not a result of this screen
+    }
 }
 
 void AirportDataScreen::Home() { GoHome(SelectorShown::AfterClosing); }

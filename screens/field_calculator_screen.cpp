@@ -107,12 +107,11 @@ std::optional<FieldCalculation> FieldCalculatorScreen::CheckAndCalculate()
 
 void FieldCalculatorScreen::WriteResults(const FieldCalculation& calculation)
 {
-    // The engine names each result by the box that shows it.
     for (const BoxText& written : calculation.written) {
-        if (auto* box = findChild<QLineEdit*>(FromView(written.box)))
+        if (QLineEdit* box = ResultBox(written.result))
             box->setText(QString::fromStdString(written.text));
         else
-            qWarning() << FormName() << "has no box" << FromView(written.box);
+            qWarning() << FormName() << "has no box for" << FromView(written.box);
     }
 }
 

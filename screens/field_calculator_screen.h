@@ -79,6 +79,8 @@ protected:
     virtual void Calculate() = 0;
     virtual void Reset() = 0;
     virtual void Home() = 0;
+    // The box that shows a result of this screen's calculation.
+    virtual QLineEdit* ResultBox(FieldResult result) const = 0;
 
     // The empty-box check and the engine's calculation. At the first empty required box, or when
     // the engine refuses the reading, the message is shown and nothing comes back; the screen

@@ -120,9 +120,12 @@ MannixScreen::MannixScreen()
                 .Accessible(QStringLiteral("Guideline mark"))
                 .Into(ui_.txtTestSelectGuideline),
             // Working values of a Calculate: the °F values and the three hazard ratings.
-            ctl::TextBox(QStringLiteral("txtTempDB")).Hidden(),
-            ctl::TextBox(QStringLiteral("txtTempWB")).Hidden(),
-            ctl::TextBox(QStringLiteral("txtWBGT")).Hidden(),
+            ctl::TextBox(QStringLiteral("txtTempDB")).Hidden()
+                .Into(own_.txtTempDB),
+            ctl::TextBox(QStringLiteral("txtTempWB")).Hidden()
+                .Into(own_.txtTempWB),
+            ctl::TextBox(QStringLiteral("txtWBGT")).Hidden()
+                .Into(own_.txtWBGT),
             ctl::TextBox(QStringLiteral("txtWBGTRisk")).Hidden()
                 .Into(own_.txtWBGTRisk),
             ctl::TextBox(QStringLiteral("txtWbHazard")).Hidden()
@@ -166,6 +169,32 @@ void MannixScreen::Reset()
 }
 
 void MannixScreen::SelectCloudCoverPrompt() { ui_.cboCloud_Cover->SetListIndex(promptIndex_); }
+
+QLineEdit* MannixScreen::ResultBox(FieldResult result) const
+{
+    switch (result) {
+    case FieldResult::DryBulbF:
+        return own_.txtTempDB;
+    case FieldResult::WetBulbF:
+        return own_.txtTempWB;
+    case FieldResult::AdjRelHumidity:
+        return own_.txtAdjRH;
+    case FieldResult::AdjDryBulbPlusRh:
+        return own_.txtAdjDBplusRH_C;
+    case FieldResult::WbgtF:
+        return own_.txtWBGT;
+    case FieldResult::WbgtC:
+        return own_.txtWBGT_C;
+    case FieldResult::WbgtRisk:
+        return own_.txtWBGTRisk;
+    case FieldResult::WbHazard:
+        return own_.txtWbHazard;
+    case FieldResult::MaxHazard:
+        return own_.txtMaxHazard;
+    default:
+        return nullptr; // not a result of this screen
+    }
+}
 
 void MannixScreen::Home() { GoHome(SelectorShown::BeforeClearing); }
 

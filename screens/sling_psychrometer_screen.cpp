@@ -101,12 +101,18 @@ SlingPsychrometerScreen::SlingPsychrometerScreen()
                 .Accessible(QStringLiteral("Guideline mark"))
                 .Into(ui_.txtTestSelectGuideline),
             // Working values of a Calculate: the °F values and the three hazard ratings.
-            ctl::TextBox(QStringLiteral("txtTempDB")).Hidden(),
-            ctl::TextBox(QStringLiteral("txtTempWB")).Hidden(),
-            ctl::TextBox(QStringLiteral("txtWBGT")).Hidden(),
-            ctl::TextBox(QStringLiteral("txtWBGTRisk")).Hidden(),
-            ctl::TextBox(QStringLiteral("txtWBHazard")).Hidden(),
-            ctl::TextBox(QStringLiteral("txtMaxHazard")).Hidden(),
+            ctl::TextBox(QStringLiteral("txtTempDB")).Hidden()
+                .Into(own_.txtTempDB),
+            ctl::TextBox(QStringLiteral("txtTempWB")).Hidden()
+                .Into(own_.txtTempWB),
+            ctl::TextBox(QStringLiteral("txtWBGT")).Hidden()
+                .Into(own_.txtWBGT),
+            ctl::TextBox(QStringLiteral("txtWBGTRisk")).Hidden()
+                .Into(own_.txtWBGTRisk),
+            ctl::TextBox(QStringLiteral("txtWBHazard")).Hidden()
+                .Into(own_.txtWBHazard),
+            ctl::TextBox(QStringLiteral("txtMaxHazard")).Hidden()
+                .Into(own_.txtMaxHazard),
         });
 
     ConnectCommonHandlers();
@@ -127,6 +133,32 @@ void SlingPsychrometerScreen::Reset()
     // The sport box, the list and the hidden °F boxes stay as they are.
     EmptyBoxes({ ui_.txtTempDB_C, ui_.txtTempWB_C, ui_.txtRH, ui_.txtSky,
         own_.txtDryBulbplusRelHum, own_.txtWBGT_C, ui_.txtGuidelines });
+}
+
+QLineEdit* SlingPsychrometerScreen::ResultBox(FieldResult result) const
+{
+    switch (result) {
+    case FieldResult::DryBulbF:
+        return own_.txtTempDB;
+    case FieldResult::WetBulbF:
+        return own_.txtTempWB;
+    case FieldResult::RelHumidity:
+        return ui_.txtRH;
+    case FieldResult::DryBulbPlusRh:
+        return own_.txtDryBulbplusRelHum;
+    case FieldResult::WbgtF:
+        return own_.txtWBGT;
+    case FieldResult::WbgtC:
+        return own_.txtWBGT_C;
+    case FieldResult::WbgtRisk:
+        return own_.txtWBGTRisk;
+    case FieldResult::WbHazard:
+        return own_.txtWBHazard;
+    case FieldResult::MaxHazard:
+        return own_.txtMaxHazard;
+    default:
+        return nullptr; // not a result of this screen
+    }
 }
 
 void SlingPsychrometerScreen::Home() { GoHome(SelectorShown::BeforeClearing); }

@@ -7,6 +7,7 @@
 #include "screens/form_names.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace pyrelle;
@@ -76,6 +77,8 @@ class FieldCalculatorTest : public QObject {
 private slots:
     void init()
     {
+        // Every result the engine writes has its box on the screen.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("has no box")));
         fixture_ = std::make_unique<ScreenFixture>();
         fixture_->Registry().Show(form::kChooseSport);
     }
