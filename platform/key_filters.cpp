@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <algorithm>
 
 namespace pyrelle {
@@ -107,6 +108,17 @@ bool ListKeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (IsKeyPress(event) && TypesCharacter(static_cast<const QKeyEvent&>(*event)))
         return true; // discarded: only picking an entry changes a list
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        // The read-only text line of a list has nothing to select or paste: a click on it opens
+        // the list, as a click on a fixed list does.
+        auto* line = qobject_cast<QLineEdit*>(watched);
+        auto* combo = line != nullptr ? qobject_cast<QComboBox*>(line->parentWidget()) : nullptr;
+        if (combo != nullptr && line->isReadOnly()) {
+            if (static_cast<const QMouseEvent*>(event)->button() == Qt::LeftButton)
+                combo->showPopup();
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/key_filters.h"
 #include "tests/platform/platform_fixture.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -200,6 +201,11 @@ private slots:
         QTest::mouseClick(line, Qt::MiddleButton);
         QCOMPARE(list->Text(), QStringLiteral("Cloud Cover"));
         QCOMPARE(list->ListIndex(), -1);
+
+        // A click on the text line opens the list, for picking.
+        QTest::mouseClick(line, Qt::LeftButton);
+        QVERIFY(list->view()->isVisible());
+        list->hidePopup();
 
         // The program still writes the text line, and picking an entry still shows it.
         list->SetListIndex(2);
