@@ -16,10 +16,8 @@ import sys
 
 APP_ID = "org.pyrelle.Pyrelle"
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
-# Libraries the program links, which dpkg-shlibdeps must have turned into dependencies, and the
-# one it cannot see (Qt's window-system plugins are loaded at run time).
-EXPECTED_DEPENDS = ("libqt6widgets6", "libqt6svg6", "libqt6gui6", "libqt6core6", "libc6",
-                    "libcsv3", "qt6-qpa-plugins")
+# What no linked library names: Qt loads its window-system plugins at run time.
+RUN_TIME_DEPENDS = ("qt6-qpa-plugins",)
 
 failures = []
 
@@ -49,11 +47,32 @@ def build_deb(build, scratch):
     return os.path.join(out, debs[0])
 
 
-def check_control(deb):
+def needed_packages(executable):
+    """The Debian packages holding the shared libraries `executable` links (its NEEDED entries)."""
+    dynamic = subprocess.run(["objdump", "-p", executable], check=True, capture_output=True,
+                             text=True).stdout
+    multiarch = subprocess.run(["dpkg-architecture", "-qDEB_HOST_MULTIARCH"], check=True,
+                               capture_output=True, text=True).stdout.strip()
+    packages = set()
+    for line in dynamic.splitlines():
+        fields = line.split()
+        if len(fields) == 2 and fields[0] == "NEEDED":
+            owners = subprocess.run(["dpkg-query", "--search", "*/%s/%s" % (multiarch, fields[1])],
+                                    capture_output=True, text=True).stdout
+            packages.update(line.split(":")[0] for line in owners.splitlines())
+    return packages
+
+
+def check_control(deb, root):
+    """Depends names the package of every library the executables link, and the plugins."""
     depends = subprocess.run(["dpkg-deb", "--field", deb, "Depends"], check=True,
                              capture_output=True, text=True).stdout
     names = {d.strip().split(" ")[0] for d in depends.replace("|", ",").split(",")}
-    for name in EXPECTED_DEPENDS:
+    wanted = set(RUN_TIME_DEPENDS)
+    for executable in ("usr/lib/pyrelle/pyrelle", "usr/bin/pyrelle-calc"):
+        wanted |= needed_packages(os.path.join(root, executable))
+    check("libqt6widgets6" in wanted, "the program's linked libraries were found")
+    for name in sorted(wanted):
         check(name in names, "Depends names %s (it has: %s)" % (name, depends.strip()))
 
 
@@ -127,7 +146,7 @@ def main():
     root = os.path.join(scratch, "root")
     subprocess.run(["dpkg", "-x", deb, root], check=True)
 
-    check_control(deb)
+    check_control(deb, root)
     check_layout(root, source)
     check_calc(root)
     check_program(root, source, build)

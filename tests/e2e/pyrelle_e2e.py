@@ -33,7 +33,8 @@ AIRPORT_RESULTS = {
     "Adj. DB Temp °C": "adj-dry-bulb-c",
     "WBGT in °C": "wbgt-c",
 }
-STAND_IN_TEXT = "This screen is not available in this version."
+EVENT_SAFETY = ("Event Safety Calculator - Sports Medicine Australia (SA Branch) - Non-Desert "
+                "Version*")
 STEP_TIMEOUT = 20.0
 
 
@@ -224,14 +225,17 @@ class Program:
         wait_for(lambda: self.text(target) == text, "%r to read %r" % (box, text))
 
     def pick(self, window, list_name, entry):
-        """Opens the drop-down list with a click and clicks `entry` in it, as a user picks."""
+        """Opens the drop-down list with a click and clicks `entry` in it, as a user picks. On
+        Linux Qt names a drop-down list by the text it shows, so `list_name` is that text."""
         combo = self.control(window, list_name, ("combo box",))
         self.click(combo, at_arrow=True)
         item = wait_for(lambda: self._showing_item(combo, entry),
                         "the entry %r of %r to show" % (entry, list_name))
         self.click(item)
-        line = next(child for child in combo if child is not None and child.getRoleName() == "text")
-        wait_for(lambda: self.text(line) == entry, "%r to show %r" % (list_name, entry))
+        line = next((child for child in combo
+                     if child is not None and child.getRoleName() == "text"), None)
+        if line is not None:  # an editable list shows the pick in its text line
+            wait_for(lambda: self.text(line) == entry, "%r to show %r" % (list_name, entry))
 
     def _showing_item(self, combo, entry):
         for child in combo:
@@ -359,15 +363,34 @@ def home(p):
 
 def open_directory(p):
     p.press(p.window("Pyrelle"), "Directory")
-    directory = p.window("Directory")
+    p.window("Directory")
     p.screenshot("directory")
-    return directory
+
+
+def document_from_directory(p):
+    """A reference from the Directory's list, in the viewer; Back returns to the Directory."""
+    p.pick(p.window("Directory"), "Choose Reference or Contact", "Temperature Definitions")
+    show_document(p, "Temperature Definitions.rtf")
+    p.press(p.window("Readme Viewer"), "Back")
+    p.window_gone("Readme Viewer")
+    p.window("Directory")
+
+
+def calculator_from_directory(p):
+    """The event safety calculator from the Directory's list; its Back closes it."""
+    p.pick(p.window("Directory"), "Choose Calculator", "Event Safety Calculator")
+    calculator = p.window(EVENT_SAFETY)
+    p.screenshot("event-safety")
+    p.press(calculator, "Back")
+    p.window_gone(EVENT_SAFETY)
+    p.press(p.window("Directory"), "Back to Sport Selector")
+    p.window_gone("Directory")
+    p.window("Pyrelle")
 
 
 def document_from_selector(p):
     """The introduction, opened from the selector, in the viewer; then Back."""
-    selector = p.window("Pyrelle")
-    p.press(selector, "Introduction")
+    p.press(p.window("Pyrelle"), "Introduction")
     show_document(p, "Intro to PYR.rtf")
     p.press(p.window("Readme Viewer"), "Back")
     p.window_gone("Readme Viewer")
@@ -377,23 +400,8 @@ def document_from_selector(p):
 def show_document(p, name):
     viewer = p.window("Readme Viewer")
     pane = p.control(viewer, "Document")
-    first_line = p.document_first_line(name)
-    p.wait_for_text(pane, first_line, first_line=True)
+    p.wait_for_text(pane, p.document_first_line(name), first_line=True)
     p.screenshot("document")
-
-
-def another_calculator(p):
-    """The sling psychrometer, chosen on the selector."""
-    selector = p.window("Pyrelle")
-    p.choose_option(selector, "Tennis")
-    p.choose_option(selector, "Sling Psychrometer")
-    p.press(selector, "Go To Calculator")
-    calculator = p.window("Sling Psychrometer")
-    sport = p.control(calculator, "Sport", ("text",))
-    p.wait_for_text(sport, "Tennis")
-    p.screenshot("sling")
-    p.press(calculator, "Home")
-    p.window_gone("Sling Psychrometer")
 
 
 def exit_program(p):
@@ -403,14 +411,7 @@ def exit_program(p):
         raise WalkFailed("the program ended with status %s" % status)
 
 
-def introduction_only(p):
-    accept(p)
-    document_from_selector(p)
-
-
-# Each walk is a list of (what a user does, step). The Directory is opened as a user would; while
-# it is the stand-in screen, the document and the second calculator are reached from the
-# selector instead.
+# Each walk is a list of (what a user does, step).
 NEWCOMER = [
     ("Accept the conditions of use", accept),
     ("Choose a sport and a weather source, go to the calculator", choose_sport_and_source),
@@ -419,8 +420,8 @@ NEWCOMER = [
     ("Calculate: result boxes and guidance document", calculate),
     ("Home to the selector", home),
     ("Open the Directory", open_directory),
-    ("Open a document and go Back", document_from_selector),
-    ("Open one more calculator", another_calculator),
+    ("Open a reference from the Directory and go Back", document_from_directory),
+    ("Open one more calculator from the Directory, back to the selector", calculator_from_directory),
     ("Exit", exit_program),
 ]
 INSTALLED = [
