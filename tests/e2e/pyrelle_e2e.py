@@ -227,15 +227,36 @@ class Program:
     def pick(self, window, list_name, entry):
         """Opens the drop-down list with a click and clicks `entry` in it, as a user picks. On
         Linux Qt names a drop-down list by the text it shows, so `list_name` is that text."""
-        combo = self.control(window, list_name, ("combo box",))
+        self.pick_in(self.control(window, list_name, ("combo box",)), entry)
+
+    def pick_in(self, combo, entry):
         self.click(combo, at_arrow=True)
         item = wait_for(lambda: self._showing_item(combo, entry),
-                        "the entry %r of %r to show" % (entry, list_name))
+                        "the entry %r of %r to show" % (entry, combo.name))
         self.click(item)
-        line = next((child for child in combo
-                     if child is not None and child.getRoleName() == "text"), None)
+        line = self.text_line(combo)
         if line is not None:  # an editable list shows the pick in its text line
-            wait_for(lambda: self.text(line) == entry, "%r to show %r" % (list_name, entry))
+            wait_for(lambda: self.text(line) == entry, "%r to show %r" % (combo.name, entry))
+
+    def text_line(self, combo):
+        return next((child for child in combo
+                     if child is not None and child.getRoleName() == "text"), None)
+
+    def entries(self, combo):
+        return [item.name for child in combo if child is not None
+                and child.getRoleName() == "list" for item in child if item is not None]
+
+    def combos(self, window):
+        """The drop-down lists of `window`, in the order of the accessibility tree."""
+        found = []
+        for child in window:
+            if child is None or not self._showing(child):
+                continue
+            if child.getRoleName() == "combo box":
+                found.append(child)
+            else:
+                found.extend(self.combos(child))
+        return found
 
     def _showing_item(self, combo, entry):
         for child in combo:
@@ -277,6 +298,12 @@ class Program:
             argv += ["--" + key, value]
         return json.loads(subprocess.run(argv, check=True, capture_output=True,
                                          text=True).stdout)["results"]
+
+    def documents_by_first_line(self):
+        """Each document of the program's folder by the first line of its text."""
+        folder = self.args.documents or os.path.dirname(os.path.realpath(self.args.program))
+        return {self.document_first_line(name): name
+                for name in sorted(os.listdir(folder)) if name.endswith(".rtf")}
 
     def document_first_line(self, name):
         folder = self.args.documents or os.path.dirname(os.path.realpath(self.args.program))
@@ -383,9 +410,41 @@ def calculator_from_directory(p):
     p.screenshot("event-safety")
     p.press(calculator, "Back")
     p.window_gone(EVENT_SAFETY)
+    directory_back_to_selector(p)
+
+
+def directory_back_to_selector(p):
     p.press(p.window("Directory"), "Back to Sport Selector")
     p.window_gone("Directory")
     p.window("Pyrelle")
+
+
+def every_directory_document(p):
+    """Every guideline and reference of the Directory (its two lists with a text line), each in
+    the viewer showing one of the program's documents from its top, then Back; no message box."""
+    known = p.documents_by_first_line()
+    directory = p.window("Directory")
+    lists = [combo for combo in p.combos(directory) if p.text_line(combo) is not None]
+    if len(lists) != 2:
+        raise WalkFailed("the Directory has %d lists of documents, not 2" % len(lists))
+    shown = set()
+    for combo in lists:
+        for entry in p.entries(combo):
+            p.pick_in(combo, entry)
+            pane = p.control(p.window("Readme Viewer"), "Document")
+            try:
+                first_line = wait_for(lambda: p.first_line(pane) in known and p.first_line(pane),
+                                      "the viewer to show a document for %r" % entry)
+            except WalkFailed as failure:
+                raise WalkFailed("%s; it shows %r" % (failure, p.first_line(pane)))
+            boxes = [w.name for w in p.windows() if w.getRoleName() in ("alert", "dialog")]
+            if boxes:
+                raise WalkFailed("%r showed a message box: %r" % (entry, boxes))
+            shown.add(known[first_line])
+            p.press(p.window("Readme Viewer"), "Back")
+            p.window_gone("Readme Viewer")
+            p.window("Directory")
+    print("  %d documents shown from the Directory" % len(shown), flush=True)
 
 
 def document_from_selector(p):
@@ -427,6 +486,9 @@ NEWCOMER = [
 INSTALLED = [
     ("Accept the conditions of use", accept),
     ("Open the introduction from the program's folder, go Back", document_from_selector),
+    ("Open the Directory", open_directory),
+    ("Open every guideline and reference, Back each time", every_directory_document),
+    ("Back to the selector", directory_back_to_selector),
     ("Exit", exit_program),
 ]
 WALKS = {"newcomer": NEWCOMER, "installed": INSTALLED}
