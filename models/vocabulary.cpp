@@ -169,6 +169,34 @@ namespace {
         return std::string(body, size);
     }
 
+    // k / 10 as FormatDecimal writes it, for k not zero: "-3.2", " 84", " .5"
+    // (sign-padded) or "0.5" (plain).
+    std::string FormatTenths(long long k, bool signPadded)
+    {
+        const bool negative = k < 0;
+        const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(k)
+                                                      : static_cast<unsigned long long>(k);
+        char digits[24];
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, magnitude / 10);
+        (void)error;
+        char body[32];
+        std::size_t size = 0;
+        if (negative)
+            body[size++] = '-';
+        else if (signPadded)
+            body[size++] = ' ';
+        // Below 1 the "0" before the point is kept only in the plain form.
+        if (magnitude >= 10 || !signPadded) {
+            for (const char* c = digits; c != end; ++c)
+                body[size++] = *c;
+        }
+        if (magnitude % 10 != 0) {
+            body[size++] = '.';
+            body[size++] = static_cast<char>('0' + magnitude % 10);
+        }
+        return std::string(body, size);
+    }
+
     template <typename T> std::string Format(T x, bool signPadded)
     {
         if (!std::isfinite(x))
@@ -178,6 +206,12 @@ namespace {
         constexpr int significant = std::is_same_v<T, float> ? 7 : 15;
         char buffer[64];
         if constexpr (std::is_same_v<T, double>) {
+            // Most results are already rounded to one decimal: x is then the
+            // double nearest to k / 10, and k / 10 (at most 15 digits) is x to 15
+            // digits. Written straight from k.
+            const double tenths = std::nearbyint(x * 10);
+            if (std::fabs(tenths) < 1e14 && tenths / 10 == x)
+                return FormatTenths(static_cast<long long>(tenths), signPadded);
             // The shortest text that reads back as x. When it has at most 15
             // significant digits it is also x rounded to 15 digits: any decimal
             // of 15 digits or fewer survives the trip through a normal double
