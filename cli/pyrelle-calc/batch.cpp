@@ -24,16 +24,30 @@ namespace {
         streams->err.flush();
     }
 
-    void writeCsvField(Output& out, std::string_view field, char delimiter)
-    {
-        bool needsQuotes = false;
-        for (char c : field) {
-            if (c == delimiter || c == '"' || c == '\n' || c == '\r') {
-                needsQuotes = true;
-                break;
-            }
+    // Which bytes make a field need quotes, for one delimiter.
+    class CsvQuoting {
+    public:
+        explicit CsvQuoting(char delimiter)
+        {
+            for (char c : { delimiter, '"', '\n', '\r' })
+                m_special[static_cast<unsigned char>(c)] = true;
         }
-        if (!needsQuotes) {
+        bool needed(std::string_view field) const
+        {
+            for (char c : field) {
+                if (m_special[static_cast<unsigned char>(c)])
+                    return true;
+            }
+            return false;
+        }
+
+    private:
+        bool m_special[256] = {};
+    };
+
+    void writeCsvField(Output& out, std::string_view field, const CsvQuoting& quoting)
+    {
+        if (!quoting.needed(field)) {
             out.write(field);
             return;
         }
@@ -208,6 +222,7 @@ int runBatch(
     RowCalculator calculator(model, withSport);
     const std::vector<ResultSpec>& results = calculator.results();
     const char delimiter = options.delimiter;
+    const CsvQuoting quoting(delimiter);
     const bool json = options.format == BatchFormat::JsonLines;
 
     // JSON keys, written once.
@@ -225,11 +240,11 @@ int runBatch(
         for (std::size_t c = 0; c < header.size(); ++c) {
             if (c > 0)
                 out.put(delimiter);
-            writeCsvField(out, header[c], delimiter);
+            writeCsvField(out, header[c], quoting);
         }
         for (const ResultSpec& result : results) {
             out.put(delimiter);
-            writeCsvField(out, result.name, delimiter);
+            writeCsvField(out, result.name, quoting);
         }
         out.put(delimiter);
         out.write("error\n");
@@ -265,9 +280,8 @@ int runBatch(
         const auto echoed = [&](std::size_t c) {
             return c < reader.size() ? reader.field(c) : std::string_view();
         };
-        const auto value = [&](std::size_t r) {
-            return ok ? std::string_view(calculator.values()[r]) : std::string_view();
-        };
+        const auto value
+            = [&](std::size_t r) { return ok ? calculator.values()[r] : std::string_view(); };
         if (json) {
             line.clear();
             line += '{';
@@ -295,14 +309,14 @@ int runBatch(
             for (std::size_t c = 0; c < header.size(); ++c) {
                 if (c > 0)
                     out.put(delimiter);
-                writeCsvField(out, echoed(c), delimiter);
+                writeCsvField(out, echoed(c), quoting);
             }
             for (std::size_t r = 0; r < results.size(); ++r) {
                 out.put(delimiter);
-                writeCsvField(out, value(r), delimiter);
+                writeCsvField(out, value(r), quoting);
             }
             out.put(delimiter);
-            writeCsvField(out, error, delimiter);
+            writeCsvField(out, error, quoting);
             out.put('\n');
         }
     }

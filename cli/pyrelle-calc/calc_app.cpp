@@ -242,9 +242,9 @@ namespace {
         const std::vector<ResultSpec>& results = calculator.results();
         std::vector<Line> resultLines;
         for (std::size_t i = 0; i < results.size(); ++i) {
-            const std::string& value = calculator.values()[i];
+            const std::string_view value = calculator.values()[i];
             resultLines.push_back(
-                { results[i].name, line.json || !value.empty() ? std::string_view(value) : "(none)",
+                { results[i].name, line.json || !value.empty() ? value : std::string_view("(none)"),
                     results[i].description });
         }
         if (line.json)

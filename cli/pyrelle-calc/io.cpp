@@ -51,41 +51,50 @@ std::size_t Input::read(char* buffer, std::size_t capacity)
 Output::Output(int fd, std::string name)
     : m_fd(fd)
     , m_name(std::move(name))
+    , m_buffer(new char[kCapacity])
 {
-    m_buffer.reserve(kFlushAt + 4096);
 }
 
 Output::Output()
-    : m_inMemory(true)
+    : m_buffer(new char[kCapacity])
+    , m_inMemory(true)
 {
+}
+
+void Output::writeLong(std::string_view text)
+{
+    while (!text.empty()) {
+        const std::size_t room = std::min(text.size(), kFlushAt - std::min(m_size, kFlushAt));
+        std::memcpy(m_buffer.get() + m_size, text.data(), room);
+        m_size += room;
+        text.remove_prefix(room);
+        if (m_size >= kFlushAt)
+            flush();
+    }
 }
 
 Output::~Output() { flush(); }
 
 bool Output::flush()
 {
-    if (failed()) {
-        m_buffer.clear();
+    const std::size_t size = std::exchange(m_size, 0);
+    if (failed())
         return false;
-    }
     if (m_inMemory) {
-        m_memory += m_buffer;
-        m_buffer.clear();
+        m_memory.append(m_buffer.get(), size);
         return true;
     }
     std::size_t done = 0;
-    while (done < m_buffer.size()) {
-        const ssize_t count = ::write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
+    while (done < size) {
+        const ssize_t count = ::write(m_fd, m_buffer.get() + done, size - done);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0) {
             m_error = "cannot write " + m_name + ": " + std::strerror(count < 0 ? errno : EIO);
-            m_buffer.clear();
             return false;
         }
         done += static_cast<std::size_t>(count);
     }
-    m_buffer.clear();
     return true;
 }
 

@@ -5,6 +5,7 @@
 // standard output ends the run with a message instead of losing results silently.
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,15 +48,27 @@ public:
     void write(std::string_view text)
     {
         m_used = m_used || !text.empty();
-        m_buffer.append(text.data(), text.size());
-        if (m_buffer.size() >= kFlushAt)
+        if (text.size() > kCapacity - m_size) {
+            writeLong(text);
+            return;
+        }
+        // Most texts are a few bytes: copied here rather than through a call.
+        char* to = m_buffer.get() + m_size;
+        if (text.size() <= 16) {
+            for (char c : text)
+                *to++ = c;
+        } else {
+            std::memcpy(to, text.data(), text.size());
+        }
+        m_size += text.size();
+        if (m_size >= kFlushAt)
             flush();
     }
     void put(char c)
     {
         m_used = true;
-        m_buffer.push_back(c);
-        if (m_buffer.size() >= kFlushAt)
+        m_buffer[m_size++] = c;
+        if (m_size >= kFlushAt)
             flush();
     }
     Output& operator<<(std::string_view text)
@@ -84,10 +97,14 @@ public:
 
 private:
     static constexpr std::size_t kFlushAt = 64 * 1024;
+    static constexpr std::size_t kCapacity = kFlushAt + 4096; // put() needs no check
+
+    void writeLong(std::string_view text);
 
     int m_fd = -1;
     std::string m_name;
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_size = 0;
     std::string m_memory;
     bool m_inMemory = false;
     bool m_used = false;

@@ -373,9 +373,37 @@ RowCalculator::RowCalculator(const ModelSpec& model, bool withSport)
     : m_model(model)
     , m_withSport(withSport && model.takesSport())
     , m_results(model.results(m_withSport))
+    , m_inputOfSlot(static_cast<std::size_t>(Slot::Risk) + 1, -1)
     , m_boxes(model.inputs.size())
     , m_values(m_results.size())
+    , m_texts(m_results.size())
 {
+    const bool field = fieldSource(model.id).has_value();
+    for (std::size_t i = 0; i < model.inputs.size(); ++i) {
+        m_inputOfSlot[static_cast<std::size_t>(model.inputs[i].slot)] = static_cast<int>(i);
+        m_boxOf.push_back(field ? readingBox(model.inputs[i].slot) : &m_boxes[i]);
+    }
+}
+
+std::string* RowCalculator::readingBox(Slot slot)
+{
+    switch (slot) {
+    case Slot::DryBulb:
+        return &m_reading.dryBulbC;
+    case Slot::WetBulb:
+        return &m_reading.wetBulbC;
+    case Slot::RelHumidity:
+        return &m_reading.relHumidity;
+    case Slot::Hour:
+        return &m_reading.time;
+    case Slot::Sky:
+        return &m_reading.sky;
+    case Slot::Sport:
+        return &m_reading.sport;
+    default:
+        break;
+    }
+    return nullptr; // no field model has such an input
 }
 
 bool RowCalculator::refuse(InputSet blamed, std::string_view message)
@@ -416,13 +444,14 @@ std::string RowCalculator::errorText(std::string_view namePrefix) const
 
 void RowCalculator::setValue(std::size_t index, std::string_view text)
 {
-    m_values[index].assign(text.data(), text.size());
+    m_texts[index].assign(text.data(), text.size());
+    m_values[index] = m_texts[index];
 }
 
 bool RowCalculator::check(std::size_t index, std::string_view text)
 {
     const InputSpec& input = m_model.inputs[index];
-    std::string& box = m_boxes[index];
+    std::string& box = *m_boxOf[index];
     const InputSet self = InputSet { 1 } << index;
     if (text.empty()) {
         box.clear();
@@ -483,11 +512,9 @@ bool RowCalculator::check(std::size_t index, std::string_view text)
 
 std::string_view RowCalculator::boxOf(Slot slot) const
 {
-    for (std::size_t i = 0; i < m_model.inputs.size(); ++i) {
-        if (m_model.inputs[i].slot == slot)
-            return m_boxes[i];
-    }
-    return {};
+    const int input = m_inputOfSlot[static_cast<std::size_t>(slot)];
+    return input < 0 ? std::string_view()
+                     : std::string_view(*m_boxOf[static_cast<std::size_t>(input)]);
 }
 
 bool RowCalculator::calculate(const std::string_view* given)
@@ -504,7 +531,7 @@ bool RowCalculator::calculate(const std::string_view* given)
     // Then the first missing one, in the engine's order, which is the inputs' order.
     for (std::size_t i = 0; i < m_model.inputs.size(); ++i) {
         const InputSpec& input = m_model.inputs[i];
-        if (input.required && m_boxes[i].empty())
+        if (input.required && m_boxOf[i]->empty())
             return refuse(InputSet { 1 } << i, "missing (" + std::string(input.missing) + ")");
     }
     if (const auto source = fieldSource(m_model.id))
@@ -514,13 +541,9 @@ bool RowCalculator::calculate(const std::string_view* given)
 
 bool RowCalculator::calculateField(WeatherSource source)
 {
-    m_reading.dryBulbC = boxOf(Slot::DryBulb);
-    m_reading.wetBulbC = boxOf(Slot::WetBulb);
-    m_reading.relHumidity = boxOf(Slot::RelHumidity);
-    m_reading.time = boxOf(Slot::Hour);
-    m_reading.sky = boxOf(Slot::Sky);
-    m_reading.sport = boxOf(Slot::Sport);
-    const Outcome<FieldCalculation> calculation = CalculateField(source, m_reading);
+    // The checked texts are in m_reading already.
+    const Outcome<FieldCalculation>& calculation
+        = m_field.emplace(CalculateField(source, m_reading));
     if (!calculation)
         return refuseByEngine(calculation.blamed(), calculation.refusal());
 
@@ -530,20 +553,21 @@ bool RowCalculator::calculateField(WeatherSource source)
             const auto text = calculation->TextOf(result.result);
             if (!text)
                 return refuse(0, std::string(result.name) + ": the calculation gave no value");
-            setValue(index++, shown(*text));
+            m_values[index++] = shown(*text);
         }
         return true;
     };
     if (!take(fieldResults(m_model.id)) || !take(hazardResults()))
         return false;
     if (m_withSport) {
-        std::string& guidance = m_values[index];
+        std::string& guidance = m_texts[index];
         guidance.clear();
         for (const std::string& name : calculation->guidance) {
             if (!guidance.empty())
                 guidance += ';';
             guidance += documentName(name);
         }
+        m_values[index] = guidance;
     }
     return true;
 }

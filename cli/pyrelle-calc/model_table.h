@@ -14,6 +14,7 @@
 // engine itself does.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,13 +104,17 @@ public:
     // `withSport`: the rows' results include guidance (a sport option or column was given); an
     // empty sport then gives empty guidance.
     RowCalculator(const ModelSpec& model, bool withSport);
+    // It points into itself.
+    RowCalculator(const RowCalculator&) = delete;
+    RowCalculator& operator=(const RowCalculator&) = delete;
 
     // `given` holds one text per input of the model, in its order; the empty text (or blanks)
     // means not given. True when the row was calculated: values() then holds one text per
     // result. False when it was refused: blamed() and message() say why.
     bool calculate(const std::string_view* given);
 
-    const std::vector<std::string>& values() const { return m_values; }
+    // Valid until the next calculate().
+    const std::vector<std::string_view>& values() const { return m_values; }
     const std::vector<ResultSpec>& results() const { return m_results; }
     // The inputs at fault; empty when none is (not a case the models have today).
     InputSet blamed() const { return m_blamed; }
@@ -122,6 +127,7 @@ private:
     bool refuseByEngine(RefusedReading reading, const std::string& message);
     bool check(std::size_t index, std::string_view text);
     std::string_view boxOf(Slot slot) const;
+    std::string* readingBox(Slot slot);
     bool calculateField(WeatherSource source);
     bool calculateOther();
     bool calculateEventRisk();
@@ -130,8 +136,14 @@ private:
     const ModelSpec& m_model;
     bool m_withSport;
     std::vector<ResultSpec> m_results;
+    std::vector<int> m_inputOfSlot; // per Slot, the input that fills it, or -1
     std::vector<std::string> m_boxes; // per input: the text its box gets; empty = not given
-    std::vector<std::string> m_values;
+    // Per input, where its box text goes: the field models' inputs straight into m_reading.
+    std::vector<std::string*> m_boxOf;
+    // The results point into the engine's own texts (kept until the next row) or into m_texts.
+    std::vector<std::string_view> m_values;
+    std::vector<std::string> m_texts;
+    std::optional<Outcome<FieldCalculation>> m_field;
     FieldReading m_reading;
     EventRiskPoints m_points;
     InputSet m_blamed = 0;

@@ -50,7 +50,7 @@ Row calculate(const char* modelName, const Pairs& given)
     Row row;
     row.ok = calculator.calculate(texts.data());
     row.results = calculator.results();
-    row.values = calculator.values();
+    row.values.assign(calculator.values().begin(), calculator.values().end());
     row.error = calculator.errorText();
     return row;
 }
