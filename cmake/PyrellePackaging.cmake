@@ -6,6 +6,7 @@
 #   /usr/bin/pyrelle-calc           the command-line companion
 #   /usr/share/applications, /usr/share/metainfo, /usr/share/icons/hicolor/*/apps
 #   /usr/share/doc/pyrelle          copyright and changelog
+#   /usr/share/man/man1             pyrelle.1, pyrelle-calc.1
 #
 # `cmake --install` lays this out under any prefix; `cpack` (or the `package` target) builds
 # the .deb, its library dependencies computed by dpkg-shlibdeps.
@@ -75,6 +76,19 @@ add_custom_command(OUTPUT ${PYRELLE_CHANGELOG_GZ}
 add_custom_target(pyrelle_changelog ALL DEPENDS ${PYRELLE_CHANGELOG_GZ})
 install(FILES ${PYRELLE_PACKAGING_DIR}/copyright ${PYRELLE_CHANGELOG_GZ}
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pyrelle)
+
+# --- Manual pages, compressed as Debian keeps them --------------------------------------------------
+set(PYRELLE_MAN_PAGES)
+foreach(page pyrelle pyrelle-calc)
+    configure_file(${PYRELLE_PACKAGING_DIR}/${page}.1 ${CMAKE_BINARY_DIR}/packaging/man/${page}.1 @ONLY)
+    set(gz ${CMAKE_BINARY_DIR}/packaging/man/${page}.1.gz)
+    add_custom_command(OUTPUT ${gz}
+        COMMAND ${PYRELLE_GZIP} -9 -n -f -k ${CMAKE_BINARY_DIR}/packaging/man/${page}.1
+        DEPENDS ${CMAKE_BINARY_DIR}/packaging/man/${page}.1 VERBATIM)
+    list(APPEND PYRELLE_MAN_PAGES ${gz})
+endforeach()
+add_custom_target(pyrelle_man_pages ALL DEPENDS ${PYRELLE_MAN_PAGES})
+install(FILES ${PYRELLE_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # --- The .deb ------------------------------------------------------------------------------------
 set(CPACK_GENERATOR DEB)
