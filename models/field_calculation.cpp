@@ -1,5 +1,8 @@
 #include "models/field_calculation.h"
 
+#include <cstddef>
+#include <utility>
+
 #include "models/finite.h"
 #include "models/vocabulary.h"
 
@@ -12,6 +15,15 @@ namespace {
     std::string_view WbHazardBox(WeatherSource source)
     {
         return source == WeatherSource::MannixDigitalPsychrometer ? "txtWbHazard" : "txtWBHazard";
+    }
+
+    // The model's texts, with room for the three ratings after them; moved in, not copied.
+    template <std::size_t N>
+    void WriteModelTexts(FieldCalculation& calculation, BoxText (&&texts)[N])
+    {
+        calculation.written.reserve(N + 3);
+        for (BoxText& text : texts)
+            calculation.written.push_back(std::move(text));
     }
 
     // What every source shares after its model: the ratings written as digits,
@@ -60,16 +72,17 @@ namespace {
         FieldCalculation calculation;
         calculation.source = WeatherSource::AirportData;
         calculation.airport = r;
-        calculation.written = {
-            { "txtTempWB", FormatSignPadded(r.WetBulbF), FieldResult::WetBulbF },
-            { "txtTempWB_C", FormatSignPadded(r.WetBulbC), FieldResult::WetBulbC },
-            { "txtAdjWB", FormatSignPadded(r.AdjWetBulbF), FieldResult::AdjWetBulbF },
-            { "txtAdjWB_C", FormatSignPadded(r.AdjWetBulbC), FieldResult::AdjWetBulbC },
-            { "txtAdjDB", FormatSignPadded(r.AdjDryBulbF), FieldResult::AdjDryBulbF },
-            { "txtAdjDB_C", FormatSignPadded(r.AdjDryBulbC), FieldResult::AdjDryBulbC },
-            { "txtWBGT", FormatSignPadded(r.WbgtF), FieldResult::WbgtF },
-            { "txtWBGT_C", FormatSignPadded(r.WbgtC), FieldResult::WbgtC },
-        };
+        WriteModelTexts(calculation,
+            {
+                { "txtTempWB", FormatSignPadded(r.WetBulbF), FieldResult::WetBulbF },
+                { "txtTempWB_C", FormatSignPadded(r.WetBulbC), FieldResult::WetBulbC },
+                { "txtAdjWB", FormatSignPadded(r.AdjWetBulbF), FieldResult::AdjWetBulbF },
+                { "txtAdjWB_C", FormatSignPadded(r.AdjWetBulbC), FieldResult::AdjWetBulbC },
+                { "txtAdjDB", FormatSignPadded(r.AdjDryBulbF), FieldResult::AdjDryBulbF },
+                { "txtAdjDB_C", FormatSignPadded(r.AdjDryBulbC), FieldResult::AdjDryBulbC },
+                { "txtWBGT", FormatSignPadded(r.WbgtF), FieldResult::WbgtF },
+                { "txtWBGT_C", FormatSignPadded(r.WbgtC), FieldResult::WbgtC },
+            });
         // Both ratings read their inputs back from the hidden boxes: an 82.96 °F
         // WBGT is rated as the 83 it shows.
         const HazardLevel wbgtRisk = RateWbgtRisk(ParseLenient(*calculation.TextOf("txtWBGT")));
@@ -92,15 +105,16 @@ namespace {
         FieldCalculation calculation;
         calculation.source = WeatherSource::SlingPsychrometer;
         calculation.sling = r;
-        calculation.written = {
-            { "txtTempDB", FormatSignPadded(r.DryBulbF), FieldResult::DryBulbF },
-            { "txtTempWB", FormatSignPadded(r.WetBulbF), FieldResult::WetBulbF },
-            { "txtRH", FormatSignPadded(r.RelHumidity), FieldResult::RelHumidity },
-            { "txtDryBulbplusRelHum", FormatSignPadded(r.DryBulbPlusRh),
-                FieldResult::DryBulbPlusRh },
-            { "txtWBGT", FormatSignPadded(r.WbgtF), FieldResult::WbgtF },
-            { "txtWBGT_C", FormatSignPadded(r.WbgtC), FieldResult::WbgtC },
-        };
+        WriteModelTexts(calculation,
+            {
+                { "txtTempDB", FormatSignPadded(r.DryBulbF), FieldResult::DryBulbF },
+                { "txtTempWB", FormatSignPadded(r.WetBulbF), FieldResult::WetBulbF },
+                { "txtRH", FormatSignPadded(r.RelHumidity), FieldResult::RelHumidity },
+                { "txtDryBulbplusRelHum", FormatSignPadded(r.DryBulbPlusRh),
+                    FieldResult::DryBulbPlusRh },
+                { "txtWBGT", FormatSignPadded(r.WbgtF), FieldResult::WbgtF },
+                { "txtWBGT_C", FormatSignPadded(r.WbgtC), FieldResult::WbgtC },
+            });
         // Rated on the exact values; the document rules then see the rounded WBGT.
         if (!RateAndGuide(calculation, reading.sport, RateWbgtRisk(r.WbgtExactF),
                 RateWbHazard(r.WetBulbF), "txtWBGT", "txtTempDB"))
@@ -120,14 +134,15 @@ namespace {
         FieldCalculation calculation;
         calculation.source = WeatherSource::MannixDigitalPsychrometer;
         calculation.mannix = r;
-        calculation.written = {
-            { "txtTempDB", r.DryBulbFText, FieldResult::DryBulbF },
-            { "txtTempWB", r.WetBulbFText, FieldResult::WetBulbF },
-            { "txtAdjRH", r.AdjRelHumidityText, FieldResult::AdjRelHumidity },
-            { "txtAdjDBplusRH_C", r.AdjDryBulbPlusRhText, FieldResult::AdjDryBulbPlusRh },
-            { "txtWBGT", r.WbgtFText, FieldResult::WbgtF },
-            { "txtWBGT_C", r.WbgtCText, FieldResult::WbgtC },
-        };
+        WriteModelTexts(calculation,
+            {
+                { "txtTempDB", r.DryBulbFText, FieldResult::DryBulbF },
+                { "txtTempWB", r.WetBulbFText, FieldResult::WetBulbF },
+                { "txtAdjRH", r.AdjRelHumidityText, FieldResult::AdjRelHumidity },
+                { "txtAdjDBplusRH_C", r.AdjDryBulbPlusRhText, FieldResult::AdjDryBulbPlusRh },
+                { "txtWBGT", r.WbgtFText, FieldResult::WbgtF },
+                { "txtWBGT_C", r.WbgtCText, FieldResult::WbgtC },
+            });
         // The WBGT is rated as computed; the wet bulb as the single the
         // instrument's value was held in, compared in single precision.
         if (!RateAndGuide(calculation, reading.sport, RateWbgtRisk(r.WbgtF),
