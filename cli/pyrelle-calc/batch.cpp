@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,11 @@ int runBatch(
     const std::vector<ResultSpec>& results = calculator.results();
     const char delimiter = options.delimiter;
     const CsvQuoting quoting(delimiter);
+    // Results are digits, points, signs, "E", names and ";" between document names: with any
+    // other delimiter they never need quotes, and are written without a look.
+    const bool resultsPlain
+        = std::string_view("0123456789.-+E;X ").find(delimiter) == std::string_view::npos
+        && !std::isalpha(static_cast<unsigned char>(delimiter));
     const bool json = options.format == BatchFormat::JsonLines;
 
     // JSON keys, written once.
@@ -313,7 +319,10 @@ int runBatch(
             }
             for (std::size_t r = 0; r < results.size(); ++r) {
                 out.put(delimiter);
-                writeCsvField(out, value(r), quoting);
+                if (resultsPlain)
+                    out.write(value(r));
+                else
+                    writeCsvField(out, value(r), quoting);
             }
             out.put(delimiter);
             writeCsvField(out, error, quoting);

@@ -30,6 +30,10 @@ CsvReader::CsvReader(
     , m_context(context)
     , m_buffer(kReadSize)
 {
+    for (char c : { m_delimiter, '"', '\n' })
+        m_endsUnquoted[static_cast<unsigned char>(c)] = true;
+    for (char c : { '"', '\n' })
+        m_endsQuoted[static_cast<unsigned char>(c)] = true;
 }
 
 bool CsvReader::fill()
@@ -95,11 +99,11 @@ void CsvReader::append(char c)
     }
 }
 
-void CsvReader::appendRun(char stop)
+void CsvReader::appendRun(bool quoted)
 {
-    // The rest of a field's plain text at once: up to the next delimiter, quote, line feed or
-    // `stop`, as far as the buffer and both limits allow (the byte-by-byte path takes it from
-    // there, and checks the limits).
+    // The rest of a field's plain text at once: up to the next quote or line feed (or, outside
+    // quotes, delimiter), as far as the buffer and both limits allow (the byte-by-byte path
+    // takes it from there, and checks the limits).
     if (m_fieldLength >= m_limits.field || m_recordBytes >= m_limits.record)
         return;
     const std::size_t allowed = std::min(
@@ -107,7 +111,8 @@ void CsvReader::appendRun(char stop)
     const char* from = m_buffer.data() + m_position;
     const char* to = from;
     const char* end = from + allowed;
-    while (to < end && *to != m_delimiter && *to != '"' && *to != '\n' && *to != stop)
+    const bool* ends = quoted ? m_endsQuoted : m_endsUnquoted;
+    while (to < end && !ends[static_cast<unsigned char>(*to)])
         ++to;
     const auto length = static_cast<std::size_t>(to - from);
     m_text.append(from, length);
@@ -197,7 +202,7 @@ bool CsvReader::next()
                     if (c == '"')
                         markProblem(CsvProblem::StrayQuote);
                     append(c);
-                    appendRun('"');
+                    appendRun(false);
                 }
                 break;
             case State::Quoted:
@@ -207,7 +212,7 @@ bool CsvReader::next()
                     if (c == '\n')
                         ++m_line;
                     append(c);
-                    appendRun('\n');
+                    appendRun(true);
                 }
                 break;
             case State::QuoteInQuoted:

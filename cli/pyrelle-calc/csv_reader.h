@@ -66,7 +66,7 @@ private:
     bool fill();
     void startRecord();
     void append(char c);
-    void appendRun(char stop);
+    void appendRun(bool quoted);
     void endField();
     bool isBlankRecord() const;
     void markProblem(CsvProblem problem);
@@ -76,6 +76,10 @@ private:
     CsvLimits m_limits;
     void (*m_beforeWaiting)(void*);
     void* m_context;
+
+    // The bytes that end a run of plain text, outside quotes and inside them.
+    bool m_endsUnquoted[256] = {};
+    bool m_endsQuoted[256] = {};
 
     std::vector<char> m_buffer;
     std::size_t m_position = 0;

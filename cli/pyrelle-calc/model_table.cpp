@@ -1,5 +1,6 @@
 #include "model_table.h"
 
+#include <array>
 #include <optional>
 
 #include "models/dew_point.h"
@@ -547,10 +548,14 @@ bool RowCalculator::calculateField(WeatherSource source)
     if (!calculation)
         return refuseByEngine(calculation.blamed(), calculation.refusal());
 
+    // Each written text by what it is, in one pass.
+    std::array<const std::string*, static_cast<std::size_t>(FieldResult::MaxHazard) + 1> texts {};
+    for (const BoxText& written : calculation->written)
+        texts[static_cast<std::size_t>(written.result)] = &written.text;
     std::size_t index = 0;
     const auto take = [&](const std::vector<FieldResultSpec>& results) {
         for (const FieldResultSpec& result : results) {
-            const auto text = calculation->TextOf(result.result);
+            const std::string* text = texts[static_cast<std::size_t>(result.result)];
             if (!text)
                 return refuse(0, std::string(result.name) + ": the calculation gave no value");
             m_values[index++] = shown(*text);

@@ -494,6 +494,19 @@ TEST(CalcBatch, DelimiterServesInputAndOutput)
     EXPECT_EQ(cell(rows, 2, "error").rfind("dry-bulb: \"30,5\" is not a number", 0), 0u);
 }
 
+// Two guidance documents are joined by ";": with that delimiter the result is quoted.
+TEST(CalcBatch, ResultHoldingTheDelimiterIsQuoted)
+{
+    const CalcRun r
+        = batch("sling", "dry-bulb;wet-bulb;sky;sport\n34.9995;25;Brilliant Sunshine;Tennis\n",
+            { "--delimiter", ";" });
+    EXPECT_EQ(r.status, kExitSuccess) << r.err;
+    EXPECT_TRUE(contains(r.out, ";\"TennisDangerous.rtf;TennisHighRisk.rtf\";")) << r.out;
+    const auto rows = rowsOf(r.out, ';');
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(cell(rows, 1, "guidance"), "TennisDangerous.rtf;TennisHighRisk.rtf");
+}
+
 TEST(CalcBatch, HeaderOnlyWritesTheHeader)
 {
     const CalcRun r = batch("nws-heat-index", "dry-bulb,rh\n");
