@@ -31,13 +31,15 @@ def airport_csv(rows):
     return path
 
 
-def run(command, stdout=subprocess.DEVNULL):
-    """Wall seconds, peak resident memory in MB and exit status of one run."""
+def run(command):
+    """Wall seconds, peak resident memory in MB and exit status of one run. The peak comes from
+    GNU time: a child of this script would count the script's own memory from before its exec."""
     start = time.perf_counter()
-    process = subprocess.Popen(command, stdout=stdout, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
+    result = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True)
     seconds = time.perf_counter() - start
-    return seconds, usage.ru_maxrss / 1024, os.waitstatus_to_exitcode(status)
+    peak_kb = int(result.stderr.strip().splitlines()[-1])
+    return seconds, peak_kb / 1024, result.returncode
 
 
 def best(command, times=3):

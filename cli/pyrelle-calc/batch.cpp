@@ -312,10 +312,14 @@ int runBatch(
             line += "}\n";
             out.write(line);
         } else {
-            for (std::size_t c = 0; c < header.size(); ++c) {
-                if (c > 0)
-                    out.put(delimiter);
-                writeCsvField(out, echoed(c), quoting);
+            if (!reader.plainLine().empty() && reader.size() == header.size()) {
+                out.write(reader.plainLine());
+            } else {
+                for (std::size_t c = 0; c < header.size(); ++c) {
+                    if (c > 0)
+                        out.put(delimiter);
+                    writeCsvField(out, echoed(c), quoting);
+                }
             }
             for (std::size_t r = 0; r < results.size(); ++r) {
                 out.put(delimiter);

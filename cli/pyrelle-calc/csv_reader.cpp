@@ -1,6 +1,7 @@
 #include "csv_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "text.h"
 
@@ -75,6 +76,7 @@ void CsvReader::startRecord()
     m_problem = CsvProblem::None;
     m_problemField = 0;
     m_problemLength = 0;
+    m_plainLine = {};
 }
 
 void CsvReader::markProblem(CsvProblem problem)
@@ -137,12 +139,48 @@ bool CsvReader::isBlankRecord() const
         && trimBlanks(field(0)).empty();
 }
 
+bool CsvReader::readPlainLine()
+{
+    // Most records are one line without a quote, whole in the buffer: split at once.
+    const char* begin = m_buffer.data() + m_position;
+    const auto available = m_filled - m_position;
+    const auto* lineEnd = static_cast<const char*>(std::memchr(begin, '\n', available));
+    if (!lineEnd)
+        return false;
+    auto length = static_cast<std::size_t>(lineEnd - begin);
+    if (length > m_limits.field || length >= m_limits.record
+        || std::memchr(begin, '"', length) != nullptr)
+        return false;
+    m_position += length + 1;
+    ++m_line;
+    if (length > 0 && begin[length - 1] == '\r')
+        --length;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= length; ++i) {
+        if (i == length || begin[i] == m_delimiter) {
+            m_text.append(begin + from, i - from);
+            m_ends.push_back(m_text.size());
+            from = i + 1;
+        }
+    }
+    // Echoed as it is (from the buffer, untouched until the next record), unless a carriage
+    // return inside it would need quotes.
+    if (std::memchr(begin, '\r', length) == nullptr)
+        m_plainLine = std::string_view(begin, length);
+    return true;
+}
+
 bool CsvReader::next()
 {
     if (!m_fatal.empty())
         return false;
     for (;;) {
         startRecord();
+        if (readPlainLine()) {
+            if (!isBlankRecord())
+                return true;
+            continue;
+        }
         State state = State::FieldStart;
         bool any = false;
         bool ended = false;

@@ -47,6 +47,10 @@ public:
         const std::size_t begin = i == 0 ? 0 : m_ends[i - 1];
         return std::string_view(m_text).substr(begin, m_ends[i] - begin);
     }
+    // The record as written, its fields joined by the delimiter, when that is also how CSV
+    // writes them (no quote, line break or carriage return in it); empty otherwise.
+    std::string_view plainLine() const { return m_plainLine; }
+
     // The line on which the record starts, from 1.
     long line() const { return m_recordLine; }
 
@@ -64,6 +68,7 @@ private:
     enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted, AfterClosingQuote };
 
     bool fill();
+    bool readPlainLine();
     void startRecord();
     void append(char c);
     void appendRun(bool quoted);
@@ -88,6 +93,7 @@ private:
     bool m_started = false; // the byte-order mark is looked for once
 
     std::string m_text; // the record's fields, end to end
+    std::string_view m_plainLine;
     std::vector<std::size_t> m_ends; // where each field ends in m_text
     std::size_t m_fieldStart = 0;
     std::size_t m_fieldLength = 0; // bytes of the current field, kept or not

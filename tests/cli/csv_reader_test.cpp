@@ -184,4 +184,41 @@ TEST(CsvReader, RecordsAcrossBufferBoundariesComeWhole)
     }
 }
 
+// Plain lines, read whole while they fit in the buffer and byte by byte where one is cut by its
+// end, come out the same; so do blank lines and CRLF ends among them.
+TEST(CsvReader, PlainRecordsAcrossBufferBoundariesComeWhole)
+{
+    std::string text;
+    std::vector<Fields> expected;
+    for (int i = 0; i < 30000; ++i) {
+        const Fields fields { std::to_string(i), std::string(static_cast<std::size_t>(i % 17), 'y'),
+            "z" };
+        text += fields[0] + "," + fields[1] + "," + fields[2] + (i % 3 == 0 ? "\r\n" : "\n");
+        if (i % 1000 == 0)
+            text += "\n";
+        expected.push_back(fields);
+    }
+    const Read read = readAll(text);
+    EXPECT_EQ(read.fatal, "");
+    ASSERT_EQ(read.records.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(read.records[i].fields, expected[i]) << "record " << i + 1;
+    EXPECT_EQ(read.records.back().line, 30000 + 30);
+}
+
+TEST(CsvReader, PlainLineIsTheRecordAsWritten)
+{
+    Input input = Input::fromMemory("a,b\n1, 2\r\n\"3\",4\n5,6\r7\n", "test.csv");
+    CsvReader reader(input, ',');
+    ASSERT_TRUE(reader.next());
+    EXPECT_EQ(reader.plainLine(), "");
+    ASSERT_TRUE(reader.next());
+    EXPECT_EQ(reader.plainLine(), "1, 2");
+    ASSERT_TRUE(reader.next());
+    EXPECT_EQ(reader.plainLine(), ""); // quoted: written without its quotes
+    ASSERT_TRUE(reader.next());
+    EXPECT_EQ(reader.plainLine(), ""); // a carriage return inside needs quotes when written
+    EXPECT_EQ(reader.field(1), "6\r7");
+}
+
 } // namespace
