@@ -18,7 +18,7 @@ set(PYRELLE_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 set(PYRELLE_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/pyrelle)
 set(PYRELLE_DEB_RELEASE 1)
 set(PYRELLE_DEB_VERSION ${PROJECT_VERSION}-${PYRELLE_DEB_RELEASE})
-set(PYRELLE_DEB_MAINTAINER "Pyrelle maintainers <maintainers@pyrelle.org>")
+set(PYRELLE_DEB_MAINTAINER "Pyrelle maintainers <maintainers@example.org>")
 # Icon sizes of the hicolor theme the desktops look in; the SVG covers the rest.
 set(PYRELLE_ICON_SIZES 16 22 24 32 48 64 128 256)
 

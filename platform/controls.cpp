@@ -279,8 +279,15 @@ namespace {
     {
         if (!spec.accessibleName.isEmpty())
             return spec.accessibleName;
+        // A picture is the program's emblem; a frame or rectangle without a caption only groups
+        // what stands on it, and a screen reader is better off without its object name.
+        if (spec.kind == ControlKind::Picture)
+            return QStringLiteral("Pyrelle emblem");
         QString caption = spec.caption.simplified();
         caption.remove(QLatin1Char('&'));
+        if (caption.isEmpty()
+            && (spec.kind == ControlKind::Frame || spec.kind == ControlKind::Rectangle))
+            return {};
         return caption.isEmpty() ? spec.name : caption;
     }
 } // namespace
@@ -306,6 +313,9 @@ void BuildControls(Screen& screen, const std::vector<ControlSpec>& table)
         QWidget* control = MakeControl(spec, parent);
         control->setObjectName(spec.name);
         control->setAccessibleName(AccessibleNameOf(spec));
+        // An editable list's text line is what takes the keyboard: it carries the list's name.
+        if (auto* list = qobject_cast<QComboBox*>(control); list != nullptr && list->lineEdit())
+            list->lineEdit()->setAccessibleName(AccessibleNameOf(spec));
         if (spec.font)
             control->setFont(MakeFont(*spec.font));
         ApplyColours(spec, control);

@@ -127,7 +127,8 @@ void Screen::SetUpWindow(const WindowSpec& spec)
         flags |= Qt::MSWindowsFixedSizeDialogHint;
     setWindowFlags(flags);
     setWindowTitle(spec.caption);
-    setAccessibleName(spec.caption.isEmpty() ? FormName() : spec.caption);
+    // A window without a caption (the start-up screen) is announced as the program.
+    setAccessibleName(spec.caption.isEmpty() ? ProgramTitle() : spec.caption);
 
     const QSize size = TwipsRect(0, 0, spec.widthTwips, spec.heightTwips, this).size();
     if (spec.border == WindowSpec::Border::FixedDialog)

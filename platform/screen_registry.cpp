@@ -39,8 +39,12 @@ ScreenRegistry* ScreenRegistry::Current() { return g_current; }
 
 void ScreenRegistry::RegisterScreen(const QString& formName, Factory factory)
 {
+    if (!factories_.contains(formName))
+        registered_ << formName;
     factories_.insert(formName, std::move(factory));
 }
+
+QStringList ScreenRegistry::RegisteredNames() const { return registered_; }
 
 bool ScreenRegistry::IsRegistered(const QString& formName) const
 {

@@ -40,6 +40,8 @@ public:
     // a new, unshown Screen whose FormName() is `formName`.
     void RegisterScreen(const QString& formName, Factory factory);
     bool IsRegistered(const QString& formName) const;
+    // Every registered form name, in the order of registration.
+    QStringList RegisteredNames() const;
 
     // Replaces what happens when the last loaded screen goes (tests: a counter).
     void SetEndOfProgram(EndOfProgram endOfProgram);
@@ -72,6 +74,7 @@ private:
     void CheckEndOfProgram();
 
     QHash<QString, Factory> factories_;
+    QStringList registered_; // in registration order
     QList<Screen*> loaded_; // in load order
     QList<QPointer<Screen>> dying_; // closed, waiting for deleteLater
     EndOfProgram endOfProgram_;

@@ -31,10 +31,13 @@ using namespace pyrelle;
 
 namespace {
 
-// The screens to open, by form name; a new screen is timed once its name is here.
-const QStringList kScreens { form::kSplash, form::kAbout, form::kChooseSport, form::kAirportData,
-    form::kSlingPsychrometer, form::kMannix, form::kReadMeViewer, form::kDirectory,
-    form::kAirportHICalc, form::kDPtoWBGT, form::kHeatIndex, form::kEventSafety };
+// The screens to open: every screen the program registers.
+QStringList ProgramScreens()
+{
+    ScreenRegistry registry;
+    RegisterProgramScreens(registry);
+    return registry.RegisteredNames();
+}
 
 struct Times {
     double median = 0;
@@ -123,7 +126,7 @@ double PeakMegabytesAfterOpeningEveryScreen()
     ScreenRegistry registry;
     registry.SetEndOfProgram([] {});
     RegisterProgramScreens(registry);
-    for (const QString& formName : kScreens) {
+    for (const QString& formName : ProgramScreens()) {
         if (Screen* screen = registry.Show(formName))
             bench::FirstPaint(*screen).Wait();
     }
@@ -147,7 +150,7 @@ int main(int argc, char* argv[])
     }
     const int repetitions = argument.isEmpty() ? 15 : std::max(1, argument.toInt());
 
-    for (const QString& formName : kScreens) {
+    for (const QString& formName : ProgramScreens()) {
         std::vector<double> ms;
         for (int i = 0; i <= repetitions; ++i) {
             const double once = OpenOnce(formName);

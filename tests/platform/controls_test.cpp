@@ -155,6 +155,15 @@ private slots:
             QColor(255, 0, 0));
         QVERIFY(screen.Control<EmblemPicture>(QStringLiteral("imgEmblem")) != nullptr);
         QVERIFY(screen.Control<RichTextPane>(QStringLiteral("txtGuidelines")) != nullptr);
+        // Screen readers hear the emblem as such, never an object name; the tooltip is the
+        // control's description.
+        QCOMPARE(screen.Control(QStringLiteral("imgEmblem"))->accessibleName(),
+            QStringLiteral("Pyrelle emblem"));
+        QCOMPARE(screen.Control(QStringLiteral("OptAirportData"))->accessibleDescription(),
+            QStringLiteral("Weather data from an airport near the field of play."));
+        QCOMPARE(screen.Control(QStringLiteral("Frame1"))->accessibleName(), QString());
+        auto* sky = screen.Control<DropDownBox>(QStringLiteral("cboCloud_Cover"));
+        QCOMPARE(sky->lineEdit()->accessibleName(), sky->accessibleName());
     }
 
     void fontsAsGivenOrFromTheScreen()

@@ -247,6 +247,17 @@ private slots:
         QCOMPARE(h.Demo(), fresh);
     }
 
+    void registeredNamesInRegistrationOrder()
+    {
+        Harness h;
+        const QStringList before = h.registry.RegisteredNames();
+        h.registry.RegisterScreen(QStringLiteral("Zeta"), [] { return new Screen(QStringLiteral("Zeta")); });
+        h.registry.RegisterScreen(QStringLiteral("Alpha"), [] { return new Screen(QStringLiteral("Alpha")); });
+        h.registry.RegisterScreen(QStringLiteral("Zeta"), [] { return new Screen(QStringLiteral("Zeta")); });
+        const QStringList added { QStringLiteral("Zeta"), QStringLiteral("Alpha") };
+        QCOMPARE(h.registry.RegisteredNames(), before + added);
+    }
+
     void unknownScreenIsReportedNotMade()
     {
         Harness h;

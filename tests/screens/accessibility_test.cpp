@@ -7,6 +7,7 @@
 
 #include "screen_fixture.h"
 #include "screens/form_names.h"
+#include "screens/program_screens.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -20,15 +21,12 @@ using pyrelle::test::ScreenFixture;
 
 namespace {
 
-// Every form name of the program; a screen that replaces a stand-in keeps its name, so it is
-// walked as soon as it is registered.
-const QStringList& ProgramForms()
+// Every screen the program registers, in its order of registration.
+QStringList ProgramForms()
 {
-    static const QStringList forms { form::kSplash, form::kAbout, form::kChooseSport,
-        form::kAirportData, form::kSlingPsychrometer, form::kMannix, form::kReadMeViewer,
-        form::kDirectory, form::kAirportHICalc, form::kDPtoWBGT, form::kHeatIndex,
-        form::kEventSafety };
-    return forms;
+    ScreenRegistry registry;
+    RegisterProgramScreens(registry);
+    return registry.RegisteredNames();
 }
 
 // A control a user can reach: shown and enabled, and either taking keyboard focus itself or a
@@ -100,7 +98,6 @@ private slots:
     {
         QFETCH(QString, formName);
         ScreenFixture fixture;
-        QVERIFY2(fixture.Registry().IsRegistered(formName), "the program registers this screen");
         Screen* screen = fixture.Registry().Show(formName);
         QVERIFY(screen != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(screen));
