@@ -296,22 +296,21 @@ namespace {
         }
         std::uint64_t mantissa = 0;
         int digits = 0;
-        int afterPoint = 0;
-        bool point = false;
+        int digitsBeforePoint = -1; // no point
         for (; i < end; ++i) {
-            const char c = text[i];
-            if (IsDigit(c)) {
-                if (++digits > 19)
-                    return std::nullopt;
-                mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
-                afterPoint += point ? 1 : 0;
-            } else if (c == '.' && !point) {
-                point = true;
+            const auto digit = static_cast<unsigned>(static_cast<unsigned char>(text[i]) - '0');
+            if (digit < 10) {
+                // Past 19 digits this wraps around; such a text is left to the general path below.
+                mantissa = mantissa * 10 + digit;
+                ++digits;
+            } else if (text[i] == '.' && digitsBeforePoint < 0) {
+                digitsBeforePoint = digits;
             } else {
                 return std::nullopt;
             }
         }
-        if (digits == 0 || mantissa > (std::uint64_t { 1 } << 53) || afterPoint > 22)
+        const int afterPoint = digitsBeforePoint < 0 ? 0 : digits - digitsBeforePoint;
+        if (digits == 0 || digits > 19 || mantissa > (std::uint64_t { 1 } << 53) || afterPoint > 22)
             return std::nullopt;
         static constexpr double kPowersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
             1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
