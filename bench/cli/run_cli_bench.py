@@ -73,13 +73,22 @@ pandas = os.path.join(peer, "pandas_airport.py") if peer else ""
 if not pandas or not os.path.exists(pandas):
     print("\nno pandas pipeline given: side-by-side run left out")
     sys.exit(0)
+# The file the pandas pipeline is measured on: its own generator's, when it is there.
 path = airport_csv(300000)
+generator = os.path.join(peer, "make_airport_csv.py")
+if os.path.exists(generator):
+    path = os.path.join(work, "peer-airport-300000.csv")
+    if not os.path.exists(path):
+        with open(path + ".part", "w") as f:
+            subprocess.run(["/usr/bin/python3", generator, "300000"], stdout=f, check=True)
+        os.rename(path + ".part", path)
+print("\nside-by-side file: %s" % os.path.basename(path))
 ours, theirs = [], []
 for _ in range(5):  # alternated, so that both see the same machine
     ours.append(run([calc, "airport", "--csv", path])[0])
     theirs.append(run(["/usr/bin/python3", pandas, path])[0])
 ours_s, theirs_s = statistics.median(ours), statistics.median(theirs)
-print("\nside by side on 300 000 rows (median of 5, alternated):")
+print("side by side on 300 000 rows (median of 5, alternated):")
 print("  pyrelle-calc %.3f s (%.0f rows/s)" % (ours_s, 300000 / ours_s))
 print("  pandas       %.3f s (%.0f rows/s)" % (theirs_s, 300000 / theirs_s))
 print("  pyrelle-calc is %.1f times as fast" % (theirs_s / ours_s))
