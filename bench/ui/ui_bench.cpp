@@ -135,6 +135,23 @@ double PeakMegabytesAfterOpeningEveryScreen()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// A picture of every screen as it first shows, each in a fresh registry, saved as
+// <folder>/<form name>.png at the screen's device pixels (QT_SCALE_FACTOR applies).
+bool SaveScreenshots(const QString& folder)
+{
+    for (const QString& formName : ProgramScreens()) {
+        ScreenRegistry registry;
+        registry.SetEndOfProgram([] {});
+        RegisterProgramScreens(registry);
+        Screen* screen = registry.Show(formName);
+        if (screen == nullptr || !bench::FirstPaint(*screen).Wait())
+            return false;
+        if (!screen->grab().save(QStringLiteral("%1/%2.png").arg(folder, formName)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -144,6 +161,8 @@ int main(int argc, char* argv[])
     // Messages go nowhere: a refused reading must not stop the run behind a modal box.
     SetMessageSink([](const QString&) {});
     const QString argument = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (argument == QLatin1String("shots") && argc > 2)
+        return SaveScreenshots(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     if (argument == QLatin1String("memory")) {
         std::printf("peak-memory %.1f\n", PeakMegabytesAfterOpeningEveryScreen());
         return 0;
