@@ -1,12 +1,6 @@
-// One call of each model, as a screen makes it, and the CSV batch of pyrelle-calc in rows per
-// second (airport readings with a sport, generated in memory).
+// One call of each model, as a screen makes it. pyrelle-calc's batches are measured in bench/cli.
 #include <benchmark/benchmark.h>
 
-#include <QString>
-#include <QTextStream>
-
-#include "calc_app.h"
-#include "model_table.h"
 #include "models/airport.h"
 #include "models/dew_point.h"
 #include "models/event_risk.h"
@@ -117,45 +111,6 @@ BENCHMARK(BM_CalculateField)
     ->Arg(static_cast<int>(WeatherSource::AirportData))
     ->Arg(static_cast<int>(WeatherSource::SlingPsychrometer))
     ->Arg(static_cast<int>(WeatherSource::MannixDigitalPsychrometer));
-
-// An hourly day of airport readings for every sport, repeated to the asked number of rows.
-QByteArray airportRows(int rows)
-{
-    const QStringList hours = calc::hourNames();
-    const QStringList skies = calc::skyNames();
-    const QStringList sports = calc::sportNames();
-    QString csv = QStringLiteral("dry-bulb,rh,hour,sky,sport\n");
-    for (int i = 0; i < rows; ++i) {
-        csv += QStringLiteral("%1,%2,%3,%4,%5\n")
-                   .arg(QString::number(18 + (i % 23) * 0.7, 'f', 1))
-                   .arg(20 + (i * 7) % 75)
-                   .arg(hours[i % hours.size()], skies[(i / 3) % skies.size()],
-                       sports[(i / 13) % sports.size()]);
-    }
-    return csv.toUtf8();
-}
-
-void BM_CsvBatchAirport(benchmark::State& state)
-{
-    const int rows = static_cast<int>(state.range(0));
-    const QByteArray csv = airportRows(rows);
-    const calc::ModelSpec& model = *calc::findModel(QStringLiteral("airport"));
-    for (auto _ : state) {
-        QString output;
-        QString messages;
-        QTextStream out(&output);
-        QTextStream err(&messages);
-        const int status = calc::runBatch(model, csv, QStringLiteral("bench"), out, err);
-        if (status != calc::kExitSuccess) {
-            state.SkipWithError("a generated row was refused");
-            break;
-        }
-        benchmark::DoNotOptimize(output);
-    }
-    state.counters["rows_per_second"] = benchmark::Counter(
-        static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate);
-}
-BENCHMARK(BM_CsvBatchAirport)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

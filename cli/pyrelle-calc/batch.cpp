@@ -1,7 +1,16 @@
 #include "batch.h"
 
 #include <cctype>
+#include <condition_variable>
+#include <deque>
+#include <malloc.h>
+#include <memory>
+#include <mutex>
+#include <pthread.h>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "model_table.h"
@@ -10,20 +19,6 @@
 namespace pyrelle::calc {
 
 namespace {
-
-    struct Streams {
-        Output& out;
-        Output& err;
-    };
-
-    // Results are handed on whenever the input may make us wait, so that a slow source (a
-    // logger's pipe) still sees each row's results promptly.
-    void flushBoth(void* context)
-    {
-        auto* streams = static_cast<Streams*>(context);
-        streams->out.flush();
-        streams->err.flush();
-    }
 
     // Which bytes make a field need quotes, for one delimiter.
     class CsvQuoting {
@@ -46,19 +41,20 @@ namespace {
         bool m_special[256] = {};
     };
 
-    void writeCsvField(Output& out, std::string_view field, const CsvQuoting& quoting)
+    template <typename Sink>
+    void writeCsvField(Sink& out, std::string_view field, const CsvQuoting& quoting)
     {
         if (!quoting.needed(field)) {
-            out.write(field);
+            out += field;
             return;
         }
-        out.put('"');
+        out += '"';
         for (char c : field) {
             if (c == '"')
-                out.put('"');
-            out.put(c);
+                out += '"';
+            out += c;
         }
-        out.put('"');
+        out += '"';
     }
 
     std::string quotedNames(const std::vector<std::string_view>& names)
@@ -135,8 +131,16 @@ namespace {
         return {};
     }
 
+    // A record as the reader gave it, wherever it is kept.
+    struct RowView {
+        std::size_t size = 0;
+        CsvProblem problem = CsvProblem::None;
+        std::size_t problemField = 0;
+        std::size_t problemLength = 0;
+    };
+
     // The error of a row the reader found at fault, or the empty text.
-    std::string rowProblem(const ModelSpec& model, const CsvReader& row,
+    std::string rowProblem(const ModelSpec& model, const RowView& row, const CsvLimits& limits,
         const std::vector<std::string>& header, const std::vector<int>& columnOf)
     {
         const auto columnName = [&](std::size_t column) {
@@ -147,25 +151,535 @@ namespace {
             return column < header.size() ? "column " + excerpt(header[column])
                                           : "column " + std::to_string(column + 1);
         };
-        switch (row.problem()) {
+        switch (row.problem) {
         case CsvProblem::FieldTooLong:
-            return columnName(row.problemField()) + ": a field longer than "
-                + std::to_string(row.limits().field / 1024) + " KiB ("
-                + std::to_string(row.problemLength()) + " bytes)";
+            return columnName(row.problemField) + ": a field longer than "
+                + std::to_string(limits.field / 1024) + " KiB ("
+                + std::to_string(row.problemLength) + " bytes)";
         case CsvProblem::StrayQuote:
-            return columnName(row.problemField())
+            return columnName(row.problemField)
                 + ": a quote inside an unquoted field, or text after a closing quote (a field "
                   "holding a quote must be quoted, its quotes doubled)";
         case CsvProblem::None:
             break;
         }
-        if (row.size() != header.size()) {
-            return "the row has " + std::to_string(row.size())
-                + (row.size() == 1 ? " field" : " fields") + " where the header has "
+        if (row.size != header.size()) {
+            return "the row has " + std::to_string(row.size)
+                + (row.size == 1 ? " field" : " fields") + " where the header has "
                 + std::to_string(header.size());
         }
         return {};
     }
+
+    // ---- rows in chunks -------------------------------------------------------------------------
+
+    // Rows travel from the reader to the calculation and on to the output in chunks: a chunk
+    // holds the records as read and, once calculated, each row's output and message.
+    struct Chunk {
+        struct Row {
+            std::size_t firstField = 0; // in `ends`
+            std::size_t textBegin = 0; // in `text`, where its first field starts
+            RowView view;
+            long line = 0;
+            bool plain = false; // written as the fields joined by the delimiter, nothing quoted
+        };
+
+        long firstRow = 0; // the number of its first row, from 1
+        std::string text; // the records' fields, end to end
+        std::vector<std::size_t> ends; // where each field ends in `text`
+        std::vector<Row> rows;
+
+        std::string output; // the rows' output, end to end
+        std::vector<std::size_t> outputEnds; // per row
+        std::string messages; // per row its message (without "pyrelle-calc: "), or nothing
+        std::vector<std::size_t> messageEnds;
+        bool refused = false; // a row was refused
+        bool done = false; // calculated
+
+        std::string_view field(const Row& row, std::size_t i) const
+        {
+            const std::size_t begin = i == 0 ? row.textBegin : ends[row.firstField + i - 1];
+            return std::string_view(text).substr(begin, ends[row.firstField + i] - begin);
+        }
+
+        void clear()
+        {
+            text.clear();
+            ends.clear();
+            rows.clear();
+            output.clear();
+            outputEnds.clear();
+            messages.clear();
+            messageEnds.clear();
+            refused = false;
+            done = false;
+        }
+
+        // Takes the reader's current record.
+        void add(const CsvReader& reader)
+        {
+            Row row;
+            row.firstField = ends.size();
+            row.textBegin = text.size();
+            row.view = { reader.size(), reader.problem(), reader.problemField(),
+                reader.problemLength() };
+            row.line = reader.line();
+            row.plain = !reader.plainLine().empty();
+            for (std::size_t c = 0; c < reader.size(); ++c) {
+                text += reader.field(c);
+                ends.push_back(text.size());
+            }
+            rows.push_back(row);
+        }
+    };
+
+    // What every row's output shares: the columns, the results and how they are written.
+    struct Layout {
+        Layout(const ModelSpec& model, const std::string& source, CsvLimits limits)
+            : model(model)
+            , source(source)
+            , limits(limits)
+        {
+        }
+
+        const ModelSpec& model;
+        const std::string& source;
+        CsvLimits limits;
+        std::vector<std::string> header;
+        std::vector<int> columnOf;
+        bool withSport = false;
+        std::vector<ResultSpec> results;
+        char delimiter = ',';
+        CsvQuoting quoting { ',' };
+        bool resultsPlain = false;
+        bool json = false;
+        std::vector<std::string> keys; // JSON keys, header and results
+    };
+
+    // Calculates chunks: one per thread, since a RowCalculator holds a row's state.
+    class ChunkCalculator {
+    public:
+        explicit ChunkCalculator(const Layout& layout)
+            : m_layout(layout)
+            , m_calculator(layout.model, layout.withSport)
+            , m_given(layout.model.inputs.size())
+        {
+        }
+
+        void calculate(Chunk& chunk)
+        {
+            const Layout& layout = m_layout;
+            for (std::size_t index = 0; index < chunk.rows.size(); ++index) {
+                const Chunk::Row& row = chunk.rows[index];
+                std::string error
+                    = rowProblem(layout.model, row.view, layout.limits, layout.header,
+                        layout.columnOf);
+                bool ok = false;
+                if (error.empty()) {
+                    for (std::size_t i = 0; i < m_given.size(); ++i) {
+                        const int column = layout.columnOf[i];
+                        m_given[i] = column >= 0
+                            ? chunk.field(row, static_cast<std::size_t>(column))
+                            : std::string_view();
+                    }
+                    ok = m_calculator.calculate(m_given.data());
+                    if (!ok)
+                        error = m_calculator.errorText();
+                }
+                if (!ok) {
+                    chunk.refused = true;
+                    chunk.messages += layout.source;
+                    chunk.messages += ": row ";
+                    chunk.messages += std::to_string(chunk.firstRow + static_cast<long>(index));
+                    chunk.messages += " (line ";
+                    chunk.messages += std::to_string(row.line);
+                    chunk.messages += "), ";
+                    chunk.messages += error;
+                }
+                chunk.messageEnds.push_back(chunk.messages.size());
+                write(chunk, row, ok, error);
+                chunk.outputEnds.push_back(chunk.output.size());
+            }
+        }
+
+    private:
+        void write(Chunk& chunk, const Chunk::Row& row, bool ok, const std::string& error)
+        {
+            const Layout& layout = m_layout;
+            std::string& line = chunk.output;
+            // A ragged row's fields are echoed as far as the header goes.
+            const auto echoed = [&](std::size_t c) {
+                return c < row.view.size ? chunk.field(row, c) : std::string_view();
+            };
+            const auto value = [&](std::size_t r) {
+                return ok ? m_calculator.values()[r] : std::string_view();
+            };
+            const std::vector<ResultSpec>& results = layout.results;
+            const char delimiter = layout.delimiter;
+            if (layout.json) {
+                line += '{';
+                std::size_t k = 0;
+                for (std::size_t c = 0; c < layout.header.size(); ++c, ++k) {
+                    line += layout.keys[k];
+                    line += ':';
+                    appendJsonString(line, echoed(c));
+                    line += ',';
+                }
+                for (std::size_t r = 0; r < results.size(); ++r, ++k) {
+                    line += layout.keys[k];
+                    line += ':';
+                    appendJsonValue(line, value(r), results[r].kind);
+                    line += ',';
+                }
+                line += "\"error\":";
+                if (ok)
+                    line += "null";
+                else
+                    appendJsonString(line, error);
+                line += "}\n";
+                return;
+            }
+            if (row.plain && row.view.size == layout.header.size()) {
+                // As written: no field of it needs quotes.
+                for (std::size_t c = 0; c < row.view.size; ++c) {
+                    if (c > 0)
+                        line += delimiter;
+                    line += chunk.field(row, c);
+                }
+            } else {
+                for (std::size_t c = 0; c < layout.header.size(); ++c) {
+                    if (c > 0)
+                        line += delimiter;
+                    writeCsvField(line, echoed(c), layout.quoting);
+                }
+            }
+            for (std::size_t r = 0; r < results.size(); ++r) {
+                line += delimiter;
+                if (layout.resultsPlain)
+                    line += value(r);
+                else
+                    writeCsvField(line, value(r), layout.quoting);
+            }
+            line += delimiter;
+            writeCsvField(line, error, layout.quoting);
+            line += '\n';
+        }
+
+        const Layout& m_layout;
+        RowCalculator m_calculator;
+        std::vector<std::string_view> m_given;
+    };
+
+    // Writes a calculated chunk's rows, each after its message, until the output fails.
+    void writeChunk(const Chunk& chunk, Output& out, Output& err)
+    {
+        std::size_t outputBegin = 0;
+        std::size_t messageBegin = 0;
+        for (std::size_t r = 0; r < chunk.rows.size(); ++r) {
+            if (out.failed())
+                return;
+            const std::size_t messageEnd = chunk.messageEnds[r];
+            if (messageEnd > messageBegin) {
+                complain(err,
+                    std::string_view(chunk.messages)
+                        .substr(messageBegin, messageEnd - messageBegin));
+            }
+            messageBegin = messageEnd;
+            out.write(std::string_view(chunk.output)
+                          .substr(outputBegin, chunk.outputEnds[r] - outputBegin));
+            outputBegin = chunk.outputEnds[r];
+        }
+    }
+
+    // The rows of a large batch calculated on other threads while the next are read: chunks go to
+    // the first free calculator, and whichever thread finishes the oldest chunk writes it and
+    // every finished chunk after it, so the output keeps the input's order. A bounded number of
+    // chunks (and of their bytes) are in flight: the reader waits for the output, and the memory
+    // does not grow with the rows.
+    class Pipeline {
+    public:
+        Pipeline(const Layout& layout, Output& out, Output& err)
+            : m_layout(layout)
+            , m_out(out)
+            , m_err(err)
+        {
+        }
+        ~Pipeline() { finish(); }
+        Pipeline(const Pipeline&) = delete;
+        Pipeline& operator=(const Pipeline&) = delete;
+
+        // Starts the calculating threads; false when none could be started.
+        bool start(unsigned threads)
+        {
+            limitThreadMemory();
+            for (unsigned i = 0; i < threads; ++i) {
+                try {
+                    m_threads.emplace_back([this] { work(); });
+                } catch (const std::system_error&) {
+                    break; // fewer threads, or none: the caller calculates itself
+                }
+            }
+            return !m_threads.empty();
+        }
+
+        // A chunk to fill; it comes from the chunks written already when there is one.
+        std::unique_ptr<Chunk> take()
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_free.empty())
+                return std::make_unique<Chunk>();
+            std::unique_ptr<Chunk> chunk = std::move(m_free.back());
+            m_free.pop_back();
+            chunk->clear();
+            return chunk;
+        }
+
+        // Hands a filled chunk on, after waiting for room. False once the output has failed:
+        // nothing more need be read.
+        bool submit(std::unique_ptr<Chunk> chunk)
+        {
+            const std::size_t bytes = chunk->text.size();
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_room.wait(lock, [&] {
+                return m_stopped
+                    || (m_inOrder.size() < kMaxChunks
+                        && (m_inOrder.empty() || m_bytes + bytes <= kMaxBytes));
+            });
+            if (m_stopped)
+                return false;
+            m_bytes += bytes;
+            m_inOrder.push_back(chunk.get());
+            m_pending.push_back(chunk.get());
+            m_owned.push_back(std::move(chunk));
+            m_work.notify_one();
+            return true;
+        }
+
+        // Waits until every chunk handed on is written (or the output failed) and the threads
+        // have ended. Whether a row was refused.
+        bool finish()
+        {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_ended = true;
+            }
+            m_work.notify_all();
+            for (std::thread& thread : m_threads)
+                thread.join();
+            m_threads.clear();
+            return m_refused;
+        }
+
+    private:
+        static constexpr std::size_t kMaxChunks = 8;
+        static constexpr std::size_t kMaxBytes = 2 * 1024 * 1024;
+
+        // The batch's memory bound counts address space: a thread's default stack is the
+        // process's stack limit (8 MB or more), where these threads need little; and each thread
+        // would have a malloc arena of its own, 64 MB of address space reserved (under a limit
+        // it cannot have one, and then every allocation becomes a system call). The rows
+        // allocate little: one arena serves every thread as fast.
+        static void limitThreadMemory()
+        {
+            static std::once_flag once;
+            std::call_once(once, [] {
+                mallopt(M_ARENA_MAX, 1);
+                pthread_attr_t attributes;
+                if (pthread_getattr_default_np(&attributes) != 0)
+                    return;
+                std::size_t size = 0;
+                constexpr std::size_t kStack = 1024 * 1024;
+                if (pthread_attr_getstacksize(&attributes, &size) == 0 && size > kStack
+                    && pthread_attr_setstacksize(&attributes, kStack) == 0)
+                    pthread_setattr_default_np(&attributes);
+                pthread_attr_destroy(&attributes);
+            });
+        }
+
+        void work()
+        {
+            ChunkCalculator calculator(m_layout);
+            std::unique_lock<std::mutex> lock(m_mutex);
+            for (;;) {
+                m_work.wait(lock, [&] { return !m_pending.empty() || m_ended; });
+                if (m_pending.empty())
+                    return;
+                Chunk* chunk = m_pending.front();
+                m_pending.pop_front();
+                const bool stopped = m_stopped;
+                lock.unlock();
+                if (!stopped)
+                    calculator.calculate(*chunk);
+                lock.lock();
+                chunk->done = true;
+                if (!m_writing)
+                    writeFinished(lock);
+            }
+        }
+
+        // Writes the finished chunks at the front, in order; called holding the lock, which it
+        // lets go while writing.
+        void writeFinished(std::unique_lock<std::mutex>& lock)
+        {
+            m_writing = true;
+            while (!m_inOrder.empty() && m_inOrder.front()->done) {
+                Chunk* chunk = m_inOrder.front();
+                const bool stopped = m_stopped;
+                lock.unlock();
+                bool failed = stopped;
+                if (!stopped) {
+                    writeChunk(*chunk, m_out, m_err);
+                    // Handed on at once, so that a reader of a slow source sees each row soon.
+                    m_out.flush();
+                    failed = m_out.failed();
+                }
+                lock.lock();
+                m_refused = m_refused || (!stopped && chunk->refused);
+                m_stopped = m_stopped || failed;
+                m_inOrder.pop_front();
+                m_bytes -= chunk->text.size();
+                recycle(chunk);
+                m_room.notify_all();
+            }
+            m_writing = false;
+        }
+
+        void recycle(Chunk* chunk)
+        {
+            for (std::size_t i = 0; i < m_owned.size(); ++i) {
+                if (m_owned[i].get() == chunk) {
+                    m_free.push_back(std::move(m_owned[i]));
+                    m_owned.erase(m_owned.begin() + static_cast<std::ptrdiff_t>(i));
+                    return;
+                }
+            }
+        }
+
+        const Layout& m_layout;
+        Output& m_out;
+        Output& m_err;
+        std::vector<std::thread> m_threads;
+
+        std::mutex m_mutex;
+        std::condition_variable m_work; // a chunk to calculate, or the end
+        std::condition_variable m_room; // a chunk written
+        std::deque<Chunk*> m_pending; // to calculate, oldest first
+        std::deque<Chunk*> m_inOrder; // handed on and not yet written, oldest first
+        std::vector<std::unique_ptr<Chunk>> m_owned; // the chunks in flight
+        std::vector<std::unique_ptr<Chunk>> m_free; // written, to be filled again
+        std::size_t m_bytes = 0; // of the records in flight
+        bool m_writing = false; // a thread is writing
+        bool m_ended = false; // no more chunks will come
+        bool m_stopped = false; // the output failed
+        bool m_refused = false;
+    };
+
+    // Reads the rows into chunks and has them calculated and written: a small batch (one chunk)
+    // on this thread alone, a larger one through the pipeline.
+    class BatchRun {
+    public:
+        BatchRun(const Layout& layout, unsigned threads, Output& out, Output& err)
+            : m_layout(layout)
+            , m_threads(threads)
+            , m_out(out)
+            , m_err(err)
+            , m_chunk(std::make_unique<Chunk>())
+        {
+        }
+
+        // Called before the reader may wait for input: the rows read so far go on their way
+        // rather than waiting with it.
+        static void beforeWaiting(void* context)
+        {
+            auto* run = static_cast<BatchRun*>(context);
+            if (run->m_active)
+                run->handOn();
+            else {
+                run->m_out.flush();
+                run->m_err.flush();
+            }
+        }
+
+        // Reads and handles every row; false when the output failed.
+        bool run(CsvReader& reader)
+        {
+            m_active = true;
+            long rowNumber = 0;
+            while (!m_outputFailed && reader.next()) {
+                if (m_chunk->rows.empty())
+                    m_chunk->firstRow = rowNumber + 1;
+                m_chunk->add(reader);
+                ++rowNumber;
+                if (m_chunk->rows.size() >= kChunkRows || m_chunk->text.size() >= kChunkBytes)
+                    handOn(true);
+            }
+            handOn();
+            m_active = false;
+            if (m_pipeline)
+                m_refused = m_pipeline->finish() || m_refused;
+            return !m_out.failed();
+        }
+
+        bool refused() const { return m_refused; }
+
+    private:
+        static constexpr std::size_t kChunkRows = 1024;
+        static constexpr std::size_t kChunkBytes = 64 * 1024;
+
+        // The chunk so far to the pipeline, which a full chunk starts; until then rows are
+        // calculated and written here, as they come.
+        void handOn(bool full = false)
+        {
+            if (m_outputFailed)
+                return;
+            if (m_chunk->rows.empty()) {
+                // The header, or rows written already, go out before the wait.
+                if (!m_pipeline)
+                    m_out.flush();
+                return;
+            }
+            if (!m_pipeline && full && !m_single) {
+                // Two calculating threads keep two cores busy: the reader takes less than one.
+                const unsigned cores = std::thread::hardware_concurrency();
+                const unsigned threads = m_threads > 0 ? m_threads : cores > 2 ? 2 : cores;
+                if (m_threads > 0 || cores > 1) {
+                    m_pipeline = std::make_unique<Pipeline>(m_layout, m_out, m_err);
+                    if (!m_pipeline->start(threads))
+                        m_pipeline.reset();
+                }
+                m_single = !m_pipeline;
+            }
+            if (m_pipeline) {
+                std::unique_ptr<Chunk> next = m_pipeline->take();
+                next->firstRow = m_chunk->firstRow + static_cast<long>(m_chunk->rows.size());
+                if (!m_pipeline->submit(std::exchange(m_chunk, std::move(next))))
+                    m_outputFailed = true;
+                return;
+            }
+            if (!m_calculator)
+                m_calculator = std::make_unique<ChunkCalculator>(m_layout);
+            m_calculator->calculate(*m_chunk);
+            writeChunk(*m_chunk, m_out, m_err);
+            m_out.flush();
+            m_refused = m_refused || m_chunk->refused;
+            m_outputFailed = m_out.failed();
+            const long next = m_chunk->firstRow + static_cast<long>(m_chunk->rows.size());
+            m_chunk->clear();
+            m_chunk->firstRow = next;
+        }
+
+        const Layout& m_layout;
+        unsigned m_threads;
+        Output& m_out;
+        Output& m_err;
+        std::unique_ptr<Chunk> m_chunk;
+        std::unique_ptr<ChunkCalculator> m_calculator; // for rows handled here
+        std::unique_ptr<Pipeline> m_pipeline;
+        bool m_single = false; // no threads could be had: every row is handled here
+        bool m_active = false; // rows are being read
+        bool m_outputFailed = false;
+        bool m_refused = false;
+    };
 
 } // namespace
 
@@ -189,8 +703,9 @@ bool flushOrComplain(Output& out, Output& err)
 int runBatch(
     const ModelSpec& model, Input& input, Output& out, Output& err, const BatchOptions& options)
 {
-    Streams streams { out, err };
-    CsvReader reader(input, options.delimiter, options.limits, flushBoth, &streams);
+    Layout layout(model, input.name(), options.limits);
+    BatchRun batch(layout, options.threads, out, err);
+    CsvReader reader(input, options.delimiter, options.limits, BatchRun::beforeWaiting, &batch);
     const std::string& source = input.name();
 
     if (!reader.next()) {
@@ -200,9 +715,8 @@ int runBatch(
                                           : reader.fatal()));
         return kExitUsage;
     }
-    std::vector<int> columnOf;
     std::vector<std::string_view> passed;
-    if (const std::string problem = checkHeader(model, reader, columnOf, passed);
+    if (const std::string problem = checkHeader(model, reader, layout.columnOf, passed);
         !problem.empty()) {
         complain(err,
             source + ": " + problem + " (see pyrelle-calc " + std::string(model.name) + " --help)");
@@ -214,127 +728,52 @@ int runBatch(
                 + (passed.size() == 1 ? " is not an input" : " are not inputs") + " of "
                 + std::string(model.name) + "; passed through unchanged");
     }
-    std::vector<std::string> header;
     for (std::size_t c = 0; c < reader.size(); ++c)
-        header.emplace_back(reader.field(c));
+        layout.header.emplace_back(reader.field(c));
 
     const int sportInput = model.inputIndex("sport");
-    const bool withSport = sportInput >= 0 && columnOf[static_cast<std::size_t>(sportInput)] >= 0;
-    RowCalculator calculator(model, withSport);
-    const std::vector<ResultSpec>& results = calculator.results();
-    const char delimiter = options.delimiter;
-    const CsvQuoting quoting(delimiter);
+    layout.withSport
+        = sportInput >= 0 && layout.columnOf[static_cast<std::size_t>(sportInput)] >= 0;
+    layout.results = model.results(layout.withSport && model.takesSport());
+    layout.delimiter = options.delimiter;
+    layout.quoting = CsvQuoting(options.delimiter);
     // Results are digits, points, signs, "E", names and ";" between document names: with any
     // other delimiter they never need quotes, and are written without a look.
-    const bool resultsPlain
-        = std::string_view("0123456789.-+E;X ").find(delimiter) == std::string_view::npos
-        && !std::isalpha(static_cast<unsigned char>(delimiter));
-    const bool json = options.format == BatchFormat::JsonLines;
+    layout.resultsPlain
+        = std::string_view("0123456789.-+E;X ").find(options.delimiter) == std::string_view::npos
+        && !std::isalpha(static_cast<unsigned char>(options.delimiter));
+    layout.json = options.format == BatchFormat::JsonLines;
 
-    // JSON keys, written once.
-    std::vector<std::string> keys;
-    if (json) {
-        for (const std::string& name : header) {
-            keys.emplace_back();
-            appendJsonString(keys.back(), name);
+    if (layout.json) {
+        // JSON keys, made once.
+        for (const std::string& name : layout.header) {
+            layout.keys.emplace_back();
+            appendJsonString(layout.keys.back(), name);
         }
-        for (const ResultSpec& result : results) {
-            keys.emplace_back();
-            appendJsonString(keys.back(), result.name);
+        for (const ResultSpec& result : layout.results) {
+            layout.keys.emplace_back();
+            appendJsonString(layout.keys.back(), result.name);
         }
     } else {
-        for (std::size_t c = 0; c < header.size(); ++c) {
+        std::string line;
+        for (std::size_t c = 0; c < layout.header.size(); ++c) {
             if (c > 0)
-                out.put(delimiter);
-            writeCsvField(out, header[c], quoting);
+                line += options.delimiter;
+            writeCsvField(line, layout.header[c], layout.quoting);
         }
-        for (const ResultSpec& result : results) {
-            out.put(delimiter);
-            writeCsvField(out, result.name, quoting);
+        for (const ResultSpec& result : layout.results) {
+            line += options.delimiter;
+            writeCsvField(line, result.name, layout.quoting);
         }
-        out.put(delimiter);
-        out.write("error\n");
+        line += options.delimiter;
+        line += "error\n";
+        out.write(line);
     }
 
-    int status = kExitSuccess;
-    long rowNumber = 0;
-    std::vector<std::string_view> given(model.inputs.size());
-    std::string error;
-    std::string line;
-    while (!out.failed() && reader.next()) {
-        ++rowNumber;
-        error = rowProblem(model, reader, header, columnOf);
-        bool ok = false;
-        if (error.empty()) {
-            for (std::size_t i = 0; i < given.size(); ++i) {
-                const int column = columnOf[i];
-                given[i] = column >= 0 ? reader.field(static_cast<std::size_t>(column))
-                                       : std::string_view();
-            }
-            ok = calculator.calculate(given.data());
-            if (!ok)
-                error = calculator.errorText();
-        }
-        if (!ok) {
-            status = kExitRefused;
-            complain(err,
-                source + ": row " + std::to_string(rowNumber) + " (line "
-                    + std::to_string(reader.line()) + "), " + error);
-        }
-
-        // A ragged row's fields are echoed as far as the header goes.
-        const auto echoed = [&](std::size_t c) {
-            return c < reader.size() ? reader.field(c) : std::string_view();
-        };
-        const auto value
-            = [&](std::size_t r) { return ok ? calculator.values()[r] : std::string_view(); };
-        if (json) {
-            line.clear();
-            line += '{';
-            std::size_t k = 0;
-            for (std::size_t c = 0; c < header.size(); ++c, ++k) {
-                line += keys[k];
-                line += ':';
-                appendJsonString(line, echoed(c));
-                line += ',';
-            }
-            for (std::size_t r = 0; r < results.size(); ++r, ++k) {
-                line += keys[k];
-                line += ':';
-                appendJsonValue(line, value(r), results[r].kind);
-                line += ',';
-            }
-            line += "\"error\":";
-            if (ok)
-                line += "null";
-            else
-                appendJsonString(line, error);
-            line += "}\n";
-            out.write(line);
-        } else {
-            if (!reader.plainLine().empty() && reader.size() == header.size()) {
-                out.write(reader.plainLine());
-            } else {
-                for (std::size_t c = 0; c < header.size(); ++c) {
-                    if (c > 0)
-                        out.put(delimiter);
-                    writeCsvField(out, echoed(c), quoting);
-                }
-            }
-            for (std::size_t r = 0; r < results.size(); ++r) {
-                out.put(delimiter);
-                if (resultsPlain)
-                    out.write(value(r));
-                else
-                    writeCsvField(out, value(r), quoting);
-            }
-            out.put(delimiter);
-            writeCsvField(out, error, quoting);
-            out.put('\n');
-        }
-    }
-
-    if (!reader.fatal().empty()) {
+    const bool written = batch.run(reader);
+    int status = batch.refused() ? kExitRefused : kExitSuccess;
+    // Once the output failed, nothing after it was read, as far as the user can tell.
+    if (written && !reader.fatal().empty()) {
         out.flush();
         complain(err, source + ": " + reader.fatal());
         status = kExitUsage;

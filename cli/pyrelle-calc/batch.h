@@ -1,14 +1,17 @@
 #pragma once
 
 // pyrelle-calc's batch (--csv): a CSV of readings in, one output row per input row out, as CSV or
-// as JSON lines. Streaming: a row is read, calculated and written before the next is read, so the
-// memory does not grow with the rows and the first results appear at once.
+// as JSON lines. Streaming: rows are read, calculated and written as they come, so the memory does
+// not grow with the rows and the first results appear at once.
 //
 // The header is checked before anything is written: it must name the model's inputs (each once);
 // other columns are passed through unchanged, with one warning. A row at fault (a bad value, a
 // ragged row, a stray quote, an oversize field) gets an error and empty results, and the rows
 // after it go on. A fault that leaves no telling where the next row starts (an unbalanced quote
 // at the end, a row over the size limit, a read error) ends the batch after the rows before it.
+//
+// A large batch is calculated on other threads while its next rows are read, in chunks of rows, a
+// few chunks at a time; its output and messages are the same, byte by byte and in the same order.
 
 #include <string_view>
 
@@ -35,6 +38,9 @@ struct BatchOptions {
     BatchFormat format = BatchFormat::Csv;
     char delimiter = ','; // of the input, and of CSV output
     CsvLimits limits;
+    // Threads that calculate the rows of a large batch beside the one reading them; 0: one per
+    // core, at most two. A small batch is done on the calling thread alone.
+    unsigned threads = 0;
 };
 
 // Runs the batch; messages go to `err`, each starting "pyrelle-calc: " and naming input.name().

@@ -34,6 +34,3 @@ std::string helpText();
 std::string helpText(const ModelSpec& model);
 
 } // namespace pyrelle::calc
-
-// For callers that build their batches with Qt's strings (the model benchmarks).
-#include "qt_bridge.h"

@@ -156,6 +156,3 @@ void appendJsonValue(std::string& out, std::string_view text, ResultKind kind);
 void appendJsonString(std::string& out, std::string_view text);
 
 } // namespace pyrelle::calc
-
-// For callers that build their batches with Qt's strings (the model benchmarks).
-#include "qt_bridge.h"
