@@ -1,6 +1,6 @@
 // Rows per second of each model's CSV batch, through runBatch as pyrelle-calc runs it: the rows
 // come from memory, the results go to /dev/null, so the figure is parsing, checking, the engine
-// and writing, without the disk.
+// and writing, without the disk. Wall-clock time: a large batch is calculated on other threads.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -103,17 +103,19 @@ void BM_Batch(benchmark::State& state, const char* modelName)
         static_cast<double>(csv.size()) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK_CAPTURE(BM_Batch, airport, "airport")->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Batch, sling, "sling")->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Batch, digital, "digital")->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Batch, airport, "airport")->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Batch, sling, "sling")->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Batch, digital, "digital")->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Batch, heat_index_wbgt, "heat-index-wbgt")
     ->Arg(100000)
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Batch, nws_heat_index, "nws-heat-index")
     ->Arg(100000)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Batch, dew_point, "dew-point")->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Batch, event_risk, "event-risk")->Arg(100000)->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Batch, dew_point, "dew-point")->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Batch, event_risk, "event-risk")->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

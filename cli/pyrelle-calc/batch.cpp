@@ -1,6 +1,8 @@
 #include "batch.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <malloc.h>
@@ -225,12 +227,56 @@ namespace {
                 reader.problemLength() };
             row.line = reader.line();
             row.plain = !reader.plainLine().empty();
-            for (std::size_t c = 0; c < reader.size(); ++c) {
-                text += reader.field(c);
-                ends.push_back(text.size());
-            }
+            text += reader.fields();
+            for (std::size_t c = 0; c < reader.size(); ++c)
+                ends.push_back(row.textBegin + reader.fieldEnd(c));
             rows.push_back(row);
         }
+    };
+
+    // Appends to a string kept longer than its text: room is made ahead, in steps that double,
+    // and a short text is copied without a call. The string is cut to its text at the end.
+    class Appender {
+    public:
+        explicit Appender(std::string& text)
+            : m_text(text)
+            , m_size(text.size())
+        {
+        }
+        ~Appender() { m_text.resize(m_size); }
+        Appender(const Appender&) = delete;
+        Appender& operator=(const Appender&) = delete;
+
+        Appender& operator+=(std::string_view text)
+        {
+            char* to = room(text.size());
+            if (text.size() <= 16) {
+                for (char c : text)
+                    *to++ = c;
+            } else {
+                std::memcpy(to, text.data(), text.size());
+            }
+            m_size += text.size();
+            return *this;
+        }
+        Appender& operator+=(char c)
+        {
+            *room(1) = c;
+            ++m_size;
+            return *this;
+        }
+        std::size_t size() const { return m_size; }
+
+    private:
+        char* room(std::size_t bytes)
+        {
+            if (m_size + bytes > m_text.size())
+                m_text.resize(std::max(m_size + bytes, 2 * m_text.size() + 4096));
+            return m_text.data() + m_size;
+        }
+
+        std::string& m_text;
+        std::size_t m_size;
     };
 
     // What every row's output shares: the columns, the results and how they are written.
@@ -269,6 +315,7 @@ namespace {
         void calculate(Chunk& chunk)
         {
             const Layout& layout = m_layout;
+            Appender output(chunk.output);
             for (std::size_t index = 0; index < chunk.rows.size(); ++index) {
                 const Chunk::Row& row = chunk.rows[index];
                 std::string error
@@ -297,16 +344,16 @@ namespace {
                     chunk.messages += error;
                 }
                 chunk.messageEnds.push_back(chunk.messages.size());
-                write(chunk, row, ok, error);
-                chunk.outputEnds.push_back(chunk.output.size());
+                write(output, chunk, row, ok, error);
+                chunk.outputEnds.push_back(output.size());
             }
         }
 
     private:
-        void write(Chunk& chunk, const Chunk::Row& row, bool ok, const std::string& error)
+        void write(Appender& line, const Chunk& chunk, const Chunk::Row& row, bool ok,
+            const std::string& error)
         {
             const Layout& layout = m_layout;
-            std::string& line = chunk.output;
             // A ragged row's fields are echoed as far as the header goes.
             const auto echoed = [&](std::size_t c) {
                 return c < row.view.size ? chunk.field(row, c) : std::string_view();
@@ -317,26 +364,29 @@ namespace {
             const std::vector<ResultSpec>& results = layout.results;
             const char delimiter = layout.delimiter;
             if (layout.json) {
-                line += '{';
+                std::string& json = m_json;
+                json.clear();
+                json += '{';
                 std::size_t k = 0;
                 for (std::size_t c = 0; c < layout.header.size(); ++c, ++k) {
-                    line += layout.keys[k];
-                    line += ':';
-                    appendJsonString(line, echoed(c));
-                    line += ',';
+                    json += layout.keys[k];
+                    json += ':';
+                    appendJsonString(json, echoed(c));
+                    json += ',';
                 }
                 for (std::size_t r = 0; r < results.size(); ++r, ++k) {
-                    line += layout.keys[k];
-                    line += ':';
-                    appendJsonValue(line, value(r), results[r].kind);
-                    line += ',';
+                    json += layout.keys[k];
+                    json += ':';
+                    appendJsonValue(json, value(r), results[r].kind);
+                    json += ',';
                 }
-                line += "\"error\":";
+                json += "\"error\":";
                 if (ok)
-                    line += "null";
+                    json += "null";
                 else
-                    appendJsonString(line, error);
-                line += "}\n";
+                    appendJsonString(json, error);
+                json += "}\n";
+                line += json;
                 return;
             }
             if (row.plain && row.view.size == layout.header.size()) {
@@ -368,6 +418,7 @@ namespace {
         const Layout& m_layout;
         RowCalculator m_calculator;
         std::vector<std::string_view> m_given;
+        std::string m_json; // a row's JSON object
     };
 
     // Writes a calculated chunk's rows, each after its message, until the output fails.

@@ -47,6 +47,9 @@ public:
         const std::size_t begin = i == 0 ? 0 : m_ends[i - 1];
         return std::string_view(m_text).substr(begin, m_ends[i] - begin);
     }
+    // The fields end to end, and where field i ends in them (to take a record whole).
+    std::string_view fields() const { return m_text; }
+    std::size_t fieldEnd(std::size_t i) const { return m_ends[i]; }
     // The record as written, its fields joined by the delimiter, when that is also how CSV
     // writes them (no quote, line break or carriage return in it); empty otherwise.
     std::string_view plainLine() const { return m_plainLine; }
