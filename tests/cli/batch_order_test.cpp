@@ -3,6 +3,7 @@
 // the batch ends as a small one would.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ struct OrderCase {
     unsigned threads;
     bool unbalancedEnd; // the input ends in a quote never closed
 };
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class LargeBatches : public ::testing::TestWithParam<OrderCase> { };
 
