@@ -644,7 +644,7 @@ namespace {
         {
             auto* run = static_cast<BatchRun*>(context);
             if (run->m_active)
-                run->handOn();
+                run->handOn(HandOn::BeforeWaiting);
             else {
                 run->m_out.flush();
                 run->m_err.flush();
@@ -662,9 +662,9 @@ namespace {
                 m_chunk->add(reader);
                 ++rowNumber;
                 if (m_chunk->rows.size() >= kChunkRows || m_chunk->text.size() >= kChunkBytes)
-                    handOn(true);
+                    handOn(HandOn::Full);
             }
-            handOn();
+            handOn(HandOn::AtTheEnd);
             m_active = false;
             if (m_pipeline)
                 m_refused = m_pipeline->finish() || m_refused;
@@ -677,9 +677,16 @@ namespace {
         static constexpr std::size_t kChunkRows = 1024;
         static constexpr std::size_t kChunkBytes = 64 * 1024;
 
-        // The chunk so far to the pipeline, which a full chunk starts; until then rows are
-        // calculated and written here, as they come.
-        void handOn(bool full = false)
+        enum class HandOn {
+            Full, // the chunk is full
+            BeforeWaiting, // the reader may wait for input
+            AtTheEnd, // of the input
+        };
+
+        // The chunk so far to the pipeline, which a large chunk starts (a full one, or a quarter
+        // of one read before a wait: a file's rows may be too long for a chunk to fill between
+        // two reads); until then rows are calculated and written here, as they come.
+        void handOn(HandOn reason)
         {
             if (m_outputFailed)
                 return;
@@ -689,7 +696,11 @@ namespace {
                     m_out.flush();
                 return;
             }
-            if (!m_pipeline && full && !m_single) {
+            const bool large = reason == HandOn::Full
+                || (reason == HandOn::BeforeWaiting
+                    && (m_chunk->rows.size() >= kChunkRows / 4
+                        || m_chunk->text.size() >= kChunkBytes / 4));
+            if (!m_pipeline && large && !m_single) {
                 // Two calculating threads keep two cores busy: the reader takes less than one.
                 const unsigned cores = std::thread::hardware_concurrency();
                 const unsigned threads = m_threads > 0 ? m_threads : cores > 2 ? 2 : cores;

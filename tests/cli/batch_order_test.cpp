@@ -56,10 +56,10 @@ const std::vector<std::string> kRows = {
     "3.1e1,45,1 pm,Sunny,Soccer",
 };
 
-// Row i of the batch (from 0): its id, one of kRows, and a tail that makes rows differ in length.
-std::string rowText(std::size_t i)
+// Row i of the batch (from 0): its id, `padding` bytes longer, and one of kRows.
+std::string rowText(std::size_t i, std::size_t padding)
 {
-    return std::to_string(i) + "," + kRows[(i * 7) % kRows.size()];
+    return std::to_string(i) + std::string(padding, '-') + "," + kRows[(i * 7) % kRows.size()];
 }
 
 struct OrderCase {
@@ -67,6 +67,7 @@ struct OrderCase {
     BatchFormat format;
     unsigned threads;
     bool unbalancedEnd; // the input ends in a quote never closed
+    std::size_t padding = 0; // long rows: fewer than a chunk's worth come in one read
 };
 
 void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
@@ -87,7 +88,7 @@ TEST_P(LargeBatches, KeepEveryRowInItsPlaceWithItsOwnResults)
     int expectedStatus = kExitSuccess;
     long line = 2;
     for (std::size_t i = 0; i < kRowCount; ++i) {
-        const std::string row = rowText(i);
+        const std::string row = rowText(i, c.padding);
         csv += row + "\n";
         // The row alone, as a small batch does it.
         const BatchRun alone = runBatchOf(kHeader + row + "\n", options);
@@ -111,7 +112,7 @@ TEST_P(LargeBatches, KeepEveryRowInItsPlaceWithItsOwnResults)
         ++line;
     }
     if (c.unbalancedEnd) {
-        csv += "31,\"45,1 pm,Sunny,Soccer\n" + rowText(0) + "\n";
+        csv += "31,\"45,1 pm,Sunny,Soccer\n" + rowText(0, c.padding) + "\n";
         expectedErr += "pyrelle-calc: rows.csv: line " + std::to_string(line)
             + ": a quoted field is never closed (unbalanced quote); the rows from this line on "
               "are not read\n";
@@ -143,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Calc, LargeBatches,
         OrderCase { "CsvOnOneThread", BatchFormat::Csv, 1, false },
         OrderCase { "CsvOnThreeThreads", BatchFormat::Csv, 3, false },
         OrderCase { "JsonLinesOnTwoThreads", BatchFormat::JsonLines, 2, false },
-        OrderCase { "UnbalancedQuoteAfterManyChunks", BatchFormat::Csv, 2, true }),
+        OrderCase { "UnbalancedQuoteAfterManyChunks", BatchFormat::Csv, 2, true },
+        OrderCase { "LongRowsOnTwoThreads", BatchFormat::Csv, 2, false, 150 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
