@@ -197,6 +197,7 @@ namespace {
         std::vector<std::size_t> messageEnds;
         bool refused = false; // a row was refused
         bool done = false; // calculated
+        std::size_t weight = 0; // its share of the memory in flight
 
         std::string_view field(const Row& row, std::size_t i) const
         {
@@ -204,8 +205,15 @@ namespace {
             return std::string_view(text).substr(begin, ends[row.firstField + i] - begin);
         }
 
+        // Empties the chunk; one that held long rows gives their memory back, so that the
+        // chunks waiting to be filled again stay small.
         void clear()
         {
+            constexpr std::size_t kKept = 256 * 1024;
+            for (std::string* buffer : { &text, &output, &messages }) {
+                if (buffer->capacity() > kKept)
+                    std::string().swap(*buffer);
+            }
             text.clear();
             ends.clear();
             rows.clear();
@@ -266,12 +274,19 @@ namespace {
             return *this;
         }
         std::size_t size() const { return m_size; }
+        // The string cut to its text, for functions that append to a string; sync() after them.
+        std::string& exact()
+        {
+            m_text.resize(m_size);
+            return m_text;
+        }
+        void sync() { m_size = m_text.size(); }
 
     private:
         char* room(std::size_t bytes)
         {
             if (m_size + bytes > m_text.size())
-                m_text.resize(std::max(m_size + bytes, 2 * m_text.size() + 4096));
+                m_text.resize(std::max(m_size + bytes, m_text.size() + m_text.size() / 2 + 4096));
             return m_text.data() + m_size;
         }
 
@@ -364,8 +379,8 @@ namespace {
             const std::vector<ResultSpec>& results = layout.results;
             const char delimiter = layout.delimiter;
             if (layout.json) {
-                std::string& json = m_json;
-                json.clear();
+                // Built in place: a long row's JSON is not held twice.
+                std::string& json = line.exact();
                 json += '{';
                 std::size_t k = 0;
                 for (std::size_t c = 0; c < layout.header.size(); ++c, ++k) {
@@ -386,7 +401,7 @@ namespace {
                 else
                     appendJsonString(json, error);
                 json += "}\n";
-                line += json;
+                line.sync();
                 return;
             }
             if (row.plain && row.view.size == layout.header.size()) {
@@ -418,7 +433,6 @@ namespace {
         const Layout& m_layout;
         RowCalculator m_calculator;
         std::vector<std::string_view> m_given;
-        std::string m_json; // a row's JSON object
     };
 
     // Writes a calculated chunk's rows, each after its message, until the output fails.
@@ -445,8 +459,8 @@ namespace {
     // The rows of a large batch calculated on other threads while the next are read: chunks go to
     // the first free calculator, and whichever thread finishes the oldest chunk writes it and
     // every finished chunk after it, so the output keeps the input's order. A bounded number of
-    // chunks (and of their bytes) are in flight: the reader waits for the output, and the memory
-    // does not grow with the rows.
+    // chunks (and of their bytes, output included) are in flight: the reader waits for the output,
+    // and the memory does not grow with the rows.
     class Pipeline {
     public:
         Pipeline(const Layout& layout, Output& out, Output& err)
@@ -489,16 +503,17 @@ namespace {
         // nothing more need be read.
         bool submit(std::unique_ptr<Chunk> chunk)
         {
-            const std::size_t bytes = chunk->text.size();
+            // Its records and the most their output can take: JSON escapes a byte in up to six.
+            chunk->weight = chunk->text.size() * (m_layout.json ? 7 : 3);
             std::unique_lock<std::mutex> lock(m_mutex);
             m_room.wait(lock, [&] {
                 return m_stopped
                     || (m_inOrder.size() < kMaxChunks
-                        && (m_inOrder.empty() || m_bytes + bytes <= kMaxBytes));
+                        && (m_inOrder.empty() || m_weight + chunk->weight <= kMaxWeight));
             });
             if (m_stopped)
                 return false;
-            m_bytes += bytes;
+            m_weight += chunk->weight;
             m_inOrder.push_back(chunk.get());
             m_pending.push_back(chunk.get());
             m_owned.push_back(std::move(chunk));
@@ -523,7 +538,7 @@ namespace {
 
     private:
         static constexpr std::size_t kMaxChunks = 8;
-        static constexpr std::size_t kMaxBytes = 2 * 1024 * 1024;
+        static constexpr std::size_t kMaxWeight = 4 * 1024 * 1024;
 
         // The batch's memory bound counts address space: a thread's default stack is the
         // process's stack limit (8 MB or more), where these threads need little; and each thread
@@ -588,7 +603,7 @@ namespace {
                 m_refused = m_refused || (!stopped && chunk->refused);
                 m_stopped = m_stopped || failed;
                 m_inOrder.pop_front();
-                m_bytes -= chunk->text.size();
+                m_weight -= chunk->weight;
                 recycle(chunk);
                 m_room.notify_all();
             }
@@ -599,6 +614,7 @@ namespace {
         {
             for (std::size_t i = 0; i < m_owned.size(); ++i) {
                 if (m_owned[i].get() == chunk) {
+                    chunk->clear();
                     m_free.push_back(std::move(m_owned[i]));
                     m_owned.erase(m_owned.begin() + static_cast<std::ptrdiff_t>(i));
                     return;
@@ -618,7 +634,7 @@ namespace {
         std::deque<Chunk*> m_inOrder; // handed on and not yet written, oldest first
         std::vector<std::unique_ptr<Chunk>> m_owned; // the chunks in flight
         std::vector<std::unique_ptr<Chunk>> m_free; // written, to be filled again
-        std::size_t m_bytes = 0; // of the records in flight
+        std::size_t m_weight = 0; // of the chunks in flight
         bool m_writing = false; // a thread is writing
         bool m_ended = false; // no more chunks will come
         bool m_stopped = false; // the output failed

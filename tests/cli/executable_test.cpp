@@ -145,6 +145,48 @@ TEST(CalcExecutable, LargeBatchRunsInBoundedMemory)
         last.startsWith(QByteArray::number(kRows - 1) + ",31.5,45,2 pm,Mostly Sunny,Soccer,"))
         << last.toStdString();
 }
+
+// Rows near the size limit, of bytes that JSON writes six times as long, take no more: however
+// many of them are under way at once.
+TEST(CalcExecutable, LongRowsRunInBoundedMemory)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("prlimit")).isEmpty())
+        GTEST_SKIP() << "no prlimit";
+    QTemporaryDir dir;
+    const QString input = dir.filePath(QStringLiteral("in.csv"));
+    const QString output = dir.filePath(QStringLiteral("out.jsonl"));
+    constexpr int kRows = 60;
+    constexpr int kNotes = 14;
+    {
+        QFile file(input);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("dry-bulb,rh,hour,sky,sport");
+        for (int n = 0; n < kNotes; ++n)
+            file.write(",note" + QByteArray::number(n));
+        file.write("\n");
+        const QByteArray note(60000, '\x01');
+        for (int i = 0; i < kRows; ++i) {
+            file.write("31.5,45,2 pm,Mostly Sunny,Soccer");
+            for (int n = 0; n < kNotes; ++n)
+                file.write("," + note);
+            file.write("\n");
+        }
+    }
+    const Result r = runProgram(QStringLiteral("prlimit"),
+        QStringList { QStringLiteral("--as=") + QString::number(PYRELLE_CALC_ADDRESS_LIMIT), kCalc,
+            QStringLiteral("airport"), QStringLiteral("--csv"), input, QStringLiteral("--format"),
+            QStringLiteral("jsonl"), QStringLiteral("-o"), output });
+    ASSERT_EQ(r.status, 0) << r.err;
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    int lines = 0;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        EXPECT_TRUE(line.contains("\"wbgt-c\":")) << line.left(200).toStdString();
+        ++lines;
+    }
+    EXPECT_EQ(lines, kRows);
+}
 #endif
 
 } // namespace
