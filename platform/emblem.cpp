@@ -1,6 +1,7 @@
 #include "platform/emblem.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 // Resources compiled into a static library are registered only when something names them.
@@ -41,7 +42,7 @@ QPixmap EmblemPixmap(const QSize& size)
 QIcon ProgramIcon()
 {
     QIcon icon;
-    for (const int side : { 16, 24, 32, 48, 64, 128, 256 })
+    for (const int side : { 16, 24, 32, 48, 64 })
         icon.addPixmap(EmblemPixmap(QSize(side, side)));
     return icon;
 }
@@ -55,9 +56,20 @@ QSize EmblemPicture::sizeHint() const { return QSize(90, 90); }
 
 void EmblemPicture::paintEvent(QPaintEvent*)
 {
+    // Drawn once per size in device pixels and kept: the start-up screen shows four alike, and
+    // at a scale factor of 2 the picture is drawn at twice the pixels, so it stays sharp.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    const QString key
+        = QStringLiteral("pyrelle-emblem-%1x%2").arg(pixels.width()).arg(pixels.height());
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = EmblemPixmap(pixels);
+        QPixmapCache::insert(key, pixmap);
+    }
+    pixmap.setDevicePixelRatio(ratio);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    EmblemRenderer().render(&painter, SquareIn(QRectF(rect())));
+    painter.drawPixmap(0, 0, pixmap);
 }
 
 } // namespace pyrelle
