@@ -9,6 +9,27 @@
 
 namespace pyrelle {
 
+QStringList SkyConditionNames()
+{
+    QStringList names;
+    for (const SkyConditionEntry& entry : kSkyConditions)
+        names << TextFromEngine(entry.name);
+    return names;
+}
+
+QStringList TimeOfDayNames()
+{
+    QStringList names;
+    for (const TimeOfDayEntry& entry : kTimesOfDay)
+        names << TextFromEngine(entry.name);
+    return names;
+}
+
+QString TextFromEngine(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 std::optional<QString> FirstEmptyBoxMessage(
     const std::vector<RequiredInput>& required, const std::vector<NamedBox>& boxes)
 {
@@ -21,8 +42,7 @@ std::optional<QString> FirstEmptyBoxMessage(
         if (box == nullptr)
             throw std::logic_error("no box " + std::string(input.box) + " for a required input");
         if (box->text().isEmpty())
-            return QString::fromUtf8(
-                input.message.data(), static_cast<qsizetype>(input.message.size()));
+            return TextFromEngine(input.message);
     }
     return std::nullopt;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
-// What the heat-index and dew-point calculators share: the engine's empty-box check run over the
-// screen's own boxes, and a list choice written into its read-only value box.
+// What the calculator screens share: the colours of their value boxes, the entries of the hour and
+// cloud-cover lists, a list choice written into its read-only value box, the engine's texts as
+// QStrings, and (for the heat-index and dew-point calculators) the engine's empty-box check run
+// over the screen's own boxes.
 
 #include "models/messages.h"
 
+#include <QColor>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -16,6 +20,17 @@ class QLineEdit;
 namespace pyrelle {
 
 class DropDownBox;
+
+// Colours of the value boxes: what the user fills in, and what Calculate fills in.
+inline const QColor kInputBlue { 192, 192, 255 };
+inline const QColor kResultPink { 255, 192, 192 };
+
+// The entries of the cloud-cover and hour lists, in list order.
+QStringList SkyConditionNames();
+QStringList TimeOfDayNames();
+
+// A text of the engine (UTF-8) as a QString.
+QString TextFromEngine(std::string_view text);
 
 // A box of the screen, under the control name the engine uses for it.
 using NamedBox = std::pair<std::string_view, const QLineEdit*>;

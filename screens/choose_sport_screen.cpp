@@ -2,6 +2,7 @@
 
 #include "platform/controls.h"
 #include "platform/screen_registry.h"
+#include "screens/calculator_boxes.h"
 #include "screens/close_lists.h"
 #include "screens/directory_screen.h"
 #include "screens/document_catalogue.h"
@@ -16,13 +17,8 @@ namespace pyrelle {
 
 namespace {
 
-    QString FromView(std::string_view text)
-    {
-        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    }
-
-    QString Caption(Sport sport) { return FromView(SportCaption(sport)); }
-    QString Caption(WeatherSource source) { return FromView(WeatherSourceInfo(source).caption); }
+    QString Caption(Sport sport) { return TextFromEngine(SportCaption(sport)); }
+    QString Caption(WeatherSource source) { return TextFromEngine(WeatherSourceInfo(source).caption); }
 
     // Go To Calculator tests these pairs in this order; the first pair whose source and sport
     // are both selected decides the calculator and the sport written into it.
@@ -193,7 +189,7 @@ void ChooseSportScreen::GoToCalculator()
         }
     }
 
-    const QString formName = FromView(WeatherSourceInfo(chosen.source).formName);
+    const QString formName = TextFromEngine(WeatherSourceInfo(chosen.source).formName);
     if (auto* calculator = Screens::Loaded<FieldCalculatorScreen>(formName))
         calculator->SetSportText(Caption(chosen.sport));
     Screens::Show(formName);

@@ -7,7 +7,6 @@
 #include "screens/calculator_boxes.h"
 #include "screens/close_lists.h"
 #include "screens/document_catalogue.h"
-#include "screens/field_calculator_screen.h"
 #include "screens/form_names.h"
 #include "screens/readme_viewer_screen.h"
 

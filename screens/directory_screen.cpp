@@ -33,18 +33,20 @@ namespace {
         return { QString::fromUtf16(entry), std::nullopt, { document, std::nullopt, links } };
     }
 
-    const QString kChooseCalculator = QStringLiteral("Choose Calculator");
+    // An entry that does nothing when chosen.
+    DirectoryEntry Prompt(const char16_t* entry) { return { QString::fromUtf16(entry), {}, {} }; }
 
-    // Each list's entries in the order its click handling compares them; the first equal to the
-    // chosen entry's text acts. "Choose Calculator" does nothing.
+    // Each list's entries top to bottom, with what choosing one does. A chosen entry's text is
+    // compared with the entries and the equal one acts; within a list every text is different.
     const std::vector<DirectoryEntry>& CalculatorEntries()
     {
         static const std::vector<DirectoryEntry> entries {
+            Prompt(u"Choose Calculator"),
             ShowScreen(u"Heat Index to WBGT Calculator", form::kAirportHICalc),
-            ShowScreen(u"Event Safety Calculator", form::kEventSafety),
             ShowScreen(u"Dew Point to WBGT Calculator", form::kDPtoWBGT),
             ShowScreen(u"NWS Heat Index Calculator", form::kHeatIndex),
             OpenDocument(u"Indoor Use", doc::kIndoorUse),
+            ShowScreen(u"Event Safety Calculator", form::kEventSafety),
         };
         return entries;
     }
@@ -69,6 +71,7 @@ namespace {
     const std::vector<DirectoryEntry>& ReferenceEntries()
     {
         static const std::vector<DirectoryEntry> entries {
+            OpenDocument(u"Temperature Definitions", doc::kTemperatureDefinitions),
             OpenDocument(u"Contact Pyrelle", doc::kContact, ViewerLinks::Contact),
             OpenDocument(u"Hazards of Heat Index Use in Sports", doc::kHeatIndexProblems),
             OpenDocument(u"Sky Conditions Naming Guide", doc::kSkyDescriptions),
@@ -79,40 +82,16 @@ namespace {
             OpenDocument(u"Sling Psychrometer to WBGT", doc::kCheapPsychrometers),
             OpenDocument(u"Why Calculator Results Differ", doc::kWbgtVariations),
             OpenDocument(u"General Bibliography", doc::kBibliography),
-            OpenDocument(u"Temperature Definitions", doc::kTemperatureDefinitions),
         };
         return entries;
     }
 
-    // The entries as the lists show them, top to bottom.
-    QStringList CalculatorListItems()
-    {
-        return { kChooseCalculator, QStringLiteral("Heat Index to WBGT Calculator"),
-            QStringLiteral("Dew Point to WBGT Calculator"),
-            QStringLiteral("NWS Heat Index Calculator"), QStringLiteral("Indoor Use"),
-            QStringLiteral("Event Safety Calculator") };
-    }
-
-    QStringList GuidelineListItems()
+    QStringList ItemsOf(const std::vector<DirectoryEntry>& entries)
     {
         QStringList items;
-        for (const DirectoryEntry& entry : GuidelineEntries())
+        for (const DirectoryEntry& entry : entries)
             items << entry.entry;
         return items;
-    }
-
-    QStringList ReferenceListItems()
-    {
-        return { QStringLiteral("Temperature Definitions"), QStringLiteral("Contact Pyrelle"),
-            QStringLiteral("Hazards of Heat Index Use in Sports"),
-            QStringLiteral("Sky Conditions Naming Guide"),
-            QStringLiteral("Hazards of Using Airport Weather Data"),
-            QStringLiteral("Airport Data to Playing Field WBGT"),
-            QStringLiteral("Airport Heat Index to Playing Field WBGT"),
-            QStringLiteral("Digital Psychrometer Data to WBGT"),
-            QStringLiteral("Sling Psychrometer to WBGT"),
-            QStringLiteral("Why Calculator Results Differ"),
-            QStringLiteral("General Bibliography") };
     }
 
     // A list's click handling: nothing with no entry selected, else the first equal entry acts.
@@ -127,7 +106,7 @@ namespace {
                 continue;
             if (entry.screen)
                 Screens::Show(*entry.screen);
-            else
+            else if (!entry.document.document.isEmpty())
                 ReadMeViewerScreen::Open(entry.document);
             return;
         }
@@ -149,7 +128,7 @@ DirectoryScreen::DirectoryScreen()
             ctl::Rectangle(QStringLiteral("shpGuidelines"), { 120, 1680, 9135, 1575 }),
             ctl::Rectangle(QStringLiteral("shpReferences"), { 120, 3480, 9135, 1815 }),
             ctl::DropDownList(QStringLiteral("cboChoose_Calculator"), { 240, 240, 8895, 420 },
-                CalculatorListItems())
+                ItemsOf(CalculatorEntries()))
                 .Accessible(QStringLiteral("Calculators"))
                 .NumericKeys()
                 .Into(ui_.cboChoose_Calculator),
@@ -162,7 +141,7 @@ DirectoryScreen::DirectoryScreen()
                 .Align(Qt::AlignCenter)
                 .Font(contentsFont),
             ctl::DropDownCombo(QStringLiteral("cboGuidelines"), QStringLiteral("Choose Guideline"),
-                { 240, 1800, 8895, 420 }, GuidelineListItems())
+                { 240, 1800, 8895, 420 }, ItemsOf(GuidelineEntries()))
                 .Accessible(QStringLiteral("Guidelines"))
                 .ListKeys()
                 .Into(ui_.cboGuidelines),
@@ -177,7 +156,7 @@ DirectoryScreen::DirectoryScreen()
                 .Font(contentsFont),
             ctl::DropDownCombo(QStringLiteral("cboReferences"),
                 QStringLiteral("Choose Reference or Contact"), { 240, 3600, 8895, 420 },
-                ReferenceListItems())
+                ItemsOf(ReferenceEntries()))
                 .Accessible(QStringLiteral("References"))
                 .ListKeys()
                 .Into(ui_.cboReferences),

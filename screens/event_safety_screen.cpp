@@ -4,6 +4,7 @@
 #include "platform/rich_text_pane.h"
 #include "platform/screen_registry.h"
 #include "platform/services.h"
+#include "screens/calculator_boxes.h"
 #include "screens/document_catalogue.h"
 #include "screens/form_names.h"
 #include "screens/pane_documents.h"
@@ -26,16 +27,11 @@ namespace {
     const FontSpec kRowFont { QStringLiteral("MS Sans Serif"), 8.25, true };
     const FontSpec kButtonFont { QStringLiteral("MS Sans Serif"), 9.75, true };
 
-    QString FromUtf8(std::string_view text)
-    {
-        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    }
-
     QStringList ChoiceTexts(EventRiskFactor factor)
     {
         QStringList texts;
         for (const RiskChoice& choice : RiskChoices(factor))
-            texts << FromUtf8(choice.text);
+            texts << TextFromEngine(choice.text);
         return texts;
     }
 } // namespace
@@ -211,7 +207,7 @@ void EventSafetyScreen::Calculate()
             points.Set(row.factor, (ui_.*row.points)->text().toStdString());
     }
     if (const std::optional<std::string_view> missing = FirstMissingEventRiskFactor(points)) {
-        ShowMessage(FromUtf8(*missing));
+        ShowMessage(TextFromEngine(*missing));
         return;
     }
 

@@ -17,32 +17,11 @@
 namespace pyrelle {
 
 namespace {
-    QString FromView(std::string_view text)
-    {
-        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    }
-
     std::string TextOf(const QLineEdit* box)
     {
         return box != nullptr ? box->text().toStdString() : std::string();
     }
 } // namespace
-
-QStringList SkyConditionNames()
-{
-    QStringList names;
-    for (const SkyConditionEntry& entry : kSkyConditions)
-        names << FromView(entry.name);
-    return names;
-}
-
-QStringList TimeOfDayNames()
-{
-    QStringList names;
-    for (const TimeOfDayEntry& entry : kTimesOfDay)
-        names << FromView(entry.name);
-    return names;
-}
 
 FieldCalculatorScreen::FieldCalculatorScreen(const QString& formName, WeatherSource source)
     : Screen(formName)
@@ -57,10 +36,10 @@ QString FieldCalculatorScreen::SportText() const { return ui_.txtSportName->text
 void FieldCalculatorScreen::ConnectCommonHandlers()
 {
     connect(ui_.cboCloud_Cover, &DropDownBox::Click, this,
-        [this] { ChooseFromList(ui_.cboCloud_Cover, ui_.txtSky, false); });
+        [this] { WriteListChoice(*ui_.cboCloud_Cover, *ui_.txtSky, ListValue::Sky); });
     if (ui_.cboTime != nullptr)
         connect(ui_.cboTime, &DropDownBox::Click, this,
-            [this] { ChooseFromList(ui_.cboTime, ui_.txtTime, true); });
+            [this] { WriteListChoice(*ui_.cboTime, *ui_.txtTime, ListValue::Time); });
     RichTextPane* pane = ui_.txtGuidelines;
     connect(pane, &RichTextPane::Changed, this, [pane] { ApplyGuidanceIndentRule(*pane); });
     connect(ui_.cmdCalculate, &QPushButton::clicked, this, [this] { Calculate(); });
@@ -70,17 +49,6 @@ void FieldCalculatorScreen::ConnectCommonHandlers()
     ui_.txtTestSelectGuideline->stackUnder(pane);
     // The sport box above it is read-only: a fresh screen takes typing in the first reading.
     ui_.txtTempDB_C->setFocus();
-}
-
-void FieldCalculatorScreen::ChooseFromList(DropDownBox* list, QLineEdit* box, bool time)
-{
-    if (list->ListIndex() < 0)
-        return;
-    const std::string entry = list->ItemText(list->ListIndex()).toStdString();
-    // An entry that is no hour or cloud cover (the "Cloud Cover" prompt) leaves the box as it is.
-    const std::optional<std::string> value = time ? TimeBoxText(entry) : SkyBoxText(entry);
-    if (value)
-        box->setText(QString::fromStdString(*value));
 }
 
 std::optional<FieldCalculation> FieldCalculatorScreen::CheckAndCalculate()
@@ -94,7 +62,7 @@ std::optional<FieldCalculation> FieldCalculatorScreen::CheckAndCalculate()
     reading.sport = TextOf(ui_.txtSportName);
 
     if (const std::optional<std::string_view> missing = FirstMissingFieldInput(source_, reading)) {
-        ShowMessage(FromView(*missing));
+        ShowMessage(TextFromEngine(*missing));
         return std::nullopt;
     }
     Outcome<FieldCalculation> outcome = CalculateField(source_, reading);
@@ -111,7 +79,7 @@ void FieldCalculatorScreen::WriteResults(const FieldCalculation& calculation)
         if (QLineEdit* box = ResultBox(written.result))
             box->setText(QString::fromStdString(written.text));
         else
-            qWarning() << FormName() << "has no box for" << FromView(written.box);
+            qWarning() << FormName() << "has no box for" << TextFromEngine(written.box);
     }
 }
 

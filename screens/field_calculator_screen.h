@@ -16,6 +16,7 @@
 #include "platform/controls.h"
 #include "platform/rich_text_pane.h"
 #include "platform/screen.h"
+#include "screens/calculator_boxes.h"
 
 #include <QColor>
 #include <QStringList>
@@ -31,14 +32,6 @@ namespace pyrelle {
 
 class DropDownBox;
 class RichTextPane;
-
-// Colours of the value boxes: what the user fills in, and what Calculate fills in.
-inline const QColor kInputBlue { 192, 192, 255 };
-inline const QColor kResultPink { 255, 192, 192 };
-
-// The entries of the cloud-cover and hour lists, in list order.
-QStringList SkyConditionNames();
-QStringList TimeOfDayNames();
 
 class FieldCalculatorScreen : public Screen {
     Q_OBJECT
@@ -111,8 +104,6 @@ protected:
     FieldControls ui_;
 
 private:
-    void ChooseFromList(DropDownBox* list, QLineEdit* box, bool time);
-
     WeatherSource source_;
 };
 

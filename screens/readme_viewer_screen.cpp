@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <array>
+#include <initializer_list>
 
 namespace pyrelle {
 
@@ -55,8 +56,8 @@ ReadMeViewerScreen::ReadMeViewerScreen()
                 { 240, 5430, 1335, 375 })
                 .Hidden()
                 .Into(ui_.txtWebLinks),
-            ctl::Button(QStringLiteral("cmdCorvane"), QStringLiteral("Corvane"),
-                { 1800, 5400, 1215, 420 })
+            ctl::Button(
+                QStringLiteral("cmdCorvane"), QStringLiteral("Corvane"), { 1800, 5400, 1215, 420 })
                 .Font(linkFont)
                 .Hidden()
                 .Into(ui_.cmdCorvane),
@@ -93,7 +94,8 @@ ReadMeViewerScreen::ReadMeViewerScreen()
     connect(ui_.cmdBackfromReadme, &QPushButton::clicked, this, [this] { Back(); });
     connect(ui_.cmdURL, &QPushButton::clicked, this, [this] { GoToWebLink(); });
     const auto linkTo = [this](QPushButton* button, WebTarget target) {
-        connect(button, &QPushButton::clicked, this, [target] { OpenWebTarget(WebAddress(target)); });
+        connect(
+            button, &QPushButton::clicked, this, [target] { OpenWebTarget(WebAddress(target)); });
     };
     linkTo(ui_.cmdCorvane, WebTarget::MakerHome);
     linkTo(ui_.cmd_Go_Downloads, WebTarget::MakerDownloads);
@@ -136,16 +138,13 @@ void ReadMeViewerScreen::RevealLinks(ViewerLinks links)
         ui_.txtURL->setText(kAustraliaKey);
         break;
     case ViewerLinks::Contact:
-        for (QWidget* control :
-            { static_cast<QWidget*>(ui_.txtWebLinks), static_cast<QWidget*>(ui_.cmdCorvane),
-                static_cast<QWidget*>(ui_.cmd_Send_email),
-                static_cast<QWidget*>(ui_.cmd_Go_Downloads) })
+        for (QWidget* control : std::initializer_list<QWidget*> {
+                 ui_.txtWebLinks, ui_.cmdCorvane, ui_.cmd_Send_email, ui_.cmd_Go_Downloads })
             control->setVisible(true);
         break;
     case ViewerLinks::EventSafety:
-        for (QWidget* control :
-            { static_cast<QWidget*>(ui_.txtWebLinks), static_cast<QWidget*>(ui_.cmdCorvane),
-                static_cast<QWidget*>(ui_.cmdSMA), static_cast<QWidget*>(ui_.cmdBOM) })
+        for (QWidget* control : std::initializer_list<QWidget*> {
+                 ui_.txtWebLinks, ui_.cmdCorvane, ui_.cmdSMA, ui_.cmdBOM })
             control->setVisible(true);
         break;
     }
