@@ -8,37 +8,37 @@ namespace pyrelle {
 
 namespace {
 
-struct Verdict {
-    std::string_view document;
-    std::string_view sentence;
-};
+    struct Verdict {
+        std::string_view document;
+        std::string_view sentence;
+    };
 
-// One "name<TAB>sentence" per line; blank lines and lines starting with "#" are comments.
-// scripts/make-documents --check refuses any other line, so none reaches a release.
-std::vector<Verdict> ParseVerdicts(std::string_view text)
-{
-    std::vector<Verdict> verdicts;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.empty() || line.front() == '#')
-            continue;
-        const size_t tab = line.find('\t');
-        if (tab == std::string_view::npos || tab == 0 || tab + 1 == line.size())
-            continue;
-        verdicts.push_back({ line.substr(0, tab), line.substr(tab + 1) });
+    // One "name<TAB>sentence" per line; blank lines and lines starting with "#" are comments.
+    // scripts/make-documents --check refuses any other line, so none reaches a release.
+    std::vector<Verdict> ParseVerdicts(std::string_view text)
+    {
+        std::vector<Verdict> verdicts;
+        while (!text.empty()) {
+            const size_t end = text.find('\n');
+            std::string_view line = text.substr(0, end);
+            text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            if (line.empty() || line.front() == '#')
+                continue;
+            const size_t tab = line.find('\t');
+            if (tab == std::string_view::npos || tab == 0 || tab + 1 == line.size())
+                continue;
+            verdicts.push_back({ line.substr(0, tab), line.substr(tab + 1) });
+        }
+        return verdicts;
     }
-    return verdicts;
-}
 
-const std::vector<Verdict>& Verdicts()
-{
-    static const std::vector<Verdict> verdicts = ParseVerdicts(kVerdictsText);
-    return verdicts;
-}
+    const std::vector<Verdict>& Verdicts()
+    {
+        static const std::vector<Verdict> verdicts = ParseVerdicts(kVerdictsText);
+        return verdicts;
+    }
 
 } // namespace
 

@@ -86,19 +86,9 @@ double LowestTopLevelWbgtF()
     return -1;
 }
 
-// The event score's top WBGT choice (">= 30°C") as a °F figure.
-double TopEventWbgtChoiceF()
-{
-    const std::vector<RiskChoice>& choices = RiskChoices(EventRiskFactor::WBGT);
-    const QString text = QString::fromUtf8(choices.back().text.data(),
-        qsizetype(choices.back().text.size()));
-    QString digits;
-    for (QChar c : text) {
-        if (c.isDigit() || c == u'.')
-            digits += c;
-    }
-    return CelsiusToFahrenheit(digits.toDouble());
-}
+// The ACSM 2007 table's step at which players not used to the heat stop, in °F: the sport pages
+// and the risk pages must give the same figure.
+constexpr double kAcsmUnacclimatisedStopF = 86.1;
 
 bool ShownOnTheEventScreen(const QString& document)
 {
@@ -132,36 +122,58 @@ struct Pane {
 
 // Every temperature outside quoted titles that is not written as a pair in both scales, such as
 // "32.2 °C (90 °F)", "86.0 °F (27.9 to 30.0 °C)", "83 °F (below about 28.3 °C)" or the difference
-// "3 °C (5.4 °F)", or whose pair does not agree.
+// "3 °C (5.4 °F)", or whose pair does not agree. A range or list ("66, 75 and 79 °F") is paired
+// with a range in the other scale, first with first and last with last.
 QStringList TemperaturesNotInBothScales(QString text)
 {
     static const QRegularExpression quoted(QStringLiteral("“[^”]*”|\"[^\"\\n]*\""));
     text.replace(quoted, QStringLiteral("“”"));
     const QString number = QStringLiteral("(\\d+(?:\\.\\d+)?)");
+    const QString numberList
+        = QStringLiteral("(\\d+(?:\\.\\d+)?(?:(?:, | and |, and | to | ?– ?)\\d+(?:\\.\\d+)?)*)");
     static const QRegularExpression single(number + QStringLiteral(" ?° ?([CF])"));
-    static const QRegularExpression pair(number
-        + QStringLiteral(" ?° ?([CF]) \\((?:[a-z]+ )*[±+−]?(?:\\d+(?:\\.\\d+)? ?(?:to|–) ?)?")
+    static const QRegularExpression pair(numberList
+        + QStringLiteral(" ?° ?([CF]) \\((?:[a-z]+ )*[±+−]?(?:(\\d+(?:\\.\\d+)?) ?(?:to|–) ?)?")
         + number + QStringLiteral(" ?° ?([CF])(?: [a-z]+)*\\)"));
+    static const QRegularExpression numberInList(QStringLiteral("\\d+(?:\\.\\d+)?"));
+    // A limit converts with the offset, a difference without; sources round both ends.
+    auto agree = [](double c, double f) {
+        return std::abs(c * 1.8 + 32 - f) <= 1.0 || std::abs(c * 1.8 - f) <= 1.0;
+    };
     QSet<qsizetype> paired;
     QStringList faults;
     for (auto it = pair.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        if (m.captured(2) == m.captured(4))
+        if (m.captured(2) == m.captured(5))
             continue;
+        QList<double> listed;
+        qsizetype lastStart = m.capturedStart(1);
+        for (auto n = numberInList.globalMatch(m.captured(1)); n.hasNext();) {
+            const QRegularExpressionMatch value = n.next();
+            listed << value.captured(0).toDouble();
+            lastStart = m.capturedStart(1) + value.capturedStart(0);
+        }
+        const bool range = m.capturedLength(3) > 0;
+        const double other[2]
+            = { (range ? m.captured(3) : m.captured(4)).toDouble(), m.captured(4).toDouble() };
         const bool celsiusFirst = m.captured(2) == QStringLiteral("C");
-        const double c = (celsiusFirst ? m.captured(1) : m.captured(3)).toDouble();
-        const double f = (celsiusFirst ? m.captured(3) : m.captured(1)).toDouble();
-        // A limit converts with the offset, a difference without; sources round both ends.
-        if (std::abs(c * 1.8 + 32 - f) > 1.0 && std::abs(c * 1.8 - f) > 1.0) {
+        // "83 to below 85 °F (about 28.3 to 29.4 °C)": one value gives the last end only.
+        bool agrees = listed.size() == 1 || range;
+        for (int end = listed.size() == 1 ? 1 : 0; end < 2 && agrees; ++end) {
+            const double given = end == 0 ? listed.first() : listed.last();
+            agrees = celsiusFirst ? agree(given, other[end]) : agree(other[end], given);
+        }
+        if (!agrees) {
             faults << QStringLiteral("disagrees: ") + m.captured(0);
             continue;
         }
-        paired << m.capturedStart(1) << m.capturedStart(3);
+        paired << lastStart << m.capturedStart(4);
     }
     for (auto it = single.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (!paired.contains(m.capturedStart(1)))
-            faults << text.mid(std::max<qsizetype>(0, m.capturedStart() - 40), 40 + m.capturedLength())
+            faults << text.mid(std::max<qsizetype>(0, m.capturedStart() - 40),
+                              40 + m.capturedLength())
                           .simplified();
     }
     return faults;
@@ -223,13 +235,26 @@ private slots:
         QTest::newRow("quoted title") << QStringLiteral("“Using 38.6°C as a Limit”") << true;
         QTest::newRow("straight-quoted title")
             << QStringLiteral("— \"Using 38.6°C as a Limit\" — 2010") << true;
-        QTest::newRow("words in the pair") << QStringLiteral("below 83 °F (below about 28.3 °C)")
-                                           << true;
+        QTest::newRow("words in the pair")
+            << QStringLiteral("below 83 °F (below about 28.3 °C)") << true;
         QTest::newRow("signed difference") << QStringLiteral("about −0.75 °C (−1.4 °F)") << true;
-        QTest::newRow("range, one scale") << QStringLiteral("from 82.2 to 87.0 °F, breaks") << false;
+        QTest::newRow("range, one scale")
+            << QStringLiteral("from 82.2 to 87.0 °F, breaks") << false;
         QTest::newRow("°F alone") << QStringLiteral("Above 90 °F, stop play") << false;
         QTest::newRow("°C alone") << QStringLiteral("WBGT ±1.1 °C") << false;
         QTest::newRow("wrong pair") << QStringLiteral("above 90 °F (30.2 °C)") << false;
+        QTest::newRow("list with its range")
+            << QStringLiteral("steps at 66, 75 and 79 °F (18.9 to 26.1 °C)") << true;
+        QTest::newRow("list, wrong first end")
+            << QStringLiteral("steps at 66, 75, 77 and 79 °F (25 to 26.1 °C)") << false;
+        QTest::newRow("range, wrong first end")
+            << QStringLiteral("from 80.0 to 87.5 °F (29.4 to 30.8 °C)") << false;
+        QTest::newRow("list, wrong last end")
+            << QStringLiteral("at 82.0, 86.0 and 90.0 °F (27.8 to 30 °C)") << false;
+        QTest::newRow("list with one value")
+            << QStringLiteral("at 82.0, 86.0 and 90.0 °F (32.2 °C)") << false;
+        QTest::newRow("range in °C first")
+            << QStringLiteral("from 30.1 to 32.2 °C (86.1 to 90.0 °F)") << true;
     }
 
     void bothScalesCheckCatchesFaults()
@@ -244,14 +269,19 @@ private slots:
         QTest::addColumn<QString>("document");
         QTest::addColumn<QStringList>("limits");
         const QString top = CelsiusFirst(LowestTopLevelWbgtF());
-        const QString eventTop = CelsiusFirst(TopEventWbgtChoiceF());
+        const QString unacclimatised = CelsiusFirst(kAcsmUnacclimatisedStopF);
         QTest::newRow("BaseballLow") << QStringLiteral("\\BaseballLow.rtf") << QStringList { top };
-        QTest::newRow("BaseballHigh") << QStringLiteral("\\BaseballHigh.rtf") << QStringList { top };
+        QTest::newRow("BaseballHigh")
+            << QStringLiteral("\\BaseballHigh.rtf") << QStringList { top };
         QTest::newRow("TennisHighRisk")
             << QStringLiteral("\\TennisHighRisk.rtf") << QStringList { top };
-        for (const char* total : { "55 and below", "56-65", "66-74" })
-            QTest::newRow(total) << QStringLiteral("\\Risk Score %1 recommendation.rtf").arg(
-                QLatin1String(total)) << QStringList { top, eventTop };
+        QTest::newRow("TennisDangerous")
+            << QStringLiteral("\\TennisDangerous.rtf") << QStringList { top };
+        // Every risk page, whatever its total, cancels at the top WBGT.
+        for (const char* total : { "55 and below", "56-65", "66-74", " 75" })
+            QTest::newRow(total)
+                << QStringLiteral("\\Risk Score %1 recommendation.rtf").arg(QLatin1String(total))
+                << QStringList { top + QStringLiteral(" or more, cancel"), unacclimatised };
     }
 
     void dangerousWbgtOverrideComesFirstInTheEnginesFigures()

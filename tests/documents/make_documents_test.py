@@ -197,6 +197,62 @@ class SharedParts(unittest.TestCase):
         self.assertIn("documents/src/shared/box.txt:1:", result.stderr)
 
 
+class Verdicts(unittest.TestCase):
+    VERDICTS = "# a comment\n\nRisk Score  75 recommendation\tScore 75: cut it to 30 °C (86 °F).\n"
+
+    def setUp(self):
+        self.tree = Tree({"Risk Score  75 recommendation": "# Title\n\nBody.\n", "Other": "# O\n"})
+        self.write(self.VERDICTS)
+
+    def tearDown(self):
+        self.tree.remove()
+
+    def write(self, text):
+        with open(self.tree.path("documents", "src", "verdicts.txt"), "w", encoding="utf-8") as f:
+            f.write(text)
+
+    def test_verdict_is_the_bold_line_under_its_title_and_no_document(self):
+        result = self.tree.run("--plain", "Risk Score  75 recommendation")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, "Title\nScore 75: cut it to 30 °C (86 °F).\nBody.\n")
+        self.assertEqual(self.tree.run("--plain", "Other").stdout, "O\n")
+        self.assertEqual(self.tree.run().returncode, 0)
+        lines = self.tree.rtf("Risk Score  75 recommendation").split(b"\n")
+        self.assertEqual(lines[4], rb"\pard\sa120\plain\f0\fs20\b Score 75: cut it to 30 \'b0C (86 \'b0F).\par")
+        self.assertFalse(os.path.exists(self.tree.path("documents", "verdicts.rtf")))
+
+    def test_changed_verdict_makes_its_document_stale(self):
+        self.assertEqual(self.tree.run().returncode, 0)
+        self.write(self.VERDICTS.replace("cut it", "shorten it"))
+        result = self.tree.run("--check")
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("stale: documents/Risk Score  75 recommendation.rtf", result.stderr)
+        self.assertNotIn("Other.rtf", result.stderr)
+
+    # (what it checks, verdicts.txt, part of the message)
+    REFUSED = [
+        ("no tab", "Other Score\n", '"document name<TAB>sentence"'),
+        ("empty sentence", "Other\t \n", '"document name<TAB>sentence"'),
+        ("unknown document", "Others\tGo.\n", 'no document "Others"'),
+        ("one blank where the name has two", "Risk Score 75 recommendation\tGo.\n", "no document"),
+        ("second verdict", "Other\tGo.\nOther\tStop.\n", 'a second verdict for "Other"'),
+        ("markup", "Other\t**Go.**\n", '"*" is not allowed'),
+        ("second tab", "Other\tGo.\tNow.\n", "is not allowed"),
+        ("blanks around", "Other\tGo. \n", "blanks around"),
+        ("end of the compiled string", 'Other\tGo )verdicts" now.\n', "may not appear"),
+    ]
+
+    def test_bad_verdict_is_refused_with_its_line_and_nothing_written(self):
+        for label, text, message in self.REFUSED:
+            with self.subTest(label):
+                self.write("# comment\n" + text)
+                result = self.tree.run()
+                self.assertEqual(result.returncode, 2)
+                self.assertIn("documents/src/verdicts.txt:", result.stderr)
+                self.assertIn(message, result.stderr)
+                self.assertFalse(os.path.exists(self.tree.path("documents", "Other.rtf")))
+
+
 class Refusals(unittest.TestCase):
     # (what it checks, source, part of the message)
     CASES = [

@@ -90,13 +90,13 @@ std::optional<std::string> ReadJsonString(const std::string& json, size_t& at)
         }
         if (++at >= json.size())
             return std::nullopt;
-        switch (json[at]) {
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'u': {
+        constexpr std::string_view kEscaped = "ntrbf";
+        constexpr std::string_view kMeant = "\n\t\r\b\f";
+        if (const size_t escape = kEscaped.find(json[at]); escape != std::string_view::npos) {
+            out += kMeant[escape];
+        } else if (json[at] != 'u') {
+            out += json[at]; // the quote, backslash and slash stand for themselves
+        } else {
             if (at + 4 >= json.size())
                 return std::nullopt;
             const unsigned code = std::stoul(json.substr(at + 1, 4), nullptr, 16);
@@ -111,9 +111,6 @@ std::optional<std::string> ReadJsonString(const std::string& json, size_t& at)
                 out += char(0x80 | ((code >> 6) & 0x3F));
                 out += char(0x80 | (code & 0x3F));
             }
-            break;
-        }
-        default: out += json[at]; // the quote, backslash and slash stand for themselves
         }
     }
     return std::nullopt;
