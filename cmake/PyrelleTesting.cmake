@@ -3,7 +3,9 @@ function(pyrelle_add_gtest name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${ARG_LIBS})
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${PYRELLE_QT_TEST_ENV}")
+    # Parameterised cases are named by their rows (CaseName), not by a dump of their values.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+        PROPERTIES ENVIRONMENT "${PYRELLE_QT_TEST_ENV}")
 endfunction()
 
 # pyrelle_add_qttest(NAME SOURCES... LIBS ...): a Qt Test executable run under the offscreen platform.

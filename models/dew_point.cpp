@@ -3,22 +3,23 @@
 #include <cmath>
 
 #include "models/finite.h"
+#include "models/messages.h"
 #include "models/vocabulary.h"
 
 namespace pyrelle {
 
-Outcome<DewPointWbgtResult> ComputeDewPointWbgt(std::string_view dryBulbC,
-    std::string_view dewPointC, std::string_view time, std::string_view sky)
+Outcome<DewPointWbgtResult> ComputeDewPointWbgt(
+    double dryBulbC, double dewPointC, double timeValue, double skyValue)
 {
     using detail::AllFinite;
     const auto refuse = detail::Refuse<DewPointWbgtResult>;
 
-    const float DBc = NarrowToSingle(ParseLenient(dryBulbC));
-    const float DPc = NarrowToSingle(ParseLenient(dewPointC));
+    const float DBc = NarrowToSingle(dryBulbC);
+    const float DPc = NarrowToSingle(dewPointC);
     const float DBf = NarrowToSingle(CelsiusToFahrenheit(DBc));
     const float DPf = NarrowToSingle(CelsiusToFahrenheit(DPc));
-    const float TIME = NarrowToSingle(ParseLenient(time));
-    const float SKY = NarrowToSingle(ParseLenient(sky));
+    const float TIME = NarrowToSingle(timeValue);
+    const float SKY = NarrowToSingle(skyValue);
     // Back to °C by 5/9 rather than 1.8: the formulas use the value that has made
     // the round trip through single-precision °F.
     const float T = NarrowToSingle(((static_cast<double>(DBf) - 32) * 5) / 9);
@@ -63,20 +64,26 @@ Outcome<DewPointWbgtResult> ComputeDewPointWbgt(std::string_view dryBulbC,
     result.WbgtC = RoundHalfEven(FahrenheitToCelsius(WBGTf), 1);
     if (!AllFinite({ Tw0, D, TwC, TwF, M, TS, WBGTf, result.WetBulbC, result.WbgtC }))
         return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
-    result.WetBulbCText = FormatPlain(result.WetBulbC);
-    result.WbgtCText = FormatPlain(result.WbgtC);
     return result;
 }
 
 const std::vector<RequiredInput>& DewPointWbgtRequiredInputs()
 {
     static const std::vector<RequiredInput> inputs {
-        { "txtTempDB_C", message::kEnterDryBulb },
-        { "txtDP_C", message::kEnterDewPoint },
-        { "txtTime", message::kEnterTimeOfDay },
-        { "txtSky", message::kEnterSkyConditions },
+        { FieldInput::DryBulbC, message::kEnterDryBulb },
+        { FieldInput::DewPointC, message::kEnterDewPoint },
+        { FieldInput::Time, message::kEnterTimeOfDay },
+        { FieldInput::Sky, message::kEnterSkyConditions },
     };
     return inputs;
+}
+
+Outcome<DewPointWbgtResult> CalculateDewPointWbgt(const FieldReading& reading)
+{
+    if (auto missing = RefuseMissing<DewPointWbgtResult>(DewPointWbgtRequiredInputs(), reading))
+        return *std::move(missing);
+    return ComputeDewPointWbgt(*reading.dryBulbC, *reading.dewPointC, TimeValueOf(*reading.time),
+        SkyValueOf(*reading.sky));
 }
 
 } // namespace pyrelle

@@ -10,16 +10,13 @@
 // the dew-point depression (0.0819 D − 0.5718 °C). The WBGT is the mean of dry
 // and wet bulb in °F plus the time value and the sky value.
 //
-// Inputs are the box texts (read with ParseLenient): dry bulb °C (txtTempDB_C),
-// dew point °C (txtDP_C), time value (txtTime), sky value (txtSky), each held as
-// a single. Defined for a dew point away from −237.3 °C.
+// Inputs: dry bulb °C, dew point °C, time value, sky value, each held as a
+// single. Defined for a dew point away from −237.3 °C.
 
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "models/messages.h"
 #include "models/outcome.h"
+#include "models/readings.h"
 
 namespace pyrelle {
 
@@ -28,19 +25,20 @@ struct DewPointWbgtResult {
     float DewPointF;
     double WetBulbF; // unrounded
     double WbgtF; // unrounded
-    double WetBulbC; // rounded to one decimal
-    double WbgtC; // rounded to one decimal
-    std::string WetBulbCText; // txtWB_C, FormatPlain
-    std::string WbgtCText; // txtWBGT_C, FormatPlain
+    double WetBulbC; // rounded to one decimal; shown with FormatPlain
+    double WbgtC; // rounded to one decimal; shown with FormatPlain
 };
 
 // Refused (see models/messages.h) when a reading does not fit in a single, the
 // dew point makes Td + 237.3 zero, or a step is not a finite number.
-Outcome<DewPointWbgtResult> ComputeDewPointWbgt(std::string_view dryBulbC,
-    std::string_view dewPointC, std::string_view time, std::string_view sky);
+Outcome<DewPointWbgtResult> ComputeDewPointWbgt(
+    double dryBulbC, double dewPointC, double timeValue, double skyValue);
 
-// The boxes the screen checks for the empty text before computing, in order:
-// txtTempDB_C, txtDP_C, txtTime, txtSky ("... Sky Conditions" on this screen).
+// The inputs checked before computing, in order: dry bulb, dew point, time, sky
+// ("Please Enter Sky Conditions" for this calculator).
 const std::vector<RequiredInput>& DewPointWbgtRequiredInputs();
+
+// The model on a typed reading; refused with the message of the first missing input.
+Outcome<DewPointWbgtResult> CalculateDewPointWbgt(const FieldReading& reading);
 
 } // namespace pyrelle

@@ -10,6 +10,14 @@ std::string_view SportCaption(Sport sport)
     return {};
 }
 
+std::optional<Sport> SportNamed(std::string_view caption)
+{
+    for (const auto& entry : kSports)
+        if (entry.caption == caption)
+            return entry.sport;
+    return std::nullopt;
+}
+
 const WeatherSourceEntry& WeatherSourceInfo(WeatherSource source)
 {
     for (const auto& entry : kWeatherSources)
@@ -28,7 +36,7 @@ HazardLevel RateWbgtRisk(double wbgtF)
         return 3;
     if (wbgtF < 90)
         return 4;
-    // Everything left is at least 90 (the old test "> 89.9999" always held here).
+    // Everything left is at least 90.
     return 5;
 }
 
@@ -64,23 +72,25 @@ HazardLevel MaxHazard(HazardLevel wbgtRisk, HazardLevel wbHazard)
     return wbgtRisk > wbHazard ? wbgtRisk : wbHazard;
 }
 
-std::vector<std::string> ChooseGuidance(std::string_view sportText, WeatherSource source,
-    std::string_view maxHazardText, double wbgtF, double dryBulbF)
+std::vector<std::string> ChooseGuidance(
+    Sport sport, WeatherSource source, HazardLevel maxHazard, double wbgtF, double dryBulbF)
 {
     std::vector<std::string> documents;
 
-    if (sportText == "Football") {
-        if (maxHazardText == "5")
+    switch (sport) {
+    case Sport::Football:
+        if (maxHazard == 5)
             documents.emplace_back("\\FootballDangerous.rtf");
-        else if (maxHazardText == "4")
+        else if (maxHazard == 4)
             documents.emplace_back("\\FootballVeryHigh.rtf");
-        else if (maxHazardText == "3")
+        else if (maxHazard == 3)
             documents.emplace_back("\\FootballHigh.rtf");
-        else if (maxHazardText == "2")
+        else if (maxHazard == 2)
             documents.emplace_back("\\FootballModeratelyHigh.rtf");
-        else if (maxHazardText == "1")
+        else if (maxHazard == 1)
             documents.emplace_back("\\FootballModerate.rtf");
-    } else if (sportText == "Soccer") {
+        break;
+    case Sport::Soccer:
         if (wbgtF > 90)
             documents.emplace_back("\\SoccerDangerous.rtf");
         else if (wbgtF > 82)
@@ -91,7 +101,8 @@ std::vector<std::string> ChooseGuidance(std::string_view sportText, WeatherSourc
             documents.emplace_back("\\SoccerModerate.rtf");
         else if (wbgtF < 65)
             documents.emplace_back("\\SoccerLow.rtf");
-    } else if (sportText == "Distance Running") {
+        break;
+    case Sport::DistanceRunning: {
         const double dangerousAbove = source == WeatherSource::AirportData ? 90 : 89.999;
         if (wbgtF > dangerousAbove)
             documents.emplace_back("\\RunningDangerous.rtf");
@@ -103,10 +114,11 @@ std::vector<std::string> ChooseGuidance(std::string_view sportText, WeatherSourc
             documents.emplace_back("\\RunningModerate.rtf");
         else if (wbgtF < 65)
             documents.emplace_back("\\RunningLow.rtf");
-    } else if (sportText == "Tennis") {
-        // The low band ends below 81.999 and the high bands began above 82,
-        // leaving a WBGT of 82.0 with no guidance at all. That band is treated
-        // as high, the cautious side.
+        break;
+    }
+    case Sport::Tennis: {
+        // Low ends below 81.999 and high starts above 82; the WBGTs from 81.999 to
+        // 82 count as high, the cautious side, so that every WBGT gets guidance.
         const bool high = wbgtF > 82 || (wbgtF >= 81.999 && wbgtF <= 82);
         if (wbgtF < 81.999)
             documents.emplace_back("\\TennisLow.rtf");
@@ -114,11 +126,14 @@ std::vector<std::string> ChooseGuidance(std::string_view sportText, WeatherSourc
             documents.emplace_back("\\TennisDangerous.rtf");
         if (high && dryBulbF < 95)
             documents.emplace_back("\\TennisHighRisk.rtf");
-    } else if (sportText == "Baseball") {
+        break;
+    }
+    case Sport::Baseball:
         if (dryBulbF > 92.999)
             documents.emplace_back("\\BaseballHigh.rtf");
         if (dryBulbF < 93)
             documents.emplace_back("\\BaseballLow.rtf");
+        break;
     }
     return documents;
 }

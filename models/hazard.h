@@ -9,6 +9,7 @@
 // Running by WBGT bands, Tennis by WBGT and dry bulb, Baseball by dry bulb.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,8 @@ inline constexpr std::array<SportEntry, 5> kSports { {
 } };
 
 std::string_view SportCaption(Sport sport);
+// The sport whose caption is exactly `caption`, or nothing.
+std::optional<Sport> SportNamed(std::string_view caption);
 
 enum class WeatherSource {
     AirportData,
@@ -51,17 +54,15 @@ enum class WeatherSource {
 struct WeatherSourceEntry {
     WeatherSource source;
     std::string_view caption; // the selector's option caption
-    std::string_view formName; // the calculator screen that serves it
-    std::string_view windowCaption; // that screen's window caption
+    std::string_view windowCaption; // the caption of the calculator screen that serves it
 };
 
 // In the selector's order, top to bottom. The digital psychrometer's option
 // caption has seven blanks between its words so that it wraps onto two lines.
 inline constexpr std::array<WeatherSourceEntry, 3> kWeatherSources { {
-    { WeatherSource::AirportData, "Airport Data", "AirportData", "Airport Data" },
-    { WeatherSource::SlingPsychrometer, "Sling Psychrometer", "SlingPsychrometer",
-        "Sling Psychrometer" },
-    { WeatherSource::MannixDigitalPsychrometer, "Mannix Digital       Psychrometer", "Mannix",
+    { WeatherSource::AirportData, "Airport Data", "Airport Data" },
+    { WeatherSource::SlingPsychrometer, "Sling Psychrometer", "Sling Psychrometer" },
+    { WeatherSource::MannixDigitalPsychrometer, "Mannix Digital       Psychrometer",
         "Mannix Digital Psychrometer" },
 } };
 
@@ -78,14 +79,12 @@ HazardLevel RateWbHazard(float wetBulbF);
 // The greater of the two; a tie takes the wet-bulb hazard.
 HazardLevel MaxHazard(HazardLevel wbgtRisk, HazardLevel wbHazard);
 
-// The guidance documents for a sport text ("Football", "Soccer", "Distance
-// Running", "Tennis", "Baseball", compared exactly), in load order: zero, one or
-// two names, each beginning with "\" (to be appended to the program's folder).
-// `maxHazardText` is the max hazard as the screen holds it ("1" to "5"); wbgtF
-// and dryBulbF are the values the source's screen reads back for the rules.
-// An unknown sport gives an empty list. Tennis and Baseball can give two
-// documents; the pane ends on the last.
-std::vector<std::string> ChooseGuidance(std::string_view sportText, WeatherSource source,
-    std::string_view maxHazardText, double wbgtF, double dryBulbF);
+// The guidance documents for a sport, in load order: zero, one or two names, each
+// beginning with "\" (to be appended to the program's folder). `maxHazard` is the
+// max hazard, 1 to 5 (any other level gives Football nothing); wbgtF and dryBulbF
+// are the values the source reads back for the rules. Tennis and Baseball can
+// give two documents; the pane ends on the last.
+std::vector<std::string> ChooseGuidance(
+    Sport sport, WeatherSource source, HazardLevel maxHazard, double wbgtF, double dryBulbF);
 
 } // namespace pyrelle

@@ -1,17 +1,18 @@
 #include "models/heat_index_wbgt.h"
 
 #include "models/finite.h"
+#include "models/messages.h"
 #include "models/vocabulary.h"
 
 namespace pyrelle {
 
-Outcome<HeatIndexWbgtResult> ComputeHeatIndexWbgt(std::string_view heatIndexC, std::string_view sky)
+Outcome<HeatIndexWbgtResult> ComputeHeatIndexWbgt(double heatIndexC, double skyValue)
 {
     using detail::AllFinite;
     const auto refuse = detail::Refuse<HeatIndexWbgtResult>;
 
-    const float HIc = NarrowToSingle(ParseLenient(heatIndexC));
-    const float SKY = NarrowToSingle(ParseLenient(sky));
+    const float HIc = NarrowToSingle(heatIndexC);
+    const float SKY = NarrowToSingle(skyValue);
     const float HIf = NarrowToSingle(CelsiusToFahrenheit(HIc));
     if (!AllFinite({ HIc, HIf }))
         return refuse(message::kHeatIndexOutOfRange, RefusedReading::HeatIndex);
@@ -25,24 +26,30 @@ Outcome<HeatIndexWbgtResult> ComputeHeatIndexWbgt(std::string_view heatIndexC, s
     result.WbgtF = RoundHalfEven(WBGTf, 1);
     if (!AllFinite({ WBGTf, result.WbgtF }))
         return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
-    result.WbgtFText = FormatSignPadded(result.WbgtF);
 
-    // The Celsius value is converted from the °F text as written.
-    const float WBGTc = NarrowToSingle(FahrenheitToCelsius(ParseLenient(result.WbgtFText)));
+    // The Celsius value is converted from the °F value as shown.
+    const float WBGTc
+        = NarrowToSingle(FahrenheitToCelsius(ParseLenient(FormatSignPadded(result.WbgtF))));
     result.WbgtC = RoundHalfEven(WBGTc, 1);
     if (!AllFinite({ WBGTc, result.WbgtC }))
         return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
-    result.WbgtCText = FormatPlain(result.WbgtC);
     return result;
 }
 
 const std::vector<RequiredInput>& HeatIndexWbgtRequiredInputs()
 {
     static const std::vector<RequiredInput> inputs {
-        { "txtHeatIndex_C", message::kEnterHeatIndex },
-        { "txtSky", message::kEnterCloudCover },
+        { FieldInput::HeatIndexC, message::kEnterHeatIndex },
+        { FieldInput::Sky, message::kEnterCloudCover },
     };
     return inputs;
+}
+
+Outcome<HeatIndexWbgtResult> CalculateHeatIndexWbgt(const FieldReading& reading)
+{
+    if (auto missing = RefuseMissing<HeatIndexWbgtResult>(HeatIndexWbgtRequiredInputs(), reading))
+        return *std::move(missing);
+    return ComputeHeatIndexWbgt(*reading.heatIndexC, SkyValueOf(*reading.sky));
 }
 
 } // namespace pyrelle

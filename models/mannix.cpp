@@ -6,20 +6,20 @@
 
 namespace pyrelle {
 
-Outcome<MannixWbgtResult> ComputeMannixWbgt(std::string_view dryBulbC, std::string_view wetBulbC,
-    std::string_view relHumidity, std::string_view sky)
+Outcome<MannixWbgtResult> ComputeMannixWbgt(
+    double dryBulbC, double wetBulbC, double relHumidity, double skyValue)
 {
     using detail::AllFinite;
     const auto refuse = detail::Refuse<MannixWbgtResult>;
 
     // The instrument's readings are held as singles; sums and products are
     // formed in double from them.
-    const float RH = NarrowToSingle(ParseLenient(relHumidity));
-    const float DBc = NarrowToSingle(ParseLenient(dryBulbC));
-    const float WBc = NarrowToSingle(ParseLenient(wetBulbC));
+    const float RH = NarrowToSingle(relHumidity);
+    const float DBc = NarrowToSingle(dryBulbC);
+    const float WBc = NarrowToSingle(wetBulbC);
     const float DBf = NarrowToSingle(CelsiusToFahrenheit(DBc));
     const float WBf = NarrowToSingle(CelsiusToFahrenheit(WBc));
-    const float SKY = NarrowToSingle(ParseLenient(sky));
+    const float SKY = NarrowToSingle(skyValue);
     if (!AllFinite({ DBc, DBf }))
         return refuse(message::kDryBulbOutOfRange, RefusedReading::DryBulb);
     if (!AllFinite({ WBc, WBf }))
@@ -40,16 +40,11 @@ Outcome<MannixWbgtResult> ComputeMannixWbgt(std::string_view dryBulbC, std::stri
     if (!AllFinite({ result.AdjRelHumidity, result.AdjDryBulbPlusRh, result.WbgtF }))
         return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
 
-    result.DryBulbFText = FormatSignPadded(DBf);
-    result.WetBulbFText = FormatSignPadded(WBf);
-    result.AdjRelHumidityText = FormatSignPadded(result.AdjRelHumidity);
-    result.AdjDryBulbPlusRhText = FormatSignPadded(result.AdjDryBulbPlusRh);
-    result.WbgtFText = FormatSignPadded(result.WbgtF);
-    // The Celsius WBGT is converted from the °F text as written (15 digits).
-    result.WbgtC = RoundHalfEven(FahrenheitToCelsius(ParseLenient(result.WbgtFText)), 1);
+    // The Celsius WBGT is converted from the °F value as shown (15 digits).
+    result.WbgtC
+        = RoundHalfEven(FahrenheitToCelsius(ParseLenient(FormatSignPadded(result.WbgtF))), 1);
     if (!AllFinite({ result.WbgtC }))
         return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
-    result.WbgtCText = FormatSignPadded(result.WbgtC);
     return result;
 }
 

@@ -8,37 +8,29 @@
 // 0.9815 · mean(Df, Wf) + 1.2433 + 0.1 · sky, in °F; the adjusted humidity and
 // adjusted dry bulb plus humidity are shown for information only.
 //
-// Inputs are the box texts (read with ParseLenient): dry bulb °C, wet bulb °C,
-// relative humidity %, sky value. Any finite reading within the range of a
-// single gives a result.
+// Inputs: dry bulb °C, wet bulb °C, relative humidity %, sky value (each held as
+// a single). Any finite reading within the range of a single gives a result.
 
-#include <string>
-#include <string_view>
+#include <vector>
 
 #include "models/outcome.h"
+#include "models/readings.h"
 
 namespace pyrelle {
 
-// Numbers and the texts the screen writes (FormatSignPadded), box by box.
+// Shown with FormatSignPadded in their own precision (models/shown_texts.h).
 struct MannixWbgtResult {
-    float DryBulbF; // txtTempDB, 7 significant digits
-    float WetBulbF; // txtTempWB, 7 significant digits
-    double AdjRelHumidity; // txtAdjRH, unrounded, 15 significant digits
-    double AdjDryBulbPlusRh; // txtAdjDBplusRH_C, rounded to one decimal
-    double WbgtF; // txtWBGT, unrounded, 15 significant digits
-    double WbgtC; // txtWBGT_C, from the txtWBGT text read back, rounded to one decimal
-
-    std::string DryBulbFText;
-    std::string WetBulbFText;
-    std::string AdjRelHumidityText;
-    std::string AdjDryBulbPlusRhText;
-    std::string WbgtFText;
-    std::string WbgtCText;
+    float DryBulbF; // 7 significant digits
+    float WetBulbF; // 7 significant digits
+    double AdjRelHumidity; // unrounded, 15 significant digits
+    double AdjDryBulbPlusRh; // rounded to one decimal
+    double WbgtF; // unrounded, 15 significant digits
+    double WbgtC; // from WbgtF as shown, read back, rounded to one decimal
 };
 
 // Refused (see models/messages.h) when a reading does not fit in a single or a
 // step is not a finite number.
-Outcome<MannixWbgtResult> ComputeMannixWbgt(std::string_view dryBulbC, std::string_view wetBulbC,
-    std::string_view relHumidity, std::string_view sky);
+Outcome<MannixWbgtResult> ComputeMannixWbgt(
+    double dryBulbC, double wetBulbC, double relHumidity, double skyValue);
 
 } // namespace pyrelle

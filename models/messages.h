@@ -11,13 +11,6 @@
 
 namespace pyrelle {
 
-// A box a calculator needs filled in before it computes, and what to say when
-// it is empty. `box` is the screen's control name (e.g. "txtTempDB_C").
-struct RequiredInput {
-    std::string_view box;
-    std::string_view message;
-};
-
 namespace message {
 
     // Empty required boxes.

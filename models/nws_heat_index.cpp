@@ -3,19 +3,19 @@
 #include <cmath>
 
 #include "models/finite.h"
+#include "models/messages.h"
 #include "models/vocabulary.h"
 
 namespace pyrelle {
 
-Outcome<NwsHeatIndexResult> ComputeNwsHeatIndex(
-    std::string_view dryBulbC, std::string_view relHumidity)
+Outcome<NwsHeatIndexResult> ComputeNwsHeatIndex(double dryBulbC, double relHumidity)
 {
     using detail::AllFinite;
     const auto refuse = detail::Refuse<NwsHeatIndexResult>;
 
-    const float Tc = NarrowToSingle(ParseLenient(dryBulbC));
+    const float Tc = NarrowToSingle(dryBulbC);
     const float Tf = NarrowToSingle(CelsiusToFahrenheit(Tc));
-    const float Rf = NarrowToSingle(ParseLenient(relHumidity));
+    const float Rf = NarrowToSingle(relHumidity);
     if (!AllFinite({ Tc, Tf }))
         return refuse(message::kDryBulbOutOfRange, RefusedReading::DryBulb);
     if (!AllFinite({ Rf }))
@@ -42,17 +42,23 @@ Outcome<NwsHeatIndexResult> ComputeNwsHeatIndex(
     result.HeatIndexC = RoundHalfEven(FahrenheitToCelsius(HIf), 1);
     if (!AllFinite({ HIf, result.HeatIndexC }))
         return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
-    result.HeatIndexCText = FormatSignPadded(result.HeatIndexC);
     return result;
 }
 
 const std::vector<RequiredInput>& NwsHeatIndexRequiredInputs()
 {
     static const std::vector<RequiredInput> inputs {
-        { "txtDryBulbTemp_C", message::kEnterDryBulb },
-        { "txtRH", message::kEnterRelHumidity },
+        { FieldInput::DryBulbC, message::kEnterDryBulb },
+        { FieldInput::RelHumidity, message::kEnterRelHumidity },
     };
     return inputs;
+}
+
+Outcome<NwsHeatIndexResult> CalculateNwsHeatIndex(const FieldReading& reading)
+{
+    if (auto missing = RefuseMissing<NwsHeatIndexResult>(NwsHeatIndexRequiredInputs(), reading))
+        return *std::move(missing);
+    return ComputeNwsHeatIndex(*reading.dryBulbC, *reading.relHumidity);
 }
 
 } // namespace pyrelle

@@ -6,31 +6,28 @@
 // adjustments are applied: the screen warns that the index is only valid above
 // 70 °F.
 //
-// Inputs are the box texts (read with ParseLenient): dry bulb °C
-// (txtDryBulbTemp_C) and relative humidity % (txtRH), both held as singles.
+// Inputs: dry bulb °C and relative humidity %, both held as singles.
 
-#include <string>
-#include <string_view>
 #include <vector>
 
-#include "models/messages.h"
 #include "models/outcome.h"
+#include "models/readings.h"
 
 namespace pyrelle {
 
 struct NwsHeatIndexResult {
-    double HeatIndexC; // rounded to one decimal
-    std::string HeatIndexCText; // txtHeatIndex_C, FormatSignPadded
+    double HeatIndexC; // rounded to one decimal; shown with FormatSignPadded
 };
 
 // Refused (see models/messages.h) when a reading does not fit in a single or a
 // step is not a finite number.
-Outcome<NwsHeatIndexResult> ComputeNwsHeatIndex(
-    std::string_view dryBulbC, std::string_view relHumidity);
+Outcome<NwsHeatIndexResult> ComputeNwsHeatIndex(double dryBulbC, double relHumidity);
 
-// The boxes the screen checks for the empty text before computing, in order:
-// txtDryBulbTemp_C ("Please Enter Dry Bulb Temp"), txtRH ("Please Enter
-// Relative Humidity").
+// The inputs checked before computing, in order: dry bulb ("Please Enter Dry
+// Bulb Temp"), relative humidity ("Please Enter Relative Humidity").
 const std::vector<RequiredInput>& NwsHeatIndexRequiredInputs();
+
+// The model on a typed reading; refused with the message of the first missing input.
+Outcome<NwsHeatIndexResult> CalculateNwsHeatIndex(const FieldReading& reading);
 
 } // namespace pyrelle

@@ -253,6 +253,58 @@ std::optional<double> LookUpTimeValue(std::string_view name)
     return std::nullopt;
 }
 
+std::optional<SkyCondition> SkyConditionNamed(std::string_view name)
+{
+    for (const auto& entry : kSkyConditions)
+        if (entry.name == name)
+            return entry.condition;
+    return std::nullopt;
+}
+
+std::optional<TimeOfDay> TimeOfDayNamed(std::string_view name)
+{
+    for (const auto& entry : kTimesOfDay)
+        if (entry.name == name)
+            return entry.hour;
+    return std::nullopt;
+}
+
+int SkyValueOf(SkyCondition condition)
+{
+    for (const auto& entry : kSkyConditions)
+        if (entry.condition == condition)
+            return entry.skyValue;
+    return 0;
+}
+
+double TimeValueOf(TimeOfDay hour)
+{
+    for (const auto& entry : kTimesOfDay)
+        if (entry.hour == hour)
+            return entry.timeValue;
+    return 0;
+}
+
+std::string ValueText(SkyCondition condition) { return FormatPlain(SkyValueOf(condition)); }
+
+std::string ValueText(TimeOfDay hour) { return FormatPlain(TimeValueOf(hour)); }
+
+std::optional<SkyCondition> SkyConditionShownAs(std::string_view text)
+{
+    for (const auto& entry : kSkyConditions)
+        if (ValueText(entry.condition) == text)
+            return entry.condition;
+    return std::nullopt;
+}
+
+std::optional<TimeOfDay> TimeOfDayShownAs(std::string_view text)
+{
+    for (const auto& entry : kTimesOfDay)
+        if (ValueText(entry.hour) == text)
+            return entry.hour;
+    return std::nullopt;
+}
+
 std::optional<std::string> SkyBoxText(std::string_view name)
 {
     if (const auto value = LookUpSkyValue(name))

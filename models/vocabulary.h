@@ -95,6 +95,22 @@ inline constexpr std::array<TimeOfDayEntry, 13> kTimesOfDay { {
 std::optional<int> LookUpSkyValue(std::string_view name);
 std::optional<double> LookUpTimeValue(std::string_view name);
 
+// The typed entry of a list name (exact match, as above), or nothing.
+std::optional<SkyCondition> SkyConditionNamed(std::string_view name);
+std::optional<TimeOfDay> TimeOfDayNamed(std::string_view name);
+
+// The number an entry stands for.
+int SkyValueOf(SkyCondition condition);
+double TimeValueOf(TimeOfDay hour);
+
+// The text an entry's value is shown as ("-3", "0", "3.9", "4", "0.1"), and back:
+// the first entry, in list order, whose value is shown as exactly `text` (the
+// hours 11 am and 12 Noon share "3.9"; either stands for the same value).
+std::string ValueText(SkyCondition condition);
+std::string ValueText(TimeOfDay hour);
+std::optional<SkyCondition> SkyConditionShownAs(std::string_view text);
+std::optional<TimeOfDay> TimeOfDayShownAs(std::string_view text);
+
 // The text a list choice writes into the read-only sky or time box
 // ("-3", "0", "3.9", "4", "0.1"), or nothing for a text that is not a list name.
 std::optional<std::string> SkyBoxText(std::string_view name);

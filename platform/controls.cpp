@@ -21,173 +21,177 @@ namespace pyrelle {
 
 ControlSpec::ControlSpec(
     ControlKind kind, const QString& name, const QString& caption, const Place& place)
-    : kind(kind)
-    , name(name)
-    , caption(caption)
-    , place(place)
 {
+    options_.kind = kind;
+    options_.name = name;
+    options_.caption = caption;
+    options_.place = place;
 }
 
-ControlSpec& ControlSpec::In(const QString& frameName)
+TextBoxSpec& TextBoxSpec::ReadOnly()
 {
-    frame = frameName;
+    options_.readOnly = true;
     return *this;
 }
 
-ControlSpec& ControlSpec::Font(const FontSpec& spec)
+TextBoxSpec& TextBoxSpec::MaxLength(int characters)
 {
-    font = spec;
+    options_.maxLength = characters;
     return *this;
 }
 
-ControlSpec& ControlSpec::Foreground(const QColor& colour)
+TextBoxSpec& TextBoxSpec::Align(Qt::Alignment alignment)
 {
-    foreground = colour;
+    options_.alignment = alignment;
     return *this;
 }
 
-ControlSpec& ControlSpec::Background(const QColor& colour)
+TextBoxSpec& TextBoxSpec::Centred() { return Align(Qt::AlignCenter); }
+
+TextBoxSpec& TextBoxSpec::NumericKeys()
 {
-    background = colour;
+    options_.numericKeys = true;
     return *this;
 }
 
-ControlSpec& ControlSpec::ToolTip(const QString& text)
+TextBoxSpec& TextBoxSpec::Reads(FieldInput input)
 {
-    toolTip = text;
+    options_.reads = input;
     return *this;
 }
 
-ControlSpec& ControlSpec::Accessible(const QString& text)
+TextBoxSpec& TextBoxSpec::Shows(FieldResult result)
 {
-    accessibleName = text;
+    options_.shows = result;
     return *this;
 }
 
-ControlSpec& ControlSpec::ReadOnly()
+MultiLineTextBoxSpec& MultiLineTextBoxSpec::ReadOnly()
 {
-    readOnly = true;
+    options_.readOnly = true;
     return *this;
 }
 
-ControlSpec& ControlSpec::Hidden()
+LabelSpec& LabelSpec::Align(Qt::Alignment alignment)
 {
-    hidden = true;
+    options_.alignment = alignment;
     return *this;
 }
 
-ControlSpec& ControlSpec::Disabled()
+LabelSpec& LabelSpec::Centred() { return Align(Qt::AlignCenter); }
+
+LabelSpec& LabelSpec::AutoSize()
 {
-    disabled = true;
+    options_.autoSize = true;
     return *this;
 }
 
-ControlSpec& ControlSpec::MaxLength(int characters)
+LabelSpec& LabelSpec::Border()
 {
-    maxLength = characters;
+    options_.border = true;
     return *this;
 }
 
-ControlSpec& ControlSpec::Align(Qt::Alignment value)
+LabelSpec& LabelSpec::WordWrap()
 {
-    alignment = value;
+    options_.wordWrap = true;
     return *this;
 }
 
-ControlSpec& ControlSpec::Centred() { return Align(Qt::AlignCenter); }
-
-ControlSpec& ControlSpec::AutoSize()
+FrameSpec& FrameSpec::NoBorder()
 {
-    autoSize = true;
+    options_.noBorder = true;
     return *this;
 }
 
-ControlSpec& ControlSpec::Border()
+DropDownSpec& DropDownSpec::Items(const QStringList& entries)
 {
-    border = true;
+    options_.items = entries;
     return *this;
 }
 
-ControlSpec& ControlSpec::NoBorder()
+DropDownSpec& DropDownSpec::NumericKeys()
 {
-    noBorder = true;
+    options_.numericKeys = true;
     return *this;
 }
 
-ControlSpec& ControlSpec::WordWrap()
+DropDownSpec& DropDownSpec::ListKeys()
 {
-    wordWrap = true;
-    return *this;
-}
-
-ControlSpec& ControlSpec::Items(const QStringList& entries)
-{
-    items = entries;
-    return *this;
-}
-
-ControlSpec& ControlSpec::NumericKeys()
-{
-    numericKeys = true;
-    return *this;
-}
-
-ControlSpec& ControlSpec::ListKeys()
-{
-    listKeys = true;
+    options_.listKeys = true;
     return *this;
 }
 
 namespace ctl {
-    ControlSpec TextBox(const QString& name, const Place& place, const QString& text)
+    TextBoxSpec TextBox(const QString& name, const Place& place, const QString& text)
     {
-        return ControlSpec(ControlKind::TextBox, name, text, place);
+        return TextBoxSpec(ControlKind::TextBox, name, text, place);
     }
-    ControlSpec MultiLineTextBox(const QString& name, const Place& place)
+    MultiLineTextBoxSpec MultiLineTextBox(const QString& name, const Place& place)
     {
-        return ControlSpec(ControlKind::MultiLineTextBox, name, {}, place);
+        return MultiLineTextBoxSpec(ControlKind::MultiLineTextBox, name, {}, place);
     }
-    ControlSpec Label(const QString& name, const QString& caption, const Place& place)
+    LabelSpec Label(const QString& name, const QString& caption, const Place& place)
     {
-        return ControlSpec(ControlKind::Label, name, caption, place);
+        return LabelSpec(ControlKind::Label, name, caption, place);
     }
-    ControlSpec Button(const QString& name, const QString& caption, const Place& place)
+    ButtonSpec Button(const QString& name, const QString& caption, const Place& place)
     {
-        return ControlSpec(ControlKind::Button, name, caption, place);
+        return ButtonSpec(ControlKind::Button, name, caption, place);
     }
-    ControlSpec Option(const QString& name, const QString& caption, const Place& place)
+    OptionSpec Option(const QString& name, const QString& caption, const Place& place)
     {
-        return ControlSpec(ControlKind::Option, name, caption, place);
+        return OptionSpec(ControlKind::Option, name, caption, place);
     }
-    ControlSpec Frame(const QString& name, const Place& place, const QString& caption)
+    FrameSpec Frame(const QString& name, const Place& place, const QString& caption)
     {
-        return ControlSpec(ControlKind::Frame, name, caption, place);
+        return FrameSpec(ControlKind::Frame, name, caption, place);
     }
-    ControlSpec Rectangle(const QString& name, const Place& place)
+    RectangleSpec Rectangle(const QString& name, const Place& place)
     {
-        return ControlSpec(ControlKind::Rectangle, name, {}, place);
+        return RectangleSpec(ControlKind::Rectangle, name, {}, place);
     }
-    ControlSpec DropDownList(const QString& name, const Place& place, const QStringList& items)
+    DropDownSpec DropDownList(const QString& name, const Place& place, const QStringList& items)
     {
-        return ControlSpec(ControlKind::DropDownList, name, {}, place).Items(items);
+        DropDownSpec spec(ControlKind::DropDownList, name, {}, place);
+        spec.Items(items);
+        return spec;
     }
-    ControlSpec DropDownCombo(
+    DropDownSpec DropDownCombo(
         const QString& name, const QString& text, const Place& place, const QStringList& items)
     {
-        return ControlSpec(ControlKind::DropDownCombo, name, text, place).Items(items);
+        DropDownSpec spec(ControlKind::DropDownCombo, name, text, place);
+        spec.Items(items);
+        return spec;
     }
-    ControlSpec Picture(const QString& name, const Place& place)
+    PictureSpec Picture(const QString& name, const Place& place)
     {
-        return ControlSpec(ControlKind::Picture, name, {}, place);
+        return PictureSpec(ControlKind::Picture, name, {}, place);
     }
-    ControlSpec RichText(const QString& name, const Place& place)
+    RichTextSpec RichText(const QString& name, const Place& place)
     {
-        return ControlSpec(ControlKind::RichText, name, {}, place);
+        return RichTextSpec(ControlKind::RichText, name, {}, place);
     }
 } // namespace ctl
 
+QLineEdit* BoxBindings::Reading(FieldInput input) const
+{
+    for (const auto& [read, box] : reads)
+        if (read == input)
+            return box;
+    return nullptr;
+}
+
+QLineEdit* BoxBindings::Showing(FieldResult result) const
+{
+    for (const auto& [shown, box] : shows)
+        if (shown == result)
+            return box;
+    return nullptr;
+}
+
 namespace {
-    QWidget* MakeControl(const ControlSpec& spec, QWidget* parent)
+    QWidget* MakeControl(const ControlSpec::Options& spec, QWidget* parent)
     {
         switch (spec.kind) {
         case ControlKind::TextBox: {
@@ -248,7 +252,7 @@ namespace {
         control->setPalette(palette);
     }
 
-    void ApplyColours(const ControlSpec& spec, QWidget* control)
+    void ApplyColours(const ControlSpec::Options& spec, QWidget* control)
     {
         if (spec.foreground) {
             SetColour(control, QPalette::WindowText, *spec.foreground);
@@ -275,7 +279,7 @@ namespace {
         }
     }
 
-    QString AccessibleNameOf(const ControlSpec& spec)
+    QString AccessibleNameOf(const ControlSpec::Options& spec)
     {
         if (!spec.accessibleName.isEmpty())
             return spec.accessibleName;
@@ -292,15 +296,17 @@ namespace {
     }
 } // namespace
 
-void BuildControls(Screen& screen, const std::vector<ControlSpec>& table)
+BoxBindings BuildControls(Screen& screen, const std::vector<ControlSpec>& table)
 {
-    const auto fault = [&screen](const ControlSpec& spec, const char* what) {
+    BoxBindings bindings;
+    const auto fault = [&screen](const ControlSpec::Options& spec, const char* what) {
         throw std::logic_error(QStringLiteral("%1: control \"%2\" %3")
                                    .arg(screen.FormName(), spec.name, QLatin1String(what))
                                    .toStdString());
     };
     QHash<QString, QWidget*> built;
-    for (const ControlSpec& spec : table) {
+    for (const ControlSpec& row : table) {
+        const ControlSpec::Options& spec = row.Read();
         if (spec.name.isEmpty() || built.contains(spec.name))
             fault(spec, "has an empty name or one used before");
         QWidget* parent = &screen;
@@ -347,7 +353,21 @@ void BuildControls(Screen& screen, const std::vector<ControlSpec>& table)
         built.insert(spec.name, control);
         if (spec.bind && !spec.bind(control))
             fault(spec, "is not of the type of its handle");
+        if (spec.reads || spec.shows) {
+            auto* box = qobject_cast<QLineEdit*>(control);
+            if (spec.reads) {
+                if (bindings.Reading(*spec.reads) != nullptr)
+                    fault(spec, "reads an input another box reads");
+                bindings.reads.emplace_back(*spec.reads, box);
+            }
+            if (spec.shows) {
+                if (bindings.Showing(*spec.shows) != nullptr)
+                    fault(spec, "shows a result another box shows");
+                bindings.shows.emplace_back(*spec.shows, box);
+            }
+        }
     }
+    return bindings;
 }
 
 TextBox::TextBox(const QString& text, QWidget* parent)

@@ -10,13 +10,16 @@
 //           .MaxLength(4).Centred().Background(kInputBlue).NumericKeys(),
 //       ctl::Option(QStringLiteral("OptSoccer"), QStringLiteral("Soccer"), {240, 960, 3375, 495})
 //           .In(QStringLiteral("Frame1")),
-//       ctl::TextBox(QStringLiteral("txtWBGT")).Hidden().Into(ui_.txtWBGT),   // a working value
+//       ctl::TextBox(QStringLiteral("txtWBGT")).Hidden().Shows(FieldResult::WbgtF), // a working
+//       value
 //   });
 //
 // Places are left, top, width, height in twips, relative to the screen's inner area or to the
 // frame named by In(). A screen reaches its controls through the typed handles that Into() fills
-// while the table is built, never by name: a handle of the wrong type, a name used twice or a
-// frame that is not in the table stops the screen from being built at all (BuildControls throws).
+// while the table is built, never by name: a handle of the wrong type does not compile, and a name
+// used twice or a frame that is not in the table stops the screen from being built at all
+// (BuildControls throws). A calculator's boxes say what they read or show (Reads(), Shows());
+// BuildControls hands those bindings back.
 // Object names are the table's names, so tests and screen readers find a control; each control
 // also gets an accessible name (its caption, or the text given with Accessible()).
 //
@@ -40,6 +43,7 @@
 //   Picture           EmblemPicture              the program's emblem
 //   RichText          RichTextPane               documents (rich_text_pane.h)
 
+#include "models/readings.h"
 #include "platform/screen.h"
 
 #include <QColor>
@@ -55,6 +59,7 @@
 #include <functional>
 #include <optional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace pyrelle {
@@ -81,91 +86,224 @@ struct Place {
     int height = 0;
 };
 
-// One row of a control table; set up with the ctl:: shorthands and chained setters.
+// The boxes of a table that read an input or show a result of a calculation, in table order.
+struct BoxBindings {
+    std::vector<std::pair<FieldInput, QLineEdit*>> reads;
+    std::vector<std::pair<FieldResult, QLineEdit*>> shows;
+
+    // The box that reads `input` / shows `result`, or null.
+    QLineEdit* Reading(FieldInput input) const;
+    QLineEdit* Showing(FieldResult result) const;
+};
+
+class TextBox;
+class MultiLineBox;
+class CaptionLabel;
+class CommandButton;
+class OptionButton;
+class FramePanel;
+class DropDownBox;
+class EmblemPicture;
+class RichTextPane;
+
+// One row of a control table, whatever its kind: what every kind shares and what the kinds'
+// own options set. Rows are made with the ctl:: shorthands, each of which gives the spec type of
+// its kind (TextBoxSpec, LabelSpec ...): only the options that apply to that kind can be chained,
+// so a length on a button or read-only on a list does not compile.
 class ControlSpec {
 public:
     ControlSpec(ControlKind kind, const QString& name, const QString& caption, const Place& place);
 
-    ControlSpec& In(const QString& frameName); // placed inside this frame (built earlier)
-    ControlSpec& Font(const FontSpec& font); // default: the screen's font
-    ControlSpec& Foreground(const QColor& colour);
-    ControlSpec& Background(const QColor& colour);
-    ControlSpec& ToolTip(const QString& text);
-    ControlSpec& Accessible(const QString& name); // for controls without a caption
-    ControlSpec& ReadOnly(); // text boxes
-    ControlSpec& Hidden();
-    ControlSpec& Disabled();
-    ControlSpec& MaxLength(int characters); // text boxes
-    ControlSpec& Align(Qt::Alignment alignment);
-    ControlSpec& Centred(); // Align(Qt::AlignCenter)
-    ControlSpec& AutoSize(); // labels: size to the caption, keeping left and top (with
-                             // WordWrap: keep the width, fit the height)
-    ControlSpec& Border(); // labels: a single-line box around
-    ControlSpec& NoBorder(); // frames: no border drawn
-    ControlSpec& WordWrap(); // auto-sized labels: wrap (others always wrap)
-    ControlSpec& Items(const QStringList& entries); // lists
-    ControlSpec& NumericKeys(); // attaches the numeric key filter (key_filters.h)
-    ControlSpec& ListKeys(); // attaches the list key filter (key_filters.h)
+    // What the row says, option by option.
+    struct Options {
+        ControlKind kind = ControlKind::TextBox;
+        QString name;
+        QString caption; // labels, buttons, options, frames: caption; text boxes, combos: text
+        Place place;
+        QString frame;
+        std::optional<FontSpec> font;
+        std::optional<QColor> foreground;
+        std::optional<QColor> background;
+        QString toolTip;
+        QString accessibleName;
+        bool readOnly = false;
+        bool hidden = false;
+        bool disabled = false;
+        int maxLength = 0; // 0: no limit
+        std::optional<Qt::Alignment> alignment;
+        bool autoSize = false;
+        bool border = false;
+        bool noBorder = false;
+        bool wordWrap = false;
+        QStringList items;
+        bool numericKeys = false;
+        bool listKeys = false;
+        std::optional<FieldInput> reads;
+        std::optional<FieldResult> shows;
+        std::function<bool(QWidget*)> bind; // set by Into()
+    };
 
-    // Fills `handle` with the control built from this row. The handle's type must be the kind's
-    // widget type or a base of it (QLineEdit for a TextBox, DropDownBox for a list ...).
-    template <class T> ControlSpec& Into(T*& handle)
+    const Options& Read() const { return options_; }
+
+protected:
+    Options options_;
+};
+
+// The options every kind of control takes, returning the kind's own spec type so that the
+// chain goes on with that kind's options. `Widget` is the widget the kind becomes.
+template <class Self, class Widget> class ControlRow : public ControlSpec {
+public:
+    using ControlSpec::ControlSpec;
+
+    Self& In(const QString& frameName) // placed inside this frame (built earlier)
     {
-        static_assert(std::is_base_of_v<QWidget, T>, "a control handle points to a widget");
-        bind = [&handle](QWidget* control) {
+        options_.frame = frameName;
+        return Me();
+    }
+    Self& Font(const FontSpec& font) // default: the screen's font
+    {
+        options_.font = font;
+        return Me();
+    }
+    Self& Foreground(const QColor& colour)
+    {
+        options_.foreground = colour;
+        return Me();
+    }
+    Self& Background(const QColor& colour)
+    {
+        options_.background = colour;
+        return Me();
+    }
+    Self& ToolTip(const QString& text)
+    {
+        options_.toolTip = text;
+        return Me();
+    }
+    Self& Accessible(const QString& name) // for controls without a caption
+    {
+        options_.accessibleName = name;
+        return Me();
+    }
+    Self& Hidden()
+    {
+        options_.hidden = true;
+        return Me();
+    }
+    Self& Disabled()
+    {
+        options_.disabled = true;
+        return Me();
+    }
+
+    // Fills `handle` with the control built from this row. Only a handle of the kind's widget
+    // type or one of its bases compiles (QLineEdit for a text box, DropDownBox for a list ...).
+    template <class T, std::enable_if_t<std::is_base_of_v<T, Widget>, int> = 0>
+    Self& Into(T*& handle)
+    {
+        options_.bind = [&handle](QWidget* control) {
             handle = qobject_cast<T*>(control);
             return handle != nullptr;
         };
-        return *this;
+        return Me();
     }
 
-    ControlKind kind;
-    QString name;
-    QString caption; // labels, buttons, options, frames: caption; text boxes, combos: text
-    Place place;
-    QString frame;
-    std::optional<FontSpec> font;
-    std::optional<QColor> foreground;
-    std::optional<QColor> background;
-    QString toolTip;
-    QString accessibleName;
-    bool readOnly = false;
-    bool hidden = false;
-    bool disabled = false;
-    int maxLength = 0; // 0: no limit
-    std::optional<Qt::Alignment> alignment;
-    bool autoSize = false;
-    bool border = false;
-    bool noBorder = false;
-    bool wordWrap = false;
-    QStringList items;
-    bool numericKeys = false;
-    bool listKeys = false;
-    std::function<bool(QWidget*)> bind; // set by Into()
+protected:
+    Self& Me() { return static_cast<Self&>(*this); }
+};
+
+class TextBoxSpec : public ControlRow<TextBoxSpec, TextBox> {
+public:
+    using ControlRow::ControlRow;
+    TextBoxSpec& ReadOnly();
+    TextBoxSpec& MaxLength(int characters);
+    TextBoxSpec& Align(Qt::Alignment alignment);
+    TextBoxSpec& Centred(); // Align(Qt::AlignCenter)
+    TextBoxSpec& NumericKeys(); // attaches the numeric key filter (key_filters.h)
+    // The box holds this input of a calculation: its text is what the calculation reads.
+    TextBoxSpec& Reads(FieldInput input);
+    // The box shows this result of a calculation.
+    TextBoxSpec& Shows(FieldResult result);
+};
+
+class MultiLineTextBoxSpec : public ControlRow<MultiLineTextBoxSpec, MultiLineBox> {
+public:
+    using ControlRow::ControlRow;
+    MultiLineTextBoxSpec& ReadOnly();
+};
+
+class LabelSpec : public ControlRow<LabelSpec, CaptionLabel> {
+public:
+    using ControlRow::ControlRow;
+    LabelSpec& Align(Qt::Alignment alignment);
+    LabelSpec& Centred(); // Align(Qt::AlignCenter)
+    // Sizes to the caption, keeping left and top (with WordWrap: keeps the width, fits the height).
+    LabelSpec& AutoSize();
+    LabelSpec& Border(); // a single-line box around
+    LabelSpec& WordWrap(); // auto-sized labels: wrap (others always wrap)
+};
+
+class ButtonSpec : public ControlRow<ButtonSpec, CommandButton> {
+public:
+    using ControlRow::ControlRow;
+};
+
+class OptionSpec : public ControlRow<OptionSpec, OptionButton> {
+public:
+    using ControlRow::ControlRow;
+};
+
+class FrameSpec : public ControlRow<FrameSpec, FramePanel> {
+public:
+    using ControlRow::ControlRow;
+    FrameSpec& NoBorder(); // no border drawn
+};
+
+class RectangleSpec : public ControlRow<RectangleSpec, FramePanel> {
+public:
+    using ControlRow::ControlRow;
+};
+
+class DropDownSpec : public ControlRow<DropDownSpec, DropDownBox> {
+public:
+    using ControlRow::ControlRow;
+    DropDownSpec& Items(const QStringList& entries);
+    DropDownSpec& ListKeys(); // attaches the list key filter (key_filters.h)
+    DropDownSpec& NumericKeys(); // attaches the numeric key filter (key_filters.h)
+};
+
+class PictureSpec : public ControlRow<PictureSpec, EmblemPicture> {
+public:
+    using ControlRow::ControlRow;
+};
+
+class RichTextSpec : public ControlRow<RichTextSpec, RichTextPane> {
+public:
+    using ControlRow::ControlRow;
 };
 
 namespace ctl {
-    ControlSpec TextBox(const QString& name, const Place& place = {}, const QString& text = {});
-    ControlSpec MultiLineTextBox(const QString& name, const Place& place = {});
-    ControlSpec Label(const QString& name, const QString& caption, const Place& place);
-    ControlSpec Button(const QString& name, const QString& caption, const Place& place);
-    ControlSpec Option(const QString& name, const QString& caption, const Place& place);
-    ControlSpec Frame(const QString& name, const Place& place, const QString& caption = {});
-    ControlSpec Rectangle(const QString& name, const Place& place);
-    ControlSpec DropDownList(const QString& name, const Place& place, const QStringList& items);
+    TextBoxSpec TextBox(const QString& name, const Place& place = {}, const QString& text = {});
+    MultiLineTextBoxSpec MultiLineTextBox(const QString& name, const Place& place = {});
+    LabelSpec Label(const QString& name, const QString& caption, const Place& place);
+    ButtonSpec Button(const QString& name, const QString& caption, const Place& place);
+    OptionSpec Option(const QString& name, const QString& caption, const Place& place);
+    FrameSpec Frame(const QString& name, const Place& place, const QString& caption = {});
+    RectangleSpec Rectangle(const QString& name, const Place& place);
+    DropDownSpec DropDownList(const QString& name, const Place& place, const QStringList& items);
     // `text` is what the text line shows with no entry selected ("Cloud Cover").
-    ControlSpec DropDownCombo(
+    DropDownSpec DropDownCombo(
         const QString& name, const QString& text, const Place& place, const QStringList& items);
-    ControlSpec Picture(const QString& name, const Place& place);
-    ControlSpec RichText(const QString& name, const Place& place);
+    PictureSpec Picture(const QString& name, const Place& place);
+    RichTextSpec RichText(const QString& name, const Place& place);
 } // namespace ctl
 
 // Builds the table's controls on `screen`, in table order (which is also the first focus order),
 // and fills their handles. A frame must come before the controls placed in it. A bad table (an
-// empty or repeated name, a frame not built before its controls, a handle of the wrong type)
-// throws std::logic_error naming the screen and the row: a fault of the program, found the first
-// time the screen is made.
-void BuildControls(Screen& screen, const std::vector<ControlSpec>& table);
+// empty or repeated name, a frame not built before its controls, an input read or a result shown
+// by two boxes) throws std::logic_error naming the screen and the row: a fault of the program,
+// found the first time the screen is made. Returns the boxes bound with Reads() and Shows().
+BoxBindings BuildControls(Screen& screen, const std::vector<ControlSpec>& table);
 
 // A text box whose text, when the program writes it, shows from its first character.
 class TextBox : public QLineEdit {

@@ -15,7 +15,7 @@ AirportDataScreen::AirportDataScreen()
 
     const QString adjustedTip = QStringLiteral(
         "\"Adjusted\" = Changed slightly to account for playing field heat island effect.");
-    BuildControls(*this,
+    BindBoxes(BuildControls(*this,
         {
             ctl::TextBox(QStringLiteral("txtSportName"), { 240, 360, 3735, 495 })
                 .ReadOnly()
@@ -28,19 +28,14 @@ AirportDataScreen::AirportDataScreen()
                 { 4440, 180, 3135, 375 })
                 .ToolTip(QStringLiteral(
                     "This is the ordinary \"Temperature\" reported by the airport.")),
-            ctl::TextBox(QStringLiteral("txtTempDB_C"), { 8040, 120, 1095, 495 })
-                .Centred()
-                .Background(kInputBlue)
-                .NumericKeys()
+            ReadingBox(
+                QStringLiteral("txtTempDB_C"), { 8040, 120, 1095, 495 }, FieldInput::DryBulbC)
                 .Accessible(QStringLiteral("Dry Bulb Temp in °C"))
                 .Into(ui_.txtTempDB_C),
             ctl::Label(QStringLiteral("lblRH"), QStringLiteral("Relative Humidity in % *"),
                 { 4440, 780, 3375, 375 }),
-            ctl::TextBox(QStringLiteral("txtRH"), { 8040, 720, 1095, 495 })
+            ReadingBox(QStringLiteral("txtRH"), { 8040, 720, 1095, 495 }, FieldInput::RelHumidity)
                 .MaxLength(4)
-                .Centred()
-                .Background(kInputBlue)
-                .NumericKeys()
                 .Accessible(QStringLiteral("Relative Humidity in %"))
                 .Into(ui_.txtRH),
             ctl::DropDownCombo(QStringLiteral("cboTime"), QStringLiteral("Time (DST)"),
@@ -50,10 +45,7 @@ AirportDataScreen::AirportDataScreen()
                 .Into(ui_.cboTime),
             ctl::Label(
                 QStringLiteral("lblAsterix1"), QStringLiteral("*"), { 7440, 1320, 255, 255 }),
-            ctl::TextBox(QStringLiteral("txtTime"), { 8040, 1320, 1095, 495 })
-                .ReadOnly()
-                .Centred()
-                .Background(kInputBlue)
+            ListValueBox(QStringLiteral("txtTime"), { 8040, 1320, 1095, 495 }, FieldInput::Time)
                 .Accessible(QStringLiteral("Time value"))
                 .Into(ui_.txtTime),
             ctl::DropDownCombo(QStringLiteral("cboCloud_Cover"), QStringLiteral("Cloud Cover"),
@@ -63,48 +55,36 @@ AirportDataScreen::AirportDataScreen()
                 .Into(ui_.cboCloud_Cover),
             ctl::Label(
                 QStringLiteral("lblAsterix2"), QStringLiteral("*"), { 7440, 1920, 255, 255 }),
-            ctl::TextBox(QStringLiteral("txtSky"), { 8040, 1920, 1095, 495 })
-                .ReadOnly()
-                .Centred()
-                .Background(kInputBlue)
+            ListValueBox(QStringLiteral("txtSky"), { 8040, 1920, 1095, 495 }, FieldInput::Sky)
                 .Accessible(QStringLiteral("Sky value"))
                 .Into(ui_.txtSky),
             ctl::Label(QStringLiteral("lblTempWB"), QStringLiteral("Wet Bulb Temp (±0.4) °C"),
                 { 4440, 2820, 3495, 375 })
                 .ToolTip(QStringLiteral(
                     "Wet Bulb Temp is calculated from Dry Bulb Temp and Relative Humidity")),
-            ctl::TextBox(QStringLiteral("txtTempWB_C"), { 8040, 2760, 1095, 495 })
-                .ReadOnly()
-                .Centred()
-                .Background(kResultPink)
+            ResultBox(
+                QStringLiteral("txtTempWB_C"), { 8040, 2760, 1095, 495 }, FieldResult::WetBulbC)
                 .Accessible(QStringLiteral("Wet Bulb Temp °C"))
                 .Into(ui_.txtTempWB_C),
             ctl::Label(QStringLiteral("lblAdjWB"), QStringLiteral("Adj. WB Temp (±0.7) °C"),
                 { 4440, 3420, 3375, 375 })
                 .ToolTip(adjustedTip + QLatin1Char(' ')),
-            ctl::TextBox(QStringLiteral("txtAdjWB_C"), { 8040, 3360, 1095, 495 })
-                .ReadOnly()
-                .Centred()
-                .Background(kResultPink)
+            ResultBox(
+                QStringLiteral("txtAdjWB_C"), { 8040, 3360, 1095, 495 }, FieldResult::AdjWetBulbC)
                 .Accessible(QStringLiteral("Adj. WB Temp °C"))
                 .Into(own_.txtAdjWB_C),
             ctl::Label(QStringLiteral("lblAdjDb"), QStringLiteral("Adj. DB Temp (±0.9) °C"),
                 { 4440, 4020, 3375, 375 })
                 .ToolTip(adjustedTip),
-            ctl::TextBox(QStringLiteral("txtAdjDB_C"), { 8040, 3960, 1095, 495 })
-                .ReadOnly()
-                .Centred()
-                .Background(kResultPink)
+            ResultBox(
+                QStringLiteral("txtAdjDB_C"), { 8040, 3960, 1095, 495 }, FieldResult::AdjDryBulbC)
                 .Accessible(QStringLiteral("Adj. DB Temp °C"))
                 .Into(own_.txtAdjDB_C),
             ctl::Label(QStringLiteral("lblWBGT"), QStringLiteral("WBGT (± 1.1°) in °C"),
                 { 4440, 4620, 2895, 375 })
                 .ToolTip(QStringLiteral(
                     "Wet Bulb Globe Temperature - See \"Guidelines\" for a full discussion.")),
-            ctl::TextBox(QStringLiteral("txtWBGT_C"), { 8040, 4560, 1095, 495 })
-                .ReadOnly()
-                .Centred()
-                .Background(kResultPink)
+            ResultBox(QStringLiteral("txtWBGT_C"), { 8040, 4560, 1095, 495 }, FieldResult::WbgtC)
                 .Accessible(QStringLiteral("WBGT in °C"))
                 .Into(own_.txtWBGT_C),
             ctl::Button(QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"),
@@ -124,21 +104,23 @@ AirportDataScreen::AirportDataScreen()
                 .Accessible(QStringLiteral("Guideline mark"))
                 .Into(ui_.txtTestSelectGuideline),
             // Working values of a Calculate: the °F results and the three hazard ratings.
-            ctl::TextBox(QStringLiteral("txtTempWB")).Hidden()
-                .Into(own_.txtTempWB),
-            ctl::TextBox(QStringLiteral("txtAdjWB")).Hidden()
-                .Into(own_.txtAdjWB),
-            ctl::TextBox(QStringLiteral("txtAdjDB")).Hidden()
-                .Into(own_.txtAdjDB),
-            ctl::TextBox(QStringLiteral("txtWBGT")).Hidden()
-                .Into(own_.txtWBGT),
-            ctl::TextBox(QStringLiteral("txtWBGTRisk")).Hidden()
-                .Into(own_.txtWBGTRisk),
-            ctl::TextBox(QStringLiteral("txtWBHazard")).Hidden()
-                .Into(own_.txtWBHazard),
-            ctl::TextBox(QStringLiteral("txtMaxHazard")).Hidden()
-                .Into(own_.txtMaxHazard),
-        });
+            ctl::TextBox(QStringLiteral("txtTempWB")).Hidden().Shows(FieldResult::WetBulbF),
+            ctl::TextBox(QStringLiteral("txtAdjWB")).Hidden().Shows(FieldResult::AdjWetBulbF),
+            ctl::TextBox(QStringLiteral("txtAdjDB")).Hidden().Shows(FieldResult::AdjDryBulbF),
+            ctl::TextBox(QStringLiteral("txtWBGT")).Hidden().Shows(FieldResult::WbgtF),
+            ctl::TextBox(QStringLiteral("txtWBGTRisk"))
+                .Hidden()
+                .Into(own_.txtWBGTRisk)
+                .Shows(FieldResult::WbgtRisk),
+            ctl::TextBox(QStringLiteral("txtWBHazard"))
+                .Hidden()
+                .Into(own_.txtWBHazard)
+                .Shows(FieldResult::WbHazard),
+            ctl::TextBox(QStringLiteral("txtMaxHazard"))
+                .Hidden()
+                .Into(own_.txtMaxHazard)
+                .Shows(FieldResult::MaxHazard),
+        }));
 
     ConnectCommonHandlers();
 }
@@ -160,36 +142,6 @@ void AirportDataScreen::Reset()
     EmptyBoxes({ ui_.txtTempDB_C, ui_.txtTempWB_C, ui_.txtRH, ui_.txtSky, ui_.txtTime,
         own_.txtAdjDB_C, own_.txtAdjWB_C, own_.txtWBGT_C, own_.txtWBGTRisk, own_.txtWBHazard,
         own_.txtMaxHazard, ui_.txtGuidelines });
-}
-
-QLineEdit* AirportDataScreen::ResultBox(FieldResult result) const
-{
-    switch (result) {
-    case FieldResult::WetBulbF:
-        return own_.txtTempWB;
-    case FieldResult::WetBulbC:
-        return ui_.txtTempWB_C;
-    case FieldResult::AdjWetBulbF:
-        return own_.txtAdjWB;
-    case FieldResult::AdjWetBulbC:
-        return own_.txtAdjWB_C;
-    case FieldResult::AdjDryBulbF:
-        return own_.txtAdjDB;
-    case FieldResult::AdjDryBulbC:
-        return own_.txtAdjDB_C;
-    case FieldResult::WbgtF:
-        return own_.txtWBGT;
-    case FieldResult::WbgtC:
-        return own_.txtWBGT_C;
-    case FieldResult::WbgtRisk:
-        return own_.txtWBGTRisk;
-    case FieldResult::WbHazard:
-        return own_.txtWBHazard;
-    case FieldResult::MaxHazard:
-        return own_.txtMaxHazard;
-    default:
-        return nullptr; // not a result of this screen
-    }
 }
 
 void AirportDataScreen::Home() { GoHome(SelectorShown::AfterClosing); }

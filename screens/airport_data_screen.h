@@ -17,14 +17,9 @@ protected:
     void Calculate() override;
     void Reset() override;
     void Home() override;
-    QLineEdit* ResultBox(FieldResult result) const override;
 
 private:
     struct OwnControls {
-        QLineEdit* txtTempWB = nullptr;
-        QLineEdit* txtAdjWB = nullptr;
-        QLineEdit* txtAdjDB = nullptr;
-        QLineEdit* txtWBGT = nullptr;
         QLineEdit* txtAdjWB_C = nullptr;
         QLineEdit* txtAdjDB_C = nullptr;
         QLineEdit* txtWBGT_C = nullptr;

@@ -1,6 +1,7 @@
 #include "screens/airport_hi_calc_screen.h"
 
 #include "models/heat_index_wbgt.h"
+#include "models/shown_texts.h"
 #include "platform/controls.h"
 #include "platform/screen_registry.h"
 #include "platform/services.h"
@@ -24,70 +25,68 @@ AirportHICalcScreen::AirportHICalcScreen()
 
     const QString heatIndexTip = QStringLiteral(
         "This is the Steadman Heat Index used by the US National Weather Service.");
-    BuildControls(*this,
-        {
-            ctl::Rectangle(QStringLiteral("Shape1"), { 240, 1560, 3100, 3615 }),
-            ctl::Rectangle(QStringLiteral("Shape2"), { 3960, 1920, 5175, 2775 }),
-            ctl::Picture(QStringLiteral("imgEmblem"), { 480, 1680, 2565, 2565 }),
-            ctl::Label(QStringLiteral("lblHItoWBGT"),
-                QStringLiteral("Playing Field WBGT can be estimated by entering the Heat Index "
-                               "reported by a nearby airport. ( Please refer to the Directory "
-                               "Readme for considerations that apply when extrapolating Airport "
-                               "Data to an urban playing field.)"),
-                { 480, 120, 8535, 1335 }),
-            ctl::Label(QStringLiteral("Label2"), QStringLiteral("Airport Heat Index in °C* >>>>>"),
-                { 4080, 2250, 3975, 495 })
-                .ToolTip(heatIndexTip),
-            ctl::TextBox(QStringLiteral("txtHeatIndex_C"), { 8040, 2160, 975, 495 })
-                .Centred()
-                .Background(kInputBlue)
-                .NumericKeys()
-                .Accessible(QStringLiteral("Airport Heat Index in °C"))
-                .Into(ui_.txtHeatIndex_C),
-            ctl::Label(
-                QStringLiteral("LblSky"), QStringLiteral("Sky >>"), { 4080, 3075, 975, 375 }),
-            // No key filter: typing changes only the list's own text, never the sky box.
-            ctl::DropDownCombo(QStringLiteral("cboCloud_Cover"), QStringLiteral("Cloud Cover"),
-                { 5040, 3045, 2655, 420 }, SkyConditionNames())
-                .ToolTip(QStringLiteral("See \"References\" for naming conventions."))
-                .Accessible(QStringLiteral("Sky"))
-                .Into(ui_.cboCloud_Cover),
-            ctl::Label(QStringLiteral("Label3"), QStringLiteral("*"), { 7750, 3000, 255, 255 }),
-            ctl::TextBox(QStringLiteral("txtSky"), { 8040, 3000, 975, 495 })
-                .ReadOnly()
-                .Centred()
-                .Background(kInputBlue)
-                .Accessible(QStringLiteral("Sky value"))
-                .Into(ui_.txtSky),
-            ctl::Label(QStringLiteral("LblWBGT"),
-                QStringLiteral("Playing Field WBGT (±1.1°) in °C"), { 4080, 4080, 3975, 495 })
-                .ToolTip(QStringLiteral(
-                    "Wet Bulb Globe Temperature. See \"Guidelines\" for full discussion.")),
-            ctl::TextBox(QStringLiteral("txtWBGT_C"), { 8040, 3960, 975, 495 })
-                .ReadOnly()
-                .Centred()
-                .Background(kResultPink)
-                .Accessible(QStringLiteral("Playing Field WBGT (±1.1°) in °C"))
-                .Into(ui_.txtWBGT_C),
-            ctl::Button(QStringLiteral("cmdReadMe"), QStringLiteral("Read About HI to WBGT"),
-                { 480, 4320, 2535, 495 })
-                .Font({ QStringLiteral("MS Sans Serif"), 8.25, true })
-                .Into(ui_.cmdReadMe),
-            ctl::Button(QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"),
-                { 3960, 5040, 1455, 495 })
-                .Into(ui_.cmdCalculate),
-            ctl::Button(
-                QStringLiteral("cmdReset"), QStringLiteral("Reset"), { 5640, 5040, 975, 495 })
-                .Into(ui_.cmdReset),
-            ctl::Button(QStringLiteral("cmdBackFromReadme"), QStringLiteral("Back to Directory"),
-                { 6840, 5040, 2295, 495 })
-                .Into(ui_.cmdBackFromReadme),
-            ctl::Label(QStringLiteral("Label1"), QStringLiteral("*Required Field"),
-                { 600, 5640, 1815, 255 })
-                .Font({ QStringLiteral("MS Sans Serif"), 9.75, true }),
-            // The WBGT in °F, the working value the °C result is read back from.
-            ctl::TextBox(QStringLiteral("txtWBGT")).Hidden().Into(ui_.txtWBGT),
-        });
+    boxes_ = CalculatorBoxes(*this,
+        BuildControls(*this,
+            {
+                ctl::Rectangle(QStringLiteral("Shape1"), { 240, 1560, 3100, 3615 }),
+                ctl::Rectangle(QStringLiteral("Shape2"), { 3960, 1920, 5175, 2775 }),
+                ctl::Picture(QStringLiteral("imgEmblem"), { 480, 1680, 2565, 2565 }),
+                ctl::Label(QStringLiteral("lblHItoWBGT"),
+                    QStringLiteral(
+                        "Playing Field WBGT can be estimated by entering the Heat Index "
+                        "reported by a nearby airport. ( Please refer to the Directory "
+                        "Readme for considerations that apply when extrapolating Airport "
+                        "Data to an urban playing field.)"),
+                    { 480, 120, 8535, 1335 }),
+                ctl::Label(QStringLiteral("Label2"),
+                    QStringLiteral("Airport Heat Index in °C* >>>>>"), { 4080, 2250, 3975, 495 })
+                    .ToolTip(heatIndexTip),
+                ReadingBox(QStringLiteral("txtHeatIndex_C"), { 8040, 2160, 975, 495 },
+                    FieldInput::HeatIndexC)
+                    .Accessible(QStringLiteral("Airport Heat Index in °C"))
+                    .Into(ui_.txtHeatIndex_C),
+                ctl::Label(
+                    QStringLiteral("LblSky"), QStringLiteral("Sky >>"), { 4080, 3075, 975, 375 }),
+                // No key filter: typing changes only the list's own text, never the sky box.
+                ctl::DropDownCombo(QStringLiteral("cboCloud_Cover"), QStringLiteral("Cloud Cover"),
+                    { 5040, 3045, 2655, 420 }, SkyConditionNames())
+                    .ToolTip(QStringLiteral("See \"References\" for naming conventions."))
+                    .Accessible(QStringLiteral("Sky"))
+                    .Into(ui_.cboCloud_Cover),
+                ctl::Label(QStringLiteral("Label3"), QStringLiteral("*"), { 7750, 3000, 255, 255 }),
+                ListValueBox(QStringLiteral("txtSky"), { 8040, 3000, 975, 495 }, FieldInput::Sky)
+                    .Accessible(QStringLiteral("Sky value"))
+                    .Into(ui_.txtSky),
+                ctl::Label(QStringLiteral("LblWBGT"),
+                    QStringLiteral("Playing Field WBGT (±1.1°) in °C"), { 4080, 4080, 3975, 495 })
+                    .ToolTip(QStringLiteral(
+                        "Wet Bulb Globe Temperature. See \"Guidelines\" for full discussion.")),
+                ResultBox(QStringLiteral("txtWBGT_C"), { 8040, 3960, 975, 495 }, FieldResult::WbgtC)
+                    .Accessible(QStringLiteral("Playing Field WBGT (±1.1°) in °C"))
+                    .Into(ui_.txtWBGT_C),
+                ctl::Button(QStringLiteral("cmdReadMe"), QStringLiteral("Read About HI to WBGT"),
+                    { 480, 4320, 2535, 495 })
+                    .Font({ QStringLiteral("MS Sans Serif"), 8.25, true })
+                    .Into(ui_.cmdReadMe),
+                ctl::Button(QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"),
+                    { 3960, 5040, 1455, 495 })
+                    .Into(ui_.cmdCalculate),
+                ctl::Button(
+                    QStringLiteral("cmdReset"), QStringLiteral("Reset"), { 5640, 5040, 975, 495 })
+                    .Into(ui_.cmdReset),
+                ctl::Button(QStringLiteral("cmdBackFromReadme"),
+                    QStringLiteral("Back to Directory"), { 6840, 5040, 2295, 495 })
+                    .Into(ui_.cmdBackFromReadme),
+                ctl::Label(QStringLiteral("Label1"), QStringLiteral("*Required Field"),
+                    { 600, 5640, 1815, 255 })
+                    .Font({ QStringLiteral("MS Sans Serif"), 9.75, true }),
+                // The WBGT in °F, the working value the °C result is read back from.
+                ctl::TextBox(QStringLiteral("txtWBGT"))
+                    .Hidden()
+                    .Into(ui_.txtWBGT)
+                    .Shows(FieldResult::WbgtF),
+            }),
+        HeatIndexWbgtRequiredInputs(), { FieldResult::WbgtF, FieldResult::WbgtC });
 
     connect(ui_.cboCloud_Cover, &DropDownBox::Click, this,
         [this] { WriteListChoice(*ui_.cboCloud_Cover, *ui_.txtSky, ListValue::Sky); });
@@ -99,20 +98,19 @@ AirportHICalcScreen::AirportHICalcScreen()
 
 void AirportHICalcScreen::Calculate()
 {
-    if (const std::optional<QString> missing = FirstEmptyBoxMessage(HeatIndexWbgtRequiredInputs(),
-            { { "txtHeatIndex_C", ui_.txtHeatIndex_C }, { "txtSky", ui_.txtSky } })) {
-        ShowMessage(*missing);
+    const FieldReading reading = boxes_.Reading();
+    if (const std::optional<std::string_view> missing
+        = FirstMissingInput(HeatIndexWbgtRequiredInputs(), reading)) {
+        ShowMessage(TextFromEngine(*missing));
         return;
     }
-    const Outcome<HeatIndexWbgtResult> outcome = ComputeHeatIndexWbgt(
-        ui_.txtHeatIndex_C->text().toStdString(), ui_.txtSky->text().toStdString());
+    const Outcome<HeatIndexWbgtResult> outcome = CalculateHeatIndexWbgt(reading);
     if (!outcome) {
         // A reading no result can be computed from: the engine's reason, and nothing written.
         ShowMessage(QString::fromStdString(outcome.refusal()));
         return;
     }
-    ui_.txtWBGT->setText(QString::fromStdString(outcome->WbgtFText));
-    ui_.txtWBGT_C->setText(QString::fromStdString(outcome->WbgtCText));
+    boxes_.Show(ShownTexts(*outcome));
 }
 
 void AirportHICalcScreen::Reset()

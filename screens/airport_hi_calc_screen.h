@@ -4,6 +4,7 @@
 // cloud cover at the field. No hazard rating and no guidance: the WBGT alone.
 
 #include "platform/screen.h"
+#include "screens/calculator_boxes.h"
 
 class QLineEdit;
 class QPushButton;
@@ -37,6 +38,7 @@ private:
     void BackToDirectory();
 
     Controls ui_;
+    CalculatorBoxes boxes_;
 };
 
 } // namespace pyrelle

@@ -2,6 +2,7 @@
 
 #include "models/vocabulary.h"
 #include "platform/controls.h"
+#include "platform/screen.h"
 
 #include <QLineEdit>
 #include <stdexcept>
@@ -30,21 +31,76 @@ QString TextFromEngine(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::optional<QString> FirstEmptyBoxMessage(
-    const std::vector<RequiredInput>& required, const std::vector<NamedBox>& boxes)
+TextBoxSpec ReadingBox(const QString& name, const Place& place, FieldInput input)
 {
-    for (const RequiredInput& input : required) {
-        const QLineEdit* box = nullptr;
-        for (const NamedBox& named : boxes) {
-            if (named.first == input.box)
-                box = named.second;
+    return ctl::TextBox(name, place).Centred().Background(kInputBlue).NumericKeys().Reads(input);
+}
+
+TextBoxSpec ListValueBox(const QString& name, const Place& place, FieldInput input)
+{
+    return ctl::TextBox(name, place).ReadOnly().Centred().Background(kInputBlue).Reads(input);
+}
+
+TextBoxSpec ResultBox(const QString& name, const Place& place, FieldResult result)
+{
+    return ctl::TextBox(name, place).ReadOnly().Centred().Background(kResultPink).Shows(result);
+}
+
+CalculatorBoxes::CalculatorBoxes(const Screen& screen, BoxBindings bindings,
+    const std::vector<RequiredInput>& required, const std::vector<FieldResult>& results)
+    : bindings_(std::move(bindings))
+{
+    const auto fault = [&screen](const char* what, int which) {
+        throw std::logic_error(
+            screen.FormName().toStdString() + ": no box " + what + " " + std::to_string(which));
+    };
+    for (const RequiredInput& input : required)
+        if (bindings_.Reading(input.input) == nullptr)
+            fault("reads the required input", static_cast<int>(input.input));
+    for (FieldResult result : results)
+        if (bindings_.Showing(result) == nullptr)
+            fault("shows the result", static_cast<int>(result));
+}
+
+FieldReading CalculatorBoxes::Reading() const
+{
+    FieldReading reading;
+    for (const auto& [input, box] : bindings_.reads) {
+        const std::string text = box->text().toStdString();
+        if (text.empty())
+            continue;
+        switch (input) {
+        case FieldInput::DryBulbC:
+            reading.dryBulbC = ParseLenient(text);
+            break;
+        case FieldInput::WetBulbC:
+            reading.wetBulbC = ParseLenient(text);
+            break;
+        case FieldInput::RelHumidity:
+            reading.relHumidity = ParseLenient(text);
+            break;
+        case FieldInput::HeatIndexC:
+            reading.heatIndexC = ParseLenient(text);
+            break;
+        case FieldInput::DewPointC:
+            reading.dewPointC = ParseLenient(text);
+            break;
+        case FieldInput::Time:
+            reading.time = TimeOfDayShownAs(text);
+            break;
+        case FieldInput::Sky:
+            reading.sky = SkyConditionShownAs(text);
+            break;
         }
-        if (box == nullptr)
-            throw std::logic_error("no box " + std::string(input.box) + " for a required input");
-        if (box->text().isEmpty())
-            return TextFromEngine(input.message);
     }
-    return std::nullopt;
+    return reading;
+}
+
+void CalculatorBoxes::Show(const std::vector<ShownText>& texts) const
+{
+    for (const ShownText& shown : texts)
+        if (QLineEdit* box = bindings_.Showing(shown.result))
+            box->setText(QString::fromStdString(shown.text));
 }
 
 void WriteListChoice(const DropDownBox& list, QLineEdit& box, ListValue value)

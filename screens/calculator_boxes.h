@@ -2,17 +2,16 @@
 
 // What the calculator screens share: the colours of their value boxes, the entries of the hour and
 // cloud-cover lists, a list choice written into its read-only value box, the engine's texts as
-// QStrings, and (for the heat-index and dew-point calculators) the engine's empty-box check run
-// over the screen's own boxes.
+// QStrings, the reading and result boxes made by one call each, and the boxes a control table
+// binds read as a typed reading and written from the engine's shown texts.
 
-#include "models/messages.h"
+#include "models/readings.h"
+#include "platform/controls.h"
 
 #include <QColor>
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 class QLineEdit;
@@ -20,6 +19,7 @@ class QLineEdit;
 namespace pyrelle {
 
 class DropDownBox;
+class Screen;
 
 // Colours of the value boxes: what the user fills in, and what Calculate fills in.
 inline const QColor kInputBlue { 192, 192, 255 };
@@ -32,14 +32,32 @@ QStringList TimeOfDayNames();
 // A text of the engine (UTF-8) as a QString.
 QString TextFromEngine(std::string_view text);
 
-// A box of the screen, under the control name the engine uses for it.
-using NamedBox = std::pair<std::string_view, const QLineEdit*>;
+// A box the user types a reading into: centred, blue, numeric keys only.
+TextBoxSpec ReadingBox(const QString& name, const Place& place, FieldInput input);
+// A read-only box that holds the value of a list choice (the hour, the cloud cover).
+TextBoxSpec ListValueBox(const QString& name, const Place& place, FieldInput input);
+// A read-only box that shows a result: centred, pink.
+TextBoxSpec ResultBox(const QString& name, const Place& place, FieldResult result);
 
-// The message of the first required box (in the engine's order) whose text is exactly the empty
-// text, or nothing when all are filled. A box the engine names that the screen does not have is a
-// fault of the program and throws std::logic_error.
-std::optional<QString> FirstEmptyBoxMessage(
-    const std::vector<RequiredInput>& required, const std::vector<NamedBox>& boxes);
+// The reading and result boxes of a calculator screen, as its control table binds them.
+class CalculatorBoxes {
+public:
+    CalculatorBoxes() = default;
+    // A table without a box for one of `required` or one of `results` is a fault of the program:
+    // throws std::logic_error naming the screen, when the screen is built.
+    CalculatorBoxes(const Screen& screen, BoxBindings bindings,
+        const std::vector<RequiredInput>& required, const std::vector<FieldResult>& results);
+
+    // The boxes' texts as a typed reading: an empty box gives nothing, a reading is read
+    // leniently ("-" reads as 0), an hour or cloud-cover box gives the entry whose value it shows.
+    FieldReading Reading() const;
+
+    // Writes each text into the box that shows its result, in the given order.
+    void Show(const std::vector<ShownText>& texts) const;
+
+private:
+    BoxBindings bindings_;
+};
 
 enum class ListValue { Sky, Time };
 

@@ -18,7 +18,10 @@ namespace pyrelle {
 namespace {
 
     QString Caption(Sport sport) { return TextFromEngine(SportCaption(sport)); }
-    QString Caption(WeatherSource source) { return TextFromEngine(WeatherSourceInfo(source).caption); }
+    QString Caption(WeatherSource source)
+    {
+        return TextFromEngine(WeatherSourceInfo(source).caption);
+    }
 
     // Go To Calculator tests these pairs in this order; the first pair whose source and sport
     // are both selected decides the calculator and the sport written into it.
@@ -114,8 +117,7 @@ ChooseSportScreen::ChooseSportScreen()
                 .Into(ui_.cmdTableOfContents),
             ctl::Button(QStringLiteral("Clear"), QStringLiteral("Reset"), { 7260, 5040, 975, 495 })
                 .Into(ui_.Clear),
-            ctl::Button(
-                QStringLiteral("cmdExit"), QStringLiteral("Exit"), { 8400, 5040, 855, 495 })
+            ctl::Button(QStringLiteral("cmdExit"), QStringLiteral("Exit"), { 8400, 5040, 855, 495 })
                 .Into(ui_.cmdExit),
         });
 
@@ -166,9 +168,9 @@ OptionButton* ChooseSportScreen::SourceOption(WeatherSource source) const
 
 void ChooseSportScreen::ClearSelection()
 {
-    for (OptionButton* option : { ui_.OptFootball, ui_.OptSoccer, ui_.OptTennis,
-             ui_.OptDistanceRunning, ui_.OptBaseball, ui_.OptAirportData,
-             ui_.OptSlingPsychrometer, ui_.OptMannixDigital })
+    for (OptionButton* option :
+        { ui_.OptFootball, ui_.OptSoccer, ui_.OptTennis, ui_.OptDistanceRunning, ui_.OptBaseball,
+            ui_.OptAirportData, ui_.OptSlingPsychrometer, ui_.OptMannixDigital })
         option->SetSelected(false);
 }
 
@@ -189,7 +191,7 @@ void ChooseSportScreen::GoToCalculator()
         }
     }
 
-    const QString formName = TextFromEngine(WeatherSourceInfo(chosen.source).formName);
+    const QString& formName = form::CalculatorOf(chosen.source);
     if (auto* calculator = Screens::Loaded<FieldCalculatorScreen>(formName))
         calculator->SetSportText(Caption(chosen.sport));
     Screens::Show(formName);

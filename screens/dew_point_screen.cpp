@@ -1,6 +1,7 @@
 #include "screens/dew_point_screen.h"
 
 #include "models/dew_point.h"
+#include "models/shown_texts.h"
 #include "platform/controls.h"
 #include "platform/screen_registry.h"
 #include "platform/services.h"
@@ -23,95 +24,86 @@ DewPointScreen::DewPointScreen()
                     .Font({ QStringLiteral("MS Sans Serif"), 12, true }));
 
     const FontSpec smallFont { QStringLiteral("MS Sans Serif"), 9.75, true };
-    BuildControls(*this,
-        {
-            ctl::Rectangle(QStringLiteral("Shape2"), { 3120, 240, 6135, 4935 }),
-            ctl::Rectangle(QStringLiteral("Shape1"), { 120, 720, 2820, 3855 }),
-            ctl::Picture(QStringLiteral("imgEmblem"), { 240, 960, 2565, 2565 }),
-            ctl::Label(QStringLiteral("Label1"),
-                QStringLiteral("Airport Temperature in °C * >>>>>>>>"), { 3240, 600, 4575, 495 }),
-            ctl::TextBox(QStringLiteral("txtTempDB_C"), { 8160, 480, 975, 495 })
-                .Centred()
-                .Background(kInputBlue)
-                .NumericKeys()
-                .Accessible(QStringLiteral("Airport Temperature in °C"))
-                .Into(ui_.txtTempDB_C),
-            ctl::Label(QStringLiteral("lblDP"),
-                QStringLiteral("Airport Dew Point Temperature in °C *"), { 3240, 1320, 4575, 495 }),
-            ctl::TextBox(QStringLiteral("txtDP_C"), { 8160, 1200, 975, 495 })
-                .Centred()
-                .Background(kInputBlue)
-                .NumericKeys()
-                .Accessible(QStringLiteral("Airport Dew Point Temperature in °C"))
-                .Into(ui_.txtDP_C),
-            ctl::Label(QStringLiteral("LblTime"), QStringLiteral("Time >>>>>>"),
-                { 3240, 2160, 1695, 375 }),
-            // The lists take typing, which changes only their own text: their boxes are filled by
-            // choosing an entry.
-            ctl::DropDownCombo(QStringLiteral("cboTime"), QStringLiteral("Daylight Saving Time"),
-                { 4920, 2100, 2895, 420 }, TimeOfDayNames())
-                .Accessible(QStringLiteral("Time"))
-                .Into(ui_.cboTime),
-            ctl::Label(QStringLiteral("Label2"), QStringLiteral("*"), { 7845, 2040, 255, 255 }),
-            ctl::TextBox(QStringLiteral("txtTime"), { 8160, 2040, 975, 495 })
-                .ReadOnly()
-                .Centred()
-                .Background(kInputBlue)
-                .Accessible(QStringLiteral("Time value"))
-                .Into(ui_.txtTime),
-            ctl::Label(QStringLiteral("LblSky"), QStringLiteral("Sky Conditions"),
-                { 3240, 2955, 1935, 495 })
-                .ToolTip(
-                    QStringLiteral("Look in Directory > References for Sky Conditions criteria.")),
-            ctl::DropDownCombo(QStringLiteral("cboCloud_Cover"), QStringLiteral("Cloud Cover"),
-                { 5160, 2930, 2655, 420 }, SkyConditionNames())
-                .ToolTip(QStringLiteral("See \"References\" for naming conventions."))
-                .Accessible(QStringLiteral("Sky Conditions"))
-                .Into(ui_.cboCloud_Cover),
-            ctl::Label(QStringLiteral("Label3"), QStringLiteral("*"), { 7845, 2880, 255, 255 }),
-            ctl::TextBox(QStringLiteral("txtSky"), { 8160, 2880, 975, 495 })
-                .ReadOnly()
-                .Centred()
-                .Background(kInputBlue)
-                .Accessible(QStringLiteral("Sky value"))
-                .Into(ui_.txtSky),
-            ctl::Label(QStringLiteral("LblWB"),
-                QStringLiteral("Wet Bulb Temperature (±0.4°) in °C"), { 3720, 3780, 4215, 375 })
-                .ToolTip(QStringLiteral(
-                    "Wet Bulb Temp is calculated from Dry Bulb and Dew Point Temps.")),
-            ctl::TextBox(QStringLiteral("txtWB_C"), { 8160, 3720, 975, 495 })
-                .ReadOnly()
-                .Centred()
-                .Background(kResultPink)
-                .Accessible(QStringLiteral("Wet Bulb Temperature (±0.4°) in °C"))
-                .Into(ui_.txtWB_C),
-            ctl::Label(QStringLiteral("LblWBGT"),
-                QStringLiteral("Playing Field WBGT (±1.1°) in °C"), { 4050, 4500, 3975, 375 })
-                .ToolTip(QStringLiteral(
-                    "Wet Bulb Globe Temperature. See \"Guidelines\" for discussion.")),
-            ctl::TextBox(QStringLiteral("txtWBGT_C"), { 8160, 4440, 975, 495 })
-                .ReadOnly()
-                .Centred()
-                .Background(kResultPink)
-                .Accessible(QStringLiteral("Playing Field WBGT (±1.1°) in °C"))
-                .Into(ui_.txtWBGT_C),
-            ctl::Button(QStringLiteral("cmdShowDPInfo"),
-                QStringLiteral("Click Here to Read About Dew Point Temp"), { 240, 3600, 2580, 615 })
-                .Font(smallFont)
-                .Into(ui_.cmdShowDPInfo),
-            ctl::Label(QStringLiteral("Label4"), QStringLiteral("*Required Field"),
-                { 360, 5640, 1815, 255 })
-                .Font(smallFont),
-            ctl::Button(QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"),
-                { 3120, 5400, 2055, 375 })
-                .Into(ui_.cmdCalculate),
-            ctl::Button(
-                QStringLiteral("cmdReset"), QStringLiteral("Reset"), { 5280, 5400, 1335, 375 })
-                .Into(ui_.cmdReset),
-            ctl::Button(QStringLiteral("cmdBackfromReadme"), QStringLiteral("Back to Directory"),
-                { 6720, 5400, 2535, 375 })
-                .Into(ui_.cmdBackfromReadme),
-        });
+    boxes_ = CalculatorBoxes(*this,
+        BuildControls(*this,
+            {
+                ctl::Rectangle(QStringLiteral("Shape2"), { 3120, 240, 6135, 4935 }),
+                ctl::Rectangle(QStringLiteral("Shape1"), { 120, 720, 2820, 3855 }),
+                ctl::Picture(QStringLiteral("imgEmblem"), { 240, 960, 2565, 2565 }),
+                ctl::Label(QStringLiteral("Label1"),
+                    QStringLiteral("Airport Temperature in °C * >>>>>>>>"),
+                    { 3240, 600, 4575, 495 }),
+                ReadingBox(
+                    QStringLiteral("txtTempDB_C"), { 8160, 480, 975, 495 }, FieldInput::DryBulbC)
+                    .Accessible(QStringLiteral("Airport Temperature in °C"))
+                    .Into(ui_.txtTempDB_C),
+                ctl::Label(QStringLiteral("lblDP"),
+                    QStringLiteral("Airport Dew Point Temperature in °C *"),
+                    { 3240, 1320, 4575, 495 }),
+                ReadingBox(
+                    QStringLiteral("txtDP_C"), { 8160, 1200, 975, 495 }, FieldInput::DewPointC)
+                    .Accessible(QStringLiteral("Airport Dew Point Temperature in °C"))
+                    .Into(ui_.txtDP_C),
+                ctl::Label(QStringLiteral("LblTime"), QStringLiteral("Time >>>>>>"),
+                    { 3240, 2160, 1695, 375 }),
+                // The lists take typing, which changes only their own text: their boxes are filled
+                // by choosing an entry.
+                ctl::DropDownCombo(QStringLiteral("cboTime"),
+                    QStringLiteral("Daylight Saving Time"), { 4920, 2100, 2895, 420 },
+                    TimeOfDayNames())
+                    .Accessible(QStringLiteral("Time"))
+                    .Into(ui_.cboTime),
+                ctl::Label(QStringLiteral("Label2"), QStringLiteral("*"), { 7845, 2040, 255, 255 }),
+                ListValueBox(QStringLiteral("txtTime"), { 8160, 2040, 975, 495 }, FieldInput::Time)
+                    .Accessible(QStringLiteral("Time value"))
+                    .Into(ui_.txtTime),
+                ctl::Label(QStringLiteral("LblSky"), QStringLiteral("Sky Conditions"),
+                    { 3240, 2955, 1935, 495 })
+                    .ToolTip(QStringLiteral(
+                        "Look in Directory > References for Sky Conditions criteria.")),
+                ctl::DropDownCombo(QStringLiteral("cboCloud_Cover"), QStringLiteral("Cloud Cover"),
+                    { 5160, 2930, 2655, 420 }, SkyConditionNames())
+                    .ToolTip(QStringLiteral("See \"References\" for naming conventions."))
+                    .Accessible(QStringLiteral("Sky Conditions"))
+                    .Into(ui_.cboCloud_Cover),
+                ctl::Label(QStringLiteral("Label3"), QStringLiteral("*"), { 7845, 2880, 255, 255 }),
+                ListValueBox(QStringLiteral("txtSky"), { 8160, 2880, 975, 495 }, FieldInput::Sky)
+                    .Accessible(QStringLiteral("Sky value"))
+                    .Into(ui_.txtSky),
+                ctl::Label(QStringLiteral("LblWB"),
+                    QStringLiteral("Wet Bulb Temperature (±0.4°) in °C"), { 3720, 3780, 4215, 375 })
+                    .ToolTip(QStringLiteral(
+                        "Wet Bulb Temp is calculated from Dry Bulb and Dew Point Temps.")),
+                ResultBox(
+                    QStringLiteral("txtWB_C"), { 8160, 3720, 975, 495 }, FieldResult::WetBulbC)
+                    .Accessible(QStringLiteral("Wet Bulb Temperature (±0.4°) in °C"))
+                    .Into(ui_.txtWB_C),
+                ctl::Label(QStringLiteral("LblWBGT"),
+                    QStringLiteral("Playing Field WBGT (±1.1°) in °C"), { 4050, 4500, 3975, 375 })
+                    .ToolTip(QStringLiteral(
+                        "Wet Bulb Globe Temperature. See \"Guidelines\" for discussion.")),
+                ResultBox(QStringLiteral("txtWBGT_C"), { 8160, 4440, 975, 495 }, FieldResult::WbgtC)
+                    .Accessible(QStringLiteral("Playing Field WBGT (±1.1°) in °C"))
+                    .Into(ui_.txtWBGT_C),
+                ctl::Button(QStringLiteral("cmdShowDPInfo"),
+                    QStringLiteral("Click Here to Read About Dew Point Temp"),
+                    { 240, 3600, 2580, 615 })
+                    .Font(smallFont)
+                    .Into(ui_.cmdShowDPInfo),
+                ctl::Label(QStringLiteral("Label4"), QStringLiteral("*Required Field"),
+                    { 360, 5640, 1815, 255 })
+                    .Font(smallFont),
+                ctl::Button(QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"),
+                    { 3120, 5400, 2055, 375 })
+                    .Into(ui_.cmdCalculate),
+                ctl::Button(
+                    QStringLiteral("cmdReset"), QStringLiteral("Reset"), { 5280, 5400, 1335, 375 })
+                    .Into(ui_.cmdReset),
+                ctl::Button(QStringLiteral("cmdBackfromReadme"),
+                    QStringLiteral("Back to Directory"), { 6720, 5400, 2535, 375 })
+                    .Into(ui_.cmdBackfromReadme),
+            }),
+        DewPointWbgtRequiredInputs(), { FieldResult::WetBulbC, FieldResult::WbgtC });
 
     connect(ui_.cboTime, &DropDownBox::Click, this,
         [this] { WriteListChoice(*ui_.cboTime, *ui_.txtTime, ListValue::Time); });
@@ -125,23 +117,20 @@ DewPointScreen::DewPointScreen()
 
 void DewPointScreen::Calculate()
 {
-    if (const std::optional<QString> missing = FirstEmptyBoxMessage(DewPointWbgtRequiredInputs(),
-            { { "txtTempDB_C", ui_.txtTempDB_C }, { "txtDP_C", ui_.txtDP_C },
-                { "txtTime", ui_.txtTime }, { "txtSky", ui_.txtSky } })) {
+    const FieldReading reading = boxes_.Reading();
+    if (const std::optional<std::string_view> missing
+        = FirstMissingInput(DewPointWbgtRequiredInputs(), reading)) {
         // Results of an earlier calculation stay shown.
-        ShowMessage(*missing);
+        ShowMessage(TextFromEngine(*missing));
         return;
     }
-    const Outcome<DewPointWbgtResult> outcome = ComputeDewPointWbgt(
-        ui_.txtTempDB_C->text().toStdString(), ui_.txtDP_C->text().toStdString(),
-        ui_.txtTime->text().toStdString(), ui_.txtSky->text().toStdString());
+    const Outcome<DewPointWbgtResult> outcome = CalculateDewPointWbgt(reading);
     if (!outcome) {
         // A reading no result can be computed from: the engine's reason, and nothing written.
         ShowMessage(QString::fromStdString(outcome.refusal()));
         return;
     }
-    ui_.txtWB_C->setText(QString::fromStdString(outcome->WetBulbCText));
-    ui_.txtWBGT_C->setText(QString::fromStdString(outcome->WbgtCText));
+    boxes_.Show(ShownTexts(*outcome));
 }
 
 void DewPointScreen::Reset()

@@ -4,6 +4,7 @@
 // point, with the hour and the cloud cover at the field. No hazard rating and no guidance.
 
 #include "platform/screen.h"
+#include "screens/calculator_boxes.h"
 
 class QLineEdit;
 class QPushButton;
@@ -40,6 +41,7 @@ private:
     void BackToDirectory();
 
     Controls ui_;
+    CalculatorBoxes boxes_;
 };
 
 } // namespace pyrelle

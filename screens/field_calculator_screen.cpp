@@ -1,5 +1,6 @@
 #include "screens/field_calculator_screen.h"
 
+#include "models/shown_texts.h"
 #include "models/vocabulary.h"
 #include "platform/controls.h"
 #include "platform/rich_text_pane.h"
@@ -12,16 +13,9 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtDebug>
+#include <utility>
 
 namespace pyrelle {
-
-namespace {
-    std::string TextOf(const QLineEdit* box)
-    {
-        return box != nullptr ? box->text().toStdString() : std::string();
-    }
-} // namespace
 
 FieldCalculatorScreen::FieldCalculatorScreen(const QString& formName, WeatherSource source)
     : Screen(formName)
@@ -32,6 +26,12 @@ FieldCalculatorScreen::FieldCalculatorScreen(const QString& formName, WeatherSou
 void FieldCalculatorScreen::SetSportText(const QString& sport) { ui_.txtSportName->setText(sport); }
 
 QString FieldCalculatorScreen::SportText() const { return ui_.txtSportName->text(); }
+
+void FieldCalculatorScreen::BindBoxes(BoxBindings bindings)
+{
+    boxes_ = CalculatorBoxes(
+        *this, std::move(bindings), FieldRequiredInputs(source_), FieldResultsOf(source_));
+}
 
 void FieldCalculatorScreen::ConnectCommonHandlers()
 {
@@ -53,13 +53,8 @@ void FieldCalculatorScreen::ConnectCommonHandlers()
 
 std::optional<FieldCalculation> FieldCalculatorScreen::CheckAndCalculate()
 {
-    FieldReading reading;
-    reading.dryBulbC = TextOf(ui_.txtTempDB_C);
-    reading.wetBulbC = TextOf(ui_.txtTempWB_C);
-    reading.relHumidity = TextOf(ui_.txtRH);
-    reading.time = TextOf(ui_.txtTime);
-    reading.sky = TextOf(ui_.txtSky);
-    reading.sport = TextOf(ui_.txtSportName);
+    FieldReading reading = boxes_.Reading();
+    reading.sport = SportNamed(ui_.txtSportName->text().toStdString());
 
     if (const std::optional<std::string_view> missing = FirstMissingFieldInput(source_, reading)) {
         ShowMessage(TextFromEngine(*missing));
@@ -75,12 +70,7 @@ std::optional<FieldCalculation> FieldCalculatorScreen::CheckAndCalculate()
 
 void FieldCalculatorScreen::WriteResults(const FieldCalculation& calculation)
 {
-    for (const BoxText& written : calculation.written) {
-        if (QLineEdit* box = ResultBox(written.result))
-            box->setText(QString::fromStdString(written.text));
-        else
-            qWarning() << FormName() << "has no box for" << TextFromEngine(written.box);
-    }
+    boxes_.Show(ShownTexts(calculation));
 }
 
 void FieldCalculatorScreen::LoadGuidance(const std::vector<std::string>& documentNames)

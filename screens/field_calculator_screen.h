@@ -1,12 +1,14 @@
 #pragma once
 
 // What the three field calculator screens (AirportData, SlingPsychrometer, Mannix) share. Each
-// screen declares its own controls and runs its own Calculate, Reset and Home in its own order of
-// steps; the steps themselves live here, once:
+// screen declares its own controls, binding each reading box to the input it reads and each result
+// box to the result it shows, and runs its own Calculate, Reset and Home in its own order of steps;
+// the steps themselves live here, once:
 //
-//   box texts → empty-box check (the source's order and messages, from the engine)
+//   boxes bound with Reads() → typed reading (CalculatorBoxes::Reading; the sport box's sport)
+//             → missing-input check (the source's order and messages, from the engine)
 //             → CalculateField (models/field_calculation.h: model, read-backs, ratings, documents)
-//             → every text written into its box by name
+//             → ShownTexts (models/shown_texts.h), each written into the box bound with Shows()
 //             → each guidance document loaded into txtGuidelines
 //
 // The screens hold no formula, threshold or document name: the engine decides them all.
@@ -72,15 +74,17 @@ protected:
     virtual void Calculate() = 0;
     virtual void Reset() = 0;
     virtual void Home() = 0;
-    // The box that shows a result of this screen's calculation.
-    virtual QLineEdit* ResultBox(FieldResult result) const = 0;
+
+    // Keeps the boxes the control table bound. A table without a box for one of the source's
+    // required inputs or results throws std::logic_error, while the screen is built.
+    void BindBoxes(BoxBindings bindings);
 
     // The empty-box check and the engine's calculation. At the first empty required box, or when
     // the engine refuses the reading, the message is shown and nothing comes back; the screen
     // then stops with nothing changed.
     std::optional<FieldCalculation> CheckAndCalculate();
 
-    // Writes every text of the calculation into its box, in the engine's order.
+    // Writes the text of every result of the calculation into its box, in the engine's order.
     void WriteResults(const FieldCalculation& calculation);
 
     // Loads the documents into txtGuidelines (LoadPaneDocuments, pane_documents.h).
@@ -105,6 +109,7 @@ protected:
 
 private:
     WeatherSource source_;
+    CalculatorBoxes boxes_;
 };
 
 } // namespace pyrelle

@@ -3,6 +3,8 @@
 // The form names by which the screens reach one another through the registry
 // (platform/screen_registry.h). Every close list and every Show names its screens with these.
 
+#include "models/hazard.h"
+
 #include <QString>
 
 namespace pyrelle::form {
@@ -19,5 +21,19 @@ inline const QString kAirportHICalc = QStringLiteral("frmAirportHICalc");
 inline const QString kDPtoWBGT = QStringLiteral("frmDPtoWBGT");
 inline const QString kHeatIndex = QStringLiteral("frmHeatIndex");
 inline const QString kEventSafety = QStringLiteral("frm_Event_Safety_Calc");
+
+// The field calculator screen that serves a weather source.
+inline const QString& CalculatorOf(WeatherSource source)
+{
+    switch (source) {
+    case WeatherSource::AirportData:
+        return kAirportData;
+    case WeatherSource::SlingPsychrometer:
+        return kSlingPsychrometer;
+    case WeatherSource::MannixDigitalPsychrometer:
+        break;
+    }
+    return kMannix;
+}
 
 } // namespace pyrelle::form

@@ -1,6 +1,7 @@
 #include "screens/heat_index_screen.h"
 
 #include "models/nws_heat_index.h"
+#include "models/shown_texts.h"
 #include "platform/controls.h"
 #include "platform/screen_registry.h"
 #include "platform/services.h"
@@ -22,60 +23,56 @@ HeatIndexScreen::HeatIndexScreen()
                     .MinimizeButton()
                     .Font({ QStringLiteral("MS Sans Serif"), 12, true }));
 
-    BuildControls(*this,
-        {
-            ctl::Rectangle(QStringLiteral("Shape1"), { 240, 1320, 3015, 3735 }),
-            ctl::Rectangle(QStringLiteral("Shape2"), { 3600, 1680, 5535, 3135 }),
-            ctl::Picture(QStringLiteral("imgEmblem"), { 465, 1560, 2565, 2565 }),
-            ctl::Label(QStringLiteral("LblHICalc_1"),
-                QStringLiteral("The NWS Heat Index is only valid for Dry Bulb temperatures "
-                               ">70°F, and works best at DB > 80°F."),
-                { 600, 240, 8175, 735 }),
-            ctl::Label(QStringLiteral("LblHICalc_2"),
-                QStringLiteral("Airport Dry Bulb Temp in °C *"), { 3960, 2040, 3495, 495 })
-                .ToolTip(QStringLiteral(
-                    "\"Dry Bulb Temperature\" is the \"Temperature\" reported in newscasts.")),
-            ctl::TextBox(QStringLiteral("txtDryBulbTemp_C"), { 7800, 1920, 975, 495 })
-                .Centred()
-                .Background(kInputBlue)
-                .NumericKeys()
-                .Accessible(QStringLiteral("Airport Dry Bulb Temp in °C"))
-                .Into(ui_.txtDryBulbTemp_C),
-            ctl::Label(QStringLiteral("LblHeatIndex_2"),
-                QStringLiteral("Airport Relative Humidity in % *"), { 3960, 3000, 3855, 495 }),
-            ctl::TextBox(QStringLiteral("txtRH"), { 7800, 2880, 975, 495 })
-                .Centred()
-                .Background(kInputBlue)
-                .NumericKeys()
-                .Accessible(QStringLiteral("Airport Relative Humidity in %"))
-                .Into(ui_.txtRH),
-            ctl::Label(QStringLiteral("LblHeatIndex_3"),
-                QStringLiteral("Airport Heat Index in °C "), { 3960, 4200, 3015, 375 })
-                .ToolTip(QStringLiteral(
-                    "This is the Steadman Heat Index used by the US National Weather Service.")),
-            ctl::TextBox(QStringLiteral("txtHeatIndex_C"), { 7800, 4080, 975, 495 })
-                .ReadOnly()
-                .Centred()
-                .Background(kResultPink)
-                .Accessible(QStringLiteral("Airport Heat Index in °C"))
-                .Into(ui_.txtHeatIndex_C),
-            ctl::Button(QStringLiteral("cmdReadme"),
-                QStringLiteral("Click Here to Read About Heat Index"), { 480, 4200, 2535, 615 })
-                .Font({ QStringLiteral("MS Sans Serif"), 9.75, true })
-                .Into(ui_.cmdReadme),
-            ctl::Button(QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"),
-                { 3600, 5040, 1695, 615 })
-                .Into(ui_.cmdCalculate),
-            ctl::Button(
-                QStringLiteral("cmdReset"), QStringLiteral("Reset"), { 5400, 5040, 1095, 615 })
-                .Into(ui_.cmdReset),
-            ctl::Button(QStringLiteral("cmdBackFromReadme"), QStringLiteral("Back to Directory"),
-                { 6600, 5040, 2535, 615 })
-                .Into(ui_.cmdBackFromReadme),
-            ctl::Label(QStringLiteral("Label1"), QStringLiteral("*Required Field"),
-                { 360, 5520, 1695, 255 })
-                .Font({ QStringLiteral("MS Sans Serif"), 9.75, true }),
-        });
+    boxes_ = CalculatorBoxes(*this,
+        BuildControls(*this,
+            {
+                ctl::Rectangle(QStringLiteral("Shape1"), { 240, 1320, 3015, 3735 }),
+                ctl::Rectangle(QStringLiteral("Shape2"), { 3600, 1680, 5535, 3135 }),
+                ctl::Picture(QStringLiteral("imgEmblem"), { 465, 1560, 2565, 2565 }),
+                ctl::Label(QStringLiteral("LblHICalc_1"),
+                    QStringLiteral("The NWS Heat Index is only valid for Dry Bulb temperatures "
+                                   ">70°F, and works best at DB > 80°F."),
+                    { 600, 240, 8175, 735 }),
+                ctl::Label(QStringLiteral("LblHICalc_2"),
+                    QStringLiteral("Airport Dry Bulb Temp in °C *"), { 3960, 2040, 3495, 495 })
+                    .ToolTip(QStringLiteral(
+                        "\"Dry Bulb Temperature\" is the \"Temperature\" reported in newscasts.")),
+                ReadingBox(QStringLiteral("txtDryBulbTemp_C"), { 7800, 1920, 975, 495 },
+                    FieldInput::DryBulbC)
+                    .Accessible(QStringLiteral("Airport Dry Bulb Temp in °C"))
+                    .Into(ui_.txtDryBulbTemp_C),
+                ctl::Label(QStringLiteral("LblHeatIndex_2"),
+                    QStringLiteral("Airport Relative Humidity in % *"), { 3960, 3000, 3855, 495 }),
+                ReadingBox(
+                    QStringLiteral("txtRH"), { 7800, 2880, 975, 495 }, FieldInput::RelHumidity)
+                    .Accessible(QStringLiteral("Airport Relative Humidity in %"))
+                    .Into(ui_.txtRH),
+                ctl::Label(QStringLiteral("LblHeatIndex_3"),
+                    QStringLiteral("Airport Heat Index in °C "), { 3960, 4200, 3015, 375 })
+                    .ToolTip(QStringLiteral("This is the Steadman Heat Index used by the US "
+                                            "National Weather Service.")),
+                ResultBox(QStringLiteral("txtHeatIndex_C"), { 7800, 4080, 975, 495 },
+                    FieldResult::HeatIndexC)
+                    .Accessible(QStringLiteral("Airport Heat Index in °C"))
+                    .Into(ui_.txtHeatIndex_C),
+                ctl::Button(QStringLiteral("cmdReadme"),
+                    QStringLiteral("Click Here to Read About Heat Index"), { 480, 4200, 2535, 615 })
+                    .Font({ QStringLiteral("MS Sans Serif"), 9.75, true })
+                    .Into(ui_.cmdReadme),
+                ctl::Button(QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"),
+                    { 3600, 5040, 1695, 615 })
+                    .Into(ui_.cmdCalculate),
+                ctl::Button(
+                    QStringLiteral("cmdReset"), QStringLiteral("Reset"), { 5400, 5040, 1095, 615 })
+                    .Into(ui_.cmdReset),
+                ctl::Button(QStringLiteral("cmdBackFromReadme"),
+                    QStringLiteral("Back to Directory"), { 6600, 5040, 2535, 615 })
+                    .Into(ui_.cmdBackFromReadme),
+                ctl::Label(QStringLiteral("Label1"), QStringLiteral("*Required Field"),
+                    { 360, 5520, 1695, 255 })
+                    .Font({ QStringLiteral("MS Sans Serif"), 9.75, true }),
+            }),
+        NwsHeatIndexRequiredInputs(), { FieldResult::HeatIndexC });
 
     connect(ui_.cmdCalculate, &QPushButton::clicked, this, [this] { Calculate(); });
     connect(ui_.cmdReset, &QPushButton::clicked, this, [this] { Reset(); });
@@ -85,20 +82,20 @@ HeatIndexScreen::HeatIndexScreen()
 
 void HeatIndexScreen::Calculate()
 {
-    if (const std::optional<QString> missing = FirstEmptyBoxMessage(NwsHeatIndexRequiredInputs(),
-            { { "txtDryBulbTemp_C", ui_.txtDryBulbTemp_C }, { "txtRH", ui_.txtRH } })) {
+    const FieldReading reading = boxes_.Reading();
+    if (const std::optional<std::string_view> missing
+        = FirstMissingInput(NwsHeatIndexRequiredInputs(), reading)) {
         // An earlier result stays shown.
-        ShowMessage(*missing);
+        ShowMessage(TextFromEngine(*missing));
         return;
     }
-    const Outcome<NwsHeatIndexResult> outcome = ComputeNwsHeatIndex(
-        ui_.txtDryBulbTemp_C->text().toStdString(), ui_.txtRH->text().toStdString());
+    const Outcome<NwsHeatIndexResult> outcome = CalculateNwsHeatIndex(reading);
     if (!outcome) {
         // A reading no result can be computed from: the engine's reason, and nothing written.
         ShowMessage(QString::fromStdString(outcome.refusal()));
         return;
     }
-    ui_.txtHeatIndex_C->setText(QString::fromStdString(outcome->HeatIndexCText));
+    boxes_.Show(ShownTexts(*outcome));
 }
 
 void HeatIndexScreen::Reset()

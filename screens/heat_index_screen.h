@@ -4,6 +4,7 @@
 // relative humidity, in °C. It warns that the index holds only above 70 °F but refuses nothing.
 
 #include "platform/screen.h"
+#include "screens/calculator_boxes.h"
 
 class QLineEdit;
 class QPushButton;
@@ -33,6 +34,7 @@ private:
     void BackToDirectory();
 
     Controls ui_;
+    CalculatorBoxes boxes_;
 };
 
 } // namespace pyrelle

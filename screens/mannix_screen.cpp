@@ -21,7 +21,7 @@ MannixScreen::MannixScreen()
     promptIndex_ = static_cast<int>(cloudCovers.size());
     cloudCovers << QString::fromUtf8(
         kCloudCoverPrompt.data(), static_cast<qsizetype>(kCloudCoverPrompt.size()));
-    BuildControls(*this,
+    BindBoxes(BuildControls(*this,
         {
             ctl::TextBox(QStringLiteral("txtSportName"), { 255, 360, 3830, 495 })
                 .ReadOnly()
@@ -34,29 +34,20 @@ MannixScreen::MannixScreen()
                 { 4560, 435, 3255, 360 })
                 .ToolTip(QStringLiteral(
                     "This is the air temperature usually reported by the weatherman.")),
-            ctl::TextBox(QStringLiteral("txtTempDB_C"), { 8160, 360, 975, 495 })
-                .Centred()
-                .Background(kInputBlue)
-                .NumericKeys()
+            ReadingBox(QStringLiteral("txtTempDB_C"), { 8160, 360, 975, 495 }, FieldInput::DryBulbC)
                 .Accessible(QStringLiteral("Dry Bulb Temp in °C"))
                 .Into(ui_.txtTempDB_C),
             ctl::Label(QStringLiteral("lblTempWB"), QStringLiteral("Wet Bulb Temp in °C *"),
                 { 4560, 1020, 3255, 375 })
                 .ToolTip(
                     QStringLiteral("See Directory > References > Temperatures for definition.")),
-            ctl::TextBox(QStringLiteral("txtTempWB_C"), { 8160, 960, 975, 495 })
-                .Centred()
-                .Background(kInputBlue)
-                .NumericKeys()
+            ReadingBox(QStringLiteral("txtTempWB_C"), { 8160, 960, 975, 495 }, FieldInput::WetBulbC)
                 .Accessible(QStringLiteral("Wet Bulb Temp in °C"))
                 .Into(ui_.txtTempWB_C),
             ctl::Label(QStringLiteral("lblRH"), QStringLiteral("Relative Humidity in % *"),
                 { 4560, 1620, 3375, 375 }),
-            ctl::TextBox(QStringLiteral("txtRH"), { 8160, 1560, 975, 495 })
+            ReadingBox(QStringLiteral("txtRH"), { 8160, 1560, 975, 495 }, FieldInput::RelHumidity)
                 .MaxLength(5)
-                .Centred()
-                .Background(kInputBlue)
-                .NumericKeys()
                 .Accessible(QStringLiteral("Relative Humidity in %"))
                 .Into(ui_.txtRH),
             ctl::DropDownList(
@@ -67,38 +58,28 @@ MannixScreen::MannixScreen()
                 .ListKeys()
                 .Into(ui_.cboCloud_Cover),
             ctl::Label(QStringLiteral("txtAsterix"), QStringLiteral("*"), { 7320, 2160, 255, 255 }),
-            ctl::TextBox(QStringLiteral("txtSky"), { 8160, 2160, 975, 555 })
-                .ReadOnly()
-                .Centred()
-                .Background(kInputBlue)
+            ListValueBox(QStringLiteral("txtSky"), { 8160, 2160, 975, 555 }, FieldInput::Sky)
                 .Accessible(QStringLiteral("Sky value"))
                 .Into(ui_.txtSky),
             ctl::Label(QStringLiteral("lblAdjRh"), QStringLiteral("Adj. Relative Humidity"),
                 { 4560, 3090, 3135, 375 })
                 .ToolTip(adjustedTip),
-            ctl::TextBox(QStringLiteral("txtAdjRH"), { 8160, 3000, 975, 555 })
-                .ReadOnly()
-                .Centred()
-                .Background(kResultPink)
+            ResultBox(
+                QStringLiteral("txtAdjRH"), { 8160, 3000, 975, 555 }, FieldResult::AdjRelHumidity)
                 .Accessible(QStringLiteral("Adj. Relative Humidity"))
                 .Into(own_.txtAdjRH),
             ctl::Label(QStringLiteral("lblAdjDBplusRH"), QStringLiteral("Adj. Dry Bulb+Rel. Hum."),
                 { 4560, 3750, 3495, 375 })
                 .ToolTip(adjustedTip),
-            ctl::TextBox(QStringLiteral("txtAdjDBplusRH_C"), { 8160, 3660, 975, 555 })
-                .ReadOnly()
-                .Centred()
-                .Background(kResultPink)
+            ResultBox(QStringLiteral("txtAdjDBplusRH_C"), { 8160, 3660, 975, 555 },
+                FieldResult::AdjDryBulbPlusRh)
                 .Accessible(QStringLiteral("Adj. Dry Bulb+Rel. Hum."))
                 .Into(own_.txtAdjDBplusRH_C),
             ctl::Label(QStringLiteral("lblWBGT"), QStringLiteral("WBGT (± 1.1°) in °C"),
                 { 4560, 4380, 2895, 375 })
                 .ToolTip(QStringLiteral(
                     "Wet Bulb Globe Temperature. See \"Guidelines\" for discussion.")),
-            ctl::TextBox(QStringLiteral("txtWBGT_C"), { 8160, 4320, 975, 555 })
-                .ReadOnly()
-                .Centred()
-                .Background(kResultPink)
+            ResultBox(QStringLiteral("txtWBGT_C"), { 8160, 4320, 975, 555 }, FieldResult::WbgtC)
                 .Accessible(QStringLiteral("WBGT in °C"))
                 .Into(own_.txtWBGT_C),
             ctl::Button(QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"),
@@ -120,19 +101,22 @@ MannixScreen::MannixScreen()
                 .Accessible(QStringLiteral("Guideline mark"))
                 .Into(ui_.txtTestSelectGuideline),
             // Working values of a Calculate: the °F values and the three hazard ratings.
-            ctl::TextBox(QStringLiteral("txtTempDB")).Hidden()
-                .Into(own_.txtTempDB),
-            ctl::TextBox(QStringLiteral("txtTempWB")).Hidden()
-                .Into(own_.txtTempWB),
-            ctl::TextBox(QStringLiteral("txtWBGT")).Hidden()
-                .Into(own_.txtWBGT),
-            ctl::TextBox(QStringLiteral("txtWBGTRisk")).Hidden()
-                .Into(own_.txtWBGTRisk),
-            ctl::TextBox(QStringLiteral("txtWbHazard")).Hidden()
-                .Into(own_.txtWbHazard),
-            ctl::TextBox(QStringLiteral("txtMaxHazard")).Hidden()
-                .Into(own_.txtMaxHazard),
-        });
+            ctl::TextBox(QStringLiteral("txtTempDB")).Hidden().Shows(FieldResult::DryBulbF),
+            ctl::TextBox(QStringLiteral("txtTempWB")).Hidden().Shows(FieldResult::WetBulbF),
+            ctl::TextBox(QStringLiteral("txtWBGT")).Hidden().Shows(FieldResult::WbgtF),
+            ctl::TextBox(QStringLiteral("txtWBGTRisk"))
+                .Hidden()
+                .Into(own_.txtWBGTRisk)
+                .Shows(FieldResult::WbgtRisk),
+            ctl::TextBox(QStringLiteral("txtWbHazard"))
+                .Hidden()
+                .Into(own_.txtWbHazard)
+                .Shows(FieldResult::WbHazard),
+            ctl::TextBox(QStringLiteral("txtMaxHazard"))
+                .Hidden()
+                .Into(own_.txtMaxHazard)
+                .Shows(FieldResult::MaxHazard),
+        }));
 
     // A one-line mark in the pane's area: no scroll bars.
     if (auto* mark = qobject_cast<MultiLineBox*>(ui_.txtTestSelectGuideline)) {
@@ -169,32 +153,6 @@ void MannixScreen::Reset()
 }
 
 void MannixScreen::SelectCloudCoverPrompt() { ui_.cboCloud_Cover->SetListIndex(promptIndex_); }
-
-QLineEdit* MannixScreen::ResultBox(FieldResult result) const
-{
-    switch (result) {
-    case FieldResult::DryBulbF:
-        return own_.txtTempDB;
-    case FieldResult::WetBulbF:
-        return own_.txtTempWB;
-    case FieldResult::AdjRelHumidity:
-        return own_.txtAdjRH;
-    case FieldResult::AdjDryBulbPlusRh:
-        return own_.txtAdjDBplusRH_C;
-    case FieldResult::WbgtF:
-        return own_.txtWBGT;
-    case FieldResult::WbgtC:
-        return own_.txtWBGT_C;
-    case FieldResult::WbgtRisk:
-        return own_.txtWBGTRisk;
-    case FieldResult::WbHazard:
-        return own_.txtWbHazard;
-    case FieldResult::MaxHazard:
-        return own_.txtMaxHazard;
-    default:
-        return nullptr; // not a result of this screen
-    }
-}
 
 void MannixScreen::Home() { GoHome(SelectorShown::BeforeClearing); }
 

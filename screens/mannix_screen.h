@@ -21,13 +21,9 @@ protected:
     void Calculate() override;
     void Reset() override;
     void Home() override;
-    QLineEdit* ResultBox(FieldResult result) const override;
 
 private:
     struct OwnControls {
-        QLineEdit* txtTempDB = nullptr;
-        QLineEdit* txtTempWB = nullptr;
-        QLineEdit* txtWBGT = nullptr;
         QLineEdit* txtAdjRH = nullptr;
         QLineEdit* txtAdjDBplusRH_C = nullptr;
         QLineEdit* txtWBGT_C = nullptr;

@@ -13,7 +13,7 @@ SlingPsychrometerScreen::SlingPsychrometerScreen()
                     .MinimizeButton()
                     .Font({ QStringLiteral("MS Sans Serif"), 13.5, true }));
 
-    BuildControls(*this,
+    BindBoxes(BuildControls(*this,
         {
             ctl::TextBox(QStringLiteral("txtSportName"), { 240, 360, 3735, 495 })
                 .ReadOnly()
@@ -26,20 +26,15 @@ SlingPsychrometerScreen::SlingPsychrometerScreen()
                 { 4680, 420, 3255, 375 })
                 .ToolTip(QStringLiteral(
                     "This is the ordinary air temperature reported by the weatherman.")),
-            ctl::TextBox(QStringLiteral("txtTempDB_C"), { 8160, 360, 975, 495 })
-                .Centred()
-                .Background(kInputBlue)
-                .NumericKeys()
+            ReadingBox(QStringLiteral("txtTempDB_C"), { 8160, 360, 975, 495 }, FieldInput::DryBulbC)
                 .Accessible(QStringLiteral("Dry Bulb Temp in °C"))
                 .Into(ui_.txtTempDB_C),
             ctl::Label(QStringLiteral("lblTempWB"), QStringLiteral("Wet Bulb Temp in °C *"),
                 { 4680, 1080, 3255, 495 })
                 .ToolTip(
                     QStringLiteral("See Directory > References > Temperatures for definition.")),
-            ctl::TextBox(QStringLiteral("txtTempWB_C"), { 8160, 1080, 975, 495 })
-                .Centred()
-                .Background(kInputBlue)
-                .NumericKeys()
+            ReadingBox(
+                QStringLiteral("txtTempWB_C"), { 8160, 1080, 975, 495 }, FieldInput::WetBulbC)
                 .Accessible(QStringLiteral("Wet Bulb Temp in °C"))
                 .Into(ui_.txtTempWB_C),
             ctl::DropDownCombo(QStringLiteral("cboCloud_Cover"), QStringLiteral("Cloud Cover"),
@@ -48,27 +43,19 @@ SlingPsychrometerScreen::SlingPsychrometerScreen()
                 .ListKeys()
                 .Into(ui_.cboCloud_Cover),
             ctl::Label(QStringLiteral("Label2"), QStringLiteral("*"), { 7680, 1800, 255, 255 }),
-            ctl::TextBox(QStringLiteral("txtSky"), { 8160, 1800, 975, 495 })
-                .ReadOnly()
-                .Centred()
-                .Background(kInputBlue)
+            ListValueBox(QStringLiteral("txtSky"), { 8160, 1800, 975, 495 }, FieldInput::Sky)
                 .Accessible(QStringLiteral("Sky value"))
                 .Into(ui_.txtSky),
             ctl::Label(QStringLiteral("lblRH"), QStringLiteral("Relative Humidity in %"),
                 { 4680, 2940, 3135, 375 }),
-            ctl::TextBox(QStringLiteral("txtRH"), { 8160, 2880, 975, 495 })
-                .ReadOnly()
-                .Centred()
-                .Background(kResultPink)
+            ResultBox(QStringLiteral("txtRH"), { 8160, 2880, 975, 495 }, FieldResult::RelHumidity)
                 .Accessible(QStringLiteral("Relative Humidity in %"))
                 .Into(ui_.txtRH),
             ctl::Label(QStringLiteral("lblDBplusRH"), QStringLiteral("Dry Bulb + Rel. Humidity"),
                 { 4680, 3660, 3495, 375 })
                 .ToolTip(QStringLiteral("Some heat stress systems use this value.")),
-            ctl::TextBox(QStringLiteral("txtDryBulbplusRelHum"), { 8160, 3600, 975, 495 })
-                .ReadOnly()
-                .Centred()
-                .Background(kResultPink)
+            ResultBox(QStringLiteral("txtDryBulbplusRelHum"), { 8160, 3600, 975, 495 },
+                FieldResult::DryBulbPlusRh)
                 .Accessible(QStringLiteral("Dry Bulb + Rel. Humidity"))
                 .Into(own_.txtDryBulbplusRelHum),
             ctl::Label(QStringLiteral("lblWBGT"), QStringLiteral("WBGT (± 1.1°) in °C"),
@@ -81,7 +68,8 @@ SlingPsychrometerScreen::SlingPsychrometerScreen()
                 .Centred()
                 .Background(kResultPink)
                 .Accessible(QStringLiteral("WBGT in °C"))
-                .Into(own_.txtWBGT_C),
+                .Into(own_.txtWBGT_C)
+                .Shows(FieldResult::WbgtC),
             ctl::Button(QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"),
                 { 4680, 5160, 1575, 495 })
                 .Into(ui_.cmdCalculate),
@@ -101,19 +89,13 @@ SlingPsychrometerScreen::SlingPsychrometerScreen()
                 .Accessible(QStringLiteral("Guideline mark"))
                 .Into(ui_.txtTestSelectGuideline),
             // Working values of a Calculate: the °F values and the three hazard ratings.
-            ctl::TextBox(QStringLiteral("txtTempDB")).Hidden()
-                .Into(own_.txtTempDB),
-            ctl::TextBox(QStringLiteral("txtTempWB")).Hidden()
-                .Into(own_.txtTempWB),
-            ctl::TextBox(QStringLiteral("txtWBGT")).Hidden()
-                .Into(own_.txtWBGT),
-            ctl::TextBox(QStringLiteral("txtWBGTRisk")).Hidden()
-                .Into(own_.txtWBGTRisk),
-            ctl::TextBox(QStringLiteral("txtWBHazard")).Hidden()
-                .Into(own_.txtWBHazard),
-            ctl::TextBox(QStringLiteral("txtMaxHazard")).Hidden()
-                .Into(own_.txtMaxHazard),
-        });
+            ctl::TextBox(QStringLiteral("txtTempDB")).Hidden().Shows(FieldResult::DryBulbF),
+            ctl::TextBox(QStringLiteral("txtTempWB")).Hidden().Shows(FieldResult::WetBulbF),
+            ctl::TextBox(QStringLiteral("txtWBGT")).Hidden().Shows(FieldResult::WbgtF),
+            ctl::TextBox(QStringLiteral("txtWBGTRisk")).Hidden().Shows(FieldResult::WbgtRisk),
+            ctl::TextBox(QStringLiteral("txtWBHazard")).Hidden().Shows(FieldResult::WbHazard),
+            ctl::TextBox(QStringLiteral("txtMaxHazard")).Hidden().Shows(FieldResult::MaxHazard),
+        }));
 
     ConnectCommonHandlers();
 }
@@ -131,34 +113,8 @@ void SlingPsychrometerScreen::Calculate()
 void SlingPsychrometerScreen::Reset()
 {
     // The sport box, the list and the hidden °F boxes stay as they are.
-    EmptyBoxes({ ui_.txtTempDB_C, ui_.txtTempWB_C, ui_.txtRH, ui_.txtSky,
-        own_.txtDryBulbplusRelHum, own_.txtWBGT_C, ui_.txtGuidelines });
-}
-
-QLineEdit* SlingPsychrometerScreen::ResultBox(FieldResult result) const
-{
-    switch (result) {
-    case FieldResult::DryBulbF:
-        return own_.txtTempDB;
-    case FieldResult::WetBulbF:
-        return own_.txtTempWB;
-    case FieldResult::RelHumidity:
-        return ui_.txtRH;
-    case FieldResult::DryBulbPlusRh:
-        return own_.txtDryBulbplusRelHum;
-    case FieldResult::WbgtF:
-        return own_.txtWBGT;
-    case FieldResult::WbgtC:
-        return own_.txtWBGT_C;
-    case FieldResult::WbgtRisk:
-        return own_.txtWBGTRisk;
-    case FieldResult::WbHazard:
-        return own_.txtWBHazard;
-    case FieldResult::MaxHazard:
-        return own_.txtMaxHazard;
-    default:
-        return nullptr; // not a result of this screen
-    }
+    EmptyBoxes({ ui_.txtTempDB_C, ui_.txtTempWB_C, ui_.txtRH, ui_.txtSky, own_.txtDryBulbplusRelHum,
+        own_.txtWBGT_C, ui_.txtGuidelines });
 }
 
 void SlingPsychrometerScreen::Home() { GoHome(SelectorShown::BeforeClearing); }

@@ -17,16 +17,9 @@ protected:
     void Calculate() override;
     void Reset() override;
     void Home() override;
-    QLineEdit* ResultBox(FieldResult result) const override;
 
 private:
     struct OwnControls {
-        QLineEdit* txtTempDB = nullptr;
-        QLineEdit* txtTempWB = nullptr;
-        QLineEdit* txtWBGT = nullptr;
-        QLineEdit* txtWBGTRisk = nullptr;
-        QLineEdit* txtWBHazard = nullptr;
-        QLineEdit* txtMaxHazard = nullptr;
         QLineEdit* txtDryBulbplusRelHum = nullptr;
         QLineEdit* txtWBGT_C = nullptr;
     };

@@ -8,6 +8,7 @@
 #include "models/heat_index_wbgt.h"
 #include "models/mannix.h"
 #include "models/nws_heat_index.h"
+#include "models/shown_texts.h"
 #include "models/sling.h"
 #include "models/vocabulary.h"
 
@@ -36,7 +37,7 @@ BENCHMARK(BM_ComputeSlingWbgt);
 void BM_ComputeMannixWbgt(benchmark::State& state)
 {
     for (auto _ : state) {
-        auto result = ComputeMannixWbgt("30", "25", "50", "0");
+        auto result = ComputeMannixWbgt(30, 25, 50, 0);
         benchmark::DoNotOptimize(result);
     }
 }
@@ -45,7 +46,7 @@ BENCHMARK(BM_ComputeMannixWbgt);
 void BM_ComputeHeatIndexWbgt(benchmark::State& state)
 {
     for (auto _ : state) {
-        auto result = ComputeHeatIndexWbgt("40", "0");
+        auto result = ComputeHeatIndexWbgt(40, 0);
         benchmark::DoNotOptimize(result);
     }
 }
@@ -54,7 +55,7 @@ BENCHMARK(BM_ComputeHeatIndexWbgt);
 void BM_ComputeNwsHeatIndex(benchmark::State& state)
 {
     for (auto _ : state) {
-        auto result = ComputeNwsHeatIndex("30", "50");
+        auto result = ComputeNwsHeatIndex(30, 50);
         benchmark::DoNotOptimize(result);
     }
 }
@@ -63,7 +64,7 @@ BENCHMARK(BM_ComputeNwsHeatIndex);
 void BM_ComputeDewPointWbgt(benchmark::State& state)
 {
     for (auto _ : state) {
-        auto result = ComputeDewPointWbgt("30", "20", "4", "2");
+        auto result = ComputeDewPointWbgt(30, 20, 4, 2);
         benchmark::DoNotOptimize(result);
     }
 }
@@ -90,21 +91,23 @@ void BM_ScoreEventRisk(benchmark::State& state)
 }
 BENCHMARK(BM_ScoreEventRisk);
 
-// The whole of a field screen's Calculate: model, written texts, read-back, ratings, guidance.
+// The whole of a field screen's Calculate: model, read-back, ratings, guidance and shown texts.
 void BM_CalculateField(benchmark::State& state)
 {
     const auto source = static_cast<WeatherSource>(state.range(0));
     FieldReading reading;
-    reading.dryBulbC = "30";
-    reading.wetBulbC = "25";
-    reading.relHumidity = "50";
-    reading.time = "3.9";
-    reading.sky = "2";
-    reading.sport = "Football";
-    state.SetLabel(std::string(WeatherSourceInfo(source).formName));
+    reading.dryBulbC = 30;
+    reading.wetBulbC = 25;
+    reading.relHumidity = 50;
+    reading.time = TimeOfDay::Noon;
+    reading.sky = SkyCondition::Sunny;
+    reading.sport = Sport::Football;
+    state.SetLabel(std::string(WeatherSourceInfo(source).windowCaption));
     for (auto _ : state) {
         auto calculation = CalculateField(source, reading);
+        auto texts = ShownTexts(*calculation);
         benchmark::DoNotOptimize(calculation);
+        benchmark::DoNotOptimize(texts);
     }
 }
 BENCHMARK(BM_CalculateField)

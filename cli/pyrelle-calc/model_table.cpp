@@ -1,12 +1,12 @@
 #include "model_table.h"
 
-#include <array>
 #include <optional>
 
 #include "models/dew_point.h"
 #include "models/heat_index_wbgt.h"
 #include "models/messages.h"
 #include "models/nws_heat_index.h"
+#include "models/shown_texts.h"
 #include "models/vocabulary.h"
 #include "text.h"
 
@@ -227,24 +227,14 @@ namespace {
         return false;
     }
 
-    // The box texts of the hour and cloud-cover names, in list order, made once rather than
-    // for every row.
-    struct ListBoxTexts {
-        std::vector<std::string> hours;
-        std::vector<std::string> skies;
-    };
-
-    const ListBoxTexts& listBoxTexts()
+    // The shown text of `result` among `texts`; empty when the calculation shows none.
+    std::string_view textOf(const std::vector<ShownText>& texts, FieldResult result)
     {
-        static const ListBoxTexts texts = [] {
-            ListBoxTexts made;
-            for (const TimeOfDayEntry& entry : kTimesOfDay)
-                made.hours.push_back(TimeBoxText(entry.name).value_or(std::string()));
-            for (const SkyConditionEntry& entry : kSkyConditions)
-                made.skies.push_back(SkyBoxText(entry.name).value_or(std::string()));
-            return made;
-        }();
-        return texts;
+        for (const ShownText& shownText : texts) {
+            if (shownText.result == result)
+                return shownText.text;
+        }
+        return {};
     }
 
     template <typename Entries, typename NameOf>
@@ -374,37 +364,42 @@ RowCalculator::RowCalculator(const ModelSpec& model, bool withSport)
     : m_model(model)
     , m_withSport(withSport && model.takesSport())
     , m_results(model.results(m_withSport))
-    , m_inputOfSlot(static_cast<std::size_t>(Slot::Risk) + 1, -1)
     , m_boxes(model.inputs.size())
     , m_values(m_results.size())
     , m_texts(m_results.size())
 {
-    const bool field = fieldSource(model.id).has_value();
-    for (std::size_t i = 0; i < model.inputs.size(); ++i) {
-        m_inputOfSlot[static_cast<std::size_t>(model.inputs[i].slot)] = static_cast<int>(i);
-        m_boxOf.push_back(field ? readingBox(model.inputs[i].slot) : &m_boxes[i]);
-    }
 }
 
-std::string* RowCalculator::readingBox(Slot slot)
+void RowCalculator::setReading(Slot slot, std::optional<double> value)
 {
     switch (slot) {
     case Slot::DryBulb:
-        return &m_reading.dryBulbC;
+        m_reading.dryBulbC = value;
+        break;
     case Slot::WetBulb:
-        return &m_reading.wetBulbC;
+        m_reading.wetBulbC = value;
+        break;
     case Slot::RelHumidity:
-        return &m_reading.relHumidity;
+        m_reading.relHumidity = value;
+        break;
+    case Slot::HeatIndex:
+        m_reading.heatIndexC = value;
+        break;
+    case Slot::DewPoint:
+        m_reading.dewPointC = value;
+        break;
     case Slot::Hour:
-        return &m_reading.time;
+        m_reading.time.reset();
+        break;
     case Slot::Sky:
-        return &m_reading.sky;
+        m_reading.sky.reset();
+        break;
     case Slot::Sport:
-        return &m_reading.sport;
-    default:
+        m_reading.sport.reset();
+        break;
+    case Slot::Risk:
         break;
     }
-    return nullptr; // no field model has such an input
 }
 
 bool RowCalculator::refuse(InputSet blamed, std::string_view message)
@@ -452,8 +447,9 @@ void RowCalculator::setValue(std::size_t index, std::string_view text)
 bool RowCalculator::check(std::size_t index, std::string_view text)
 {
     const InputSpec& input = m_model.inputs[index];
-    std::string& box = *m_boxOf[index];
+    std::string& box = m_boxes[index];
     const InputSet self = InputSet { 1 } << index;
+    setReading(input.slot, std::nullopt);
     if (text.empty()) {
         box.clear();
         return true;
@@ -462,6 +458,7 @@ bool RowCalculator::check(std::size_t index, std::string_view text)
     case InputKind::Number:
         if (isNumberText(text)) {
             box.assign(text.data(), text.size());
+            setReading(input.slot, ParseLenient(text));
             return true;
         }
         return refuse(self,
@@ -471,7 +468,8 @@ bool RowCalculator::check(std::size_t index, std::string_view text)
     case InputKind::Hour:
         for (std::size_t i = 0; i < kTimesOfDay.size(); ++i) {
             if (kTimesOfDay[i].name == text) {
-                box = listBoxTexts().hours[i];
+                box.assign(text.data(), text.size());
+                m_reading.time = kTimesOfDay[i].hour;
                 return true;
             }
         }
@@ -481,7 +479,8 @@ bool RowCalculator::check(std::size_t index, std::string_view text)
     case InputKind::Sky:
         for (std::size_t i = 0; i < kSkyConditions.size(); ++i) {
             if (kSkyConditions[i].name == text) {
-                box = listBoxTexts().skies[i];
+                box.assign(text.data(), text.size());
+                m_reading.sky = kSkyConditions[i].condition;
                 return true;
             }
         }
@@ -492,6 +491,7 @@ bool RowCalculator::check(std::size_t index, std::string_view text)
         for (const SportEntry& entry : kSports) {
             if (entry.caption == text) {
                 box.assign(text.data(), text.size());
+                m_reading.sport = entry.sport;
                 return true;
             }
         }
@@ -511,13 +511,6 @@ bool RowCalculator::check(std::size_t index, std::string_view text)
     return refuse(self, "not an input this program knows");
 }
 
-std::string_view RowCalculator::boxOf(Slot slot) const
-{
-    const int input = m_inputOfSlot[static_cast<std::size_t>(slot)];
-    return input < 0 ? std::string_view()
-                     : std::string_view(*m_boxOf[static_cast<std::size_t>(input)]);
-}
-
 bool RowCalculator::calculate(const std::string_view* given)
 {
     m_blamed = 0;
@@ -532,7 +525,7 @@ bool RowCalculator::calculate(const std::string_view* given)
     // Then the first missing one, in the engine's order, which is the inputs' order.
     for (std::size_t i = 0; i < m_model.inputs.size(); ++i) {
         const InputSpec& input = m_model.inputs[i];
-        if (input.required && m_boxOf[i]->empty())
+        if (input.required && m_boxes[i].empty())
             return refuse(InputSet { 1 } << i, "missing (" + std::string(input.missing) + ")");
     }
     if (const auto source = fieldSource(m_model.id))
@@ -542,23 +535,18 @@ bool RowCalculator::calculate(const std::string_view* given)
 
 bool RowCalculator::calculateField(WeatherSource source)
 {
-    // The checked texts are in m_reading already.
-    const Outcome<FieldCalculation>& calculation
-        = m_field.emplace(CalculateField(source, m_reading));
+    // The checked reading is in m_reading already.
+    const Outcome<FieldCalculation> calculation = CalculateField(source, m_reading);
     if (!calculation)
         return refuseByEngine(calculation.blamed(), calculation.refusal());
 
-    // Each written text by what it is, in one pass.
-    std::array<const std::string*, static_cast<std::size_t>(FieldResult::MaxHazard) + 1> texts {};
-    for (const BoxText& written : calculation->written)
-        texts[static_cast<std::size_t>(written.result)] = &written.text;
     std::size_t index = 0;
     const auto take = [&](const std::vector<FieldResultSpec>& results) {
         for (const FieldResultSpec& result : results) {
-            const std::string* text = texts[static_cast<std::size_t>(result.result)];
+            const std::optional<std::string> text = calculation->TextOf(result.result);
             if (!text)
                 return refuse(0, std::string(result.name) + ": the calculation gave no value");
-            m_values[index++] = shown(*text);
+            setValue(index++, shown(*text));
         }
         return true;
     };
@@ -581,27 +569,28 @@ bool RowCalculator::calculateOther()
 {
     switch (m_model.id) {
     case ModelId::HeatIndexWbgt: {
-        const auto result = ComputeHeatIndexWbgt(boxOf(Slot::HeatIndex), boxOf(Slot::Sky));
+        const auto result = CalculateHeatIndexWbgt(m_reading);
         if (!result)
             return refuseByEngine(result.blamed(), result.refusal());
-        setValue(0, shown(result->WbgtFText));
-        setValue(1, shown(result->WbgtCText));
+        const std::vector<ShownText> texts = ShownTexts(*result);
+        setValue(0, shown(textOf(texts, FieldResult::WbgtF)));
+        setValue(1, shown(textOf(texts, FieldResult::WbgtC)));
         return true;
     }
     case ModelId::NwsHeatIndex: {
-        const auto result = ComputeNwsHeatIndex(boxOf(Slot::DryBulb), boxOf(Slot::RelHumidity));
+        const auto result = CalculateNwsHeatIndex(m_reading);
         if (!result)
             return refuseByEngine(result.blamed(), result.refusal());
-        setValue(0, shown(result->HeatIndexCText));
+        setValue(0, shown(textOf(ShownTexts(*result), FieldResult::HeatIndexC)));
         return true;
     }
     case ModelId::DewPoint: {
-        const auto result = ComputeDewPointWbgt(
-            boxOf(Slot::DryBulb), boxOf(Slot::DewPoint), boxOf(Slot::Hour), boxOf(Slot::Sky));
+        const auto result = CalculateDewPointWbgt(m_reading);
         if (!result)
             return refuseByEngine(result.blamed(), result.refusal());
-        setValue(0, shown(result->WetBulbCText));
-        setValue(1, shown(result->WbgtCText));
+        const std::vector<ShownText> texts = ShownTexts(*result);
+        setValue(0, shown(textOf(texts, FieldResult::WetBulbC)));
+        setValue(1, shown(textOf(texts, FieldResult::WbgtC)));
         return true;
     }
     default:

@@ -4,10 +4,10 @@
 // it prints, and how one row of given texts becomes those results.
 //
 // A row goes: given texts → blanks around them dropped → checked here (readings must be numbers,
-// list names must be list names, since a command line has no key filter) → the texts a screen's
-// boxes would hold (an hour name becomes its time value, a cloud cover its sky value) → missing
-// inputs named, in the engine's order → the engine, which computes, writes and reads back → its
-// results, each taken by what it is, trimmed of the screens' leading blank. Nothing numeric
+// list names must be list names, since a command line has no key filter) → the typed reading
+// (numbers, the hour, the cloud cover, the sport) → missing inputs named, in the engine's order →
+// the engine, which computes and reads back → the texts shown for its results, each taken by what
+// it is, trimmed of the screens' leading blank. Nothing numeric
 // happens here: formulas, thresholds and document names are the engine's.
 //
 // The row path reuses its buffers from row to row: after the first rows it allocates only what the
@@ -126,8 +126,7 @@ private:
     bool refuse(InputSet blamed, std::string_view message);
     bool refuseByEngine(RefusedReading reading, const std::string& message);
     bool check(std::size_t index, std::string_view text);
-    std::string_view boxOf(Slot slot) const;
-    std::string* readingBox(Slot slot);
+    void setReading(Slot slot, std::optional<double> value);
     bool calculateField(WeatherSource source);
     bool calculateOther();
     bool calculateEventRisk();
@@ -136,14 +135,10 @@ private:
     const ModelSpec& m_model;
     bool m_withSport;
     std::vector<ResultSpec> m_results;
-    std::vector<int> m_inputOfSlot; // per Slot, the input that fills it, or -1
-    std::vector<std::string> m_boxes; // per input: the text its box gets; empty = not given
-    // Per input, where its box text goes: the field models' inputs straight into m_reading.
-    std::vector<std::string*> m_boxOf;
-    // The results point into the engine's own texts (kept until the next row) or into m_texts.
+    std::vector<std::string> m_boxes; // per input: the checked text; empty = not given
+    // The results point into m_texts.
     std::vector<std::string_view> m_values;
     std::vector<std::string> m_texts;
-    std::optional<Outcome<FieldCalculation>> m_field;
     FieldReading m_reading;
     EventRiskPoints m_points;
     InputSet m_blamed = 0;

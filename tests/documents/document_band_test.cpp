@@ -3,6 +3,7 @@
 // just outside must not.
 #include <QTest>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -170,15 +171,17 @@ std::vector<BandCase> BandCases()
 // The document the pane ends on for a probe from one source, or "" when none is chosen.
 QString ShownFor(const BandCase& band, const Probe& probe, WeatherSource source)
 {
-    std::string maxHazard = "1";
+    HazardLevel maxHazard = 1;
     if (QLatin1String(band.sport) == QLatin1String("Football")) {
         const HazardLevel wbHazard = source == WeatherSource::MannixDigitalPsychrometer
             ? RateWbHazard(static_cast<float>(probe.otherF))
             : RateWbHazard(probe.otherF);
-        maxHazard = FormatPlain(MaxHazard(RateWbgtRisk(probe.wbgtF), wbHazard));
+        maxHazard = MaxHazard(RateWbgtRisk(probe.wbgtF), wbHazard);
     }
-    const std::vector<std::string> chosen
-        = ChooseGuidance(band.sport, source, maxHazard, probe.wbgtF, probe.otherF);
+    const std::optional<Sport> sport = SportNamed(band.sport);
+    const std::vector<std::string> chosen = sport
+        ? ChooseGuidance(*sport, source, maxHazard, probe.wbgtF, probe.otherF)
+        : std::vector<std::string> {};
     return chosen.empty() ? QString() : QString::fromStdString(chosen.back());
 }
 

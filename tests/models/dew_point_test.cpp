@@ -7,9 +7,20 @@
 
 #include "case_name.h"
 #include "models/messages.h"
+#include "models/shown_texts.h"
+#include "models/vocabulary.h"
+#include "typed_reading.h"
 
 namespace pyrelle {
 namespace {
+
+    // The model on readings as its boxes hold them, each read leniently.
+    Outcome<DewPointWbgtResult> ComputeOnTexts(
+        const char* dryBulbC, const char* dewPointC, const char* time, const char* sky)
+    {
+        return ComputeDewPointWbgt(
+            ParseLenient(dryBulbC), ParseLenient(dewPointC), ParseLenient(time), ParseLenient(sky));
+    }
 
     struct DewPointCase {
         const char* name;
@@ -28,10 +39,10 @@ namespace {
     TEST_P(DewPointExample, WritesTheseTexts)
     {
         const DewPointCase& c = GetParam();
-        const auto result = ComputeDewPointWbgt(c.dryBulbC, c.dewPointC, c.time, c.sky);
+        const auto result = ComputeOnTexts(c.dryBulbC, c.dewPointC, c.time, c.sky);
         ASSERT_TRUE(result) << result.refusal();
-        EXPECT_EQ(result->WetBulbCText, c.wetBulbC);
-        EXPECT_EQ(result->WbgtCText, c.wbgtC);
+        EXPECT_EQ(TextAmong(ShownTexts(*result), FieldResult::WetBulbC), c.wetBulbC);
+        EXPECT_EQ(TextAmong(ShownTexts(*result), FieldResult::WbgtC), c.wbgtC);
         if (c.wetBulbF) {
             EXPECT_NEAR(result->WetBulbF, *c.wetBulbF, 5e-8);
         }
@@ -61,7 +72,7 @@ namespace {
 
     TEST(DewPoint, IntermediateValuesOfTheFirstExample)
     {
-        const auto result = ComputeDewPointWbgt("30", "20", "4", "2");
+        const auto result = ComputeOnTexts("30", "20", "4", "2");
         ASSERT_TRUE(result);
         EXPECT_EQ(result->DryBulbF, 86.0f);
         EXPECT_EQ(result->DewPointF, 68.0f);
@@ -73,8 +84,8 @@ namespace {
 
     TEST(DewPoint, CloudCoverAddsSixDegreesFahrenheitAcrossTheList)
     {
-        const auto black = ComputeDewPointWbgt("30", "20", "4", "-3");
-        const auto brilliant = ComputeDewPointWbgt("30", "20", "4", "3");
+        const auto black = ComputeOnTexts("30", "20", "4", "-3");
+        const auto brilliant = ComputeOnTexts("30", "20", "4", "3");
         ASSERT_TRUE(black && brilliant);
         EXPECT_NEAR(brilliant->WbgtF - black->WbgtF, 6.0, 1e-12);
         EXPECT_NEAR((brilliant->WbgtF - 32) / 1.8 - (black->WbgtF - 32) / 1.8, 3.333, 1e-3);
@@ -94,7 +105,7 @@ namespace {
     TEST_P(DewPointRefusal, RefusesWithAMessage)
     {
         const RefusalCase& c = GetParam();
-        const auto result = ComputeDewPointWbgt(c.dryBulbC, c.dewPointC, c.time, c.sky);
+        const auto result = ComputeOnTexts(c.dryBulbC, c.dewPointC, c.time, c.sky);
         ASSERT_FALSE(result);
         EXPECT_EQ(result.refusal(), c.message);
     }
@@ -127,10 +138,12 @@ namespace {
         const auto& inputs = DewPointWbgtRequiredInputs();
         ASSERT_EQ(inputs.size(), 4u);
         EXPECT_EQ(inputs[0].message, "Please Enter Dry Bulb Temp");
-        EXPECT_EQ(inputs[1].box, "txtDP_C");
+        EXPECT_EQ(inputs[0].input, FieldInput::DryBulbC);
+        EXPECT_EQ(inputs[1].input, FieldInput::DewPointC);
         EXPECT_EQ(inputs[1].message, "Please Enter Dew Point Temp");
         EXPECT_EQ(inputs[2].message, "Please Enter Time of Day");
-        EXPECT_EQ(inputs[3].box, "txtSky");
+        EXPECT_EQ(inputs[2].input, FieldInput::Time);
+        EXPECT_EQ(inputs[3].input, FieldInput::Sky);
         EXPECT_EQ(inputs[3].message, "Please Enter Sky Conditions");
     }
 

@@ -9,27 +9,31 @@
 
 #include "case_name.h"
 #include "models/messages.h"
+#include "models/shown_texts.h"
+#include "typed_reading.h"
 
 namespace pyrelle {
 namespace {
 
-    using Written = std::vector<std::pair<std::string, std::string>>;
+    using R = FieldResult;
+    using Written = std::vector<std::pair<FieldResult, std::string>>;
 
     Written WrittenOf(const FieldCalculation& calculation)
     {
         Written written;
-        for (const auto& entry : calculation.written)
-            written.emplace_back(std::string(entry.box), entry.text);
+        for (const ShownText& shown : ShownTexts(calculation))
+            written.emplace_back(shown.result, shown.text);
         return written;
     }
 
+    // The readings as a screen's boxes hold them.
     FieldReading Reading(const char* sport, const char* dryBulbC, const char* wetBulbC,
         const char* relHumidity, const char* time, const char* sky)
     {
-        return { dryBulbC, wetBulbC, relHumidity, time, sky, sport };
+        return ReadingOfTexts(sport, dryBulbC, wetBulbC, relHumidity, time, sky);
     }
 
-    // ---- A whole Calculate, box by box -------------------------------------------------
+    // ---- A whole Calculate, result by result ---------------------------------------------
 
     struct CalculateCase {
         const char* name;
@@ -54,33 +58,32 @@ namespace {
         testing::Values(
             CalculateCase { "AirportNoonSunnyFootball", WeatherSource::AirportData,
                 Reading("Football", "30", "", "50", "3.9", "2"),
-                { { "txtTempWB", " 70.7" }, { "txtTempWB_C", " 21.5" }, { "txtAdjWB", " 72.9" },
-                    { "txtAdjWB_C", " 22.7" }, { "txtAdjDB", " 89.8" }, { "txtAdjDB_C", " 32.1" },
-                    { "txtWBGT", " 84.3" }, { "txtWBGT_C", " 29" }, { "txtWBGTRisk", "2" },
-                    { "txtWBHazard", "1" }, { "txtMaxHazard", "2" } },
+                { { R::WetBulbF, " 70.7" }, { R::WetBulbC, " 21.5" }, { R::AdjWetBulbF, " 72.9" },
+                    { R::AdjWetBulbC, " 22.7" }, { R::AdjDryBulbF, " 89.8" },
+                    { R::AdjDryBulbC, " 32.1" }, { R::WbgtF, " 84.3" }, { R::WbgtC, " 29" },
+                    { R::WbgtRisk, "2" }, { R::WbHazard, "1" }, { R::MaxHazard, "2" } },
                 { "\\FootballModeratelyHigh.rtf" } },
             CalculateCase { "SlingSunnyFootball", WeatherSource::SlingPsychrometer,
                 Reading("Football", "30", "22", "", "", "2"),
-                { { "txtTempDB", " 86" }, { "txtTempWB", " 71.6" }, { "txtRH", " 50" },
-                    { "txtDryBulbplusRelHum", " 80" }, { "txtWBGT", " 83" },
-                    { "txtWBGT_C", " 28.3" }, { "txtWBGTRisk", "1" }, { "txtWBHazard", "1" },
-                    { "txtMaxHazard", "1" } },
+                { { R::DryBulbF, " 86" }, { R::WetBulbF, " 71.6" }, { R::RelHumidity, " 50" },
+                    { R::DryBulbPlusRh, " 80" }, { R::WbgtF, " 83" }, { R::WbgtC, " 28.3" },
+                    { R::WbgtRisk, "1" }, { R::WbHazard, "1" }, { R::MaxHazard, "1" } },
                 { "\\FootballModerate.rtf" } },
             // Ratings 1 and 3: max hazard 3.
             CalculateCase { "MannixPartlyCloudyFootball", WeatherSource::MannixDigitalPsychrometer,
                 Reading("Football", "30", "25", "50", "", "0"),
-                { { "txtTempDB", " 86" }, { "txtTempWB", " 77" }, { "txtAdjRH", " 55.771" },
-                    { "txtAdjDBplusRH_C", " 84.7" }, { "txtWBGT", " 81.23555" },
-                    { "txtWBGT_C", " 27.4" }, { "txtWBGTRisk", "1" }, { "txtWbHazard", "3" },
-                    { "txtMaxHazard", "3" } },
+                { { R::DryBulbF, " 86" }, { R::WetBulbF, " 77" }, { R::AdjRelHumidity, " 55.771" },
+                    { R::AdjDryBulbPlusRh, " 84.7" }, { R::WbgtF, " 81.23555" },
+                    { R::WbgtC, " 27.4" }, { R::WbgtRisk, "1" }, { R::WbHazard, "3" },
+                    { R::MaxHazard, "3" } },
                 { "\\FootballHigh.rtf" } },
             CalculateCase { "MannixBrilliantSunshineFootball",
                 WeatherSource::MannixDigitalPsychrometer,
                 Reading("Football", "35", "28", "40", "", "3"),
-                { { "txtTempDB", " 95" }, { "txtTempWB", " 82.4" }, { "txtAdjRH", " 48.435" },
-                    { "txtAdjDBplusRH_C", " 81.1" }, { "txtWBGT", " 88.6023507488251" },
-                    { "txtWBGT_C", " 31.4" }, { "txtWBGTRisk", "4" }, { "txtWbHazard", "5" },
-                    { "txtMaxHazard", "5" } },
+                { { R::DryBulbF, " 95" }, { R::WetBulbF, " 82.4" },
+                    { R::AdjRelHumidity, " 48.435" }, { R::AdjDryBulbPlusRh, " 81.1" },
+                    { R::WbgtF, " 88.6023507488251" }, { R::WbgtC, " 31.4" }, { R::WbgtRisk, "4" },
+                    { R::WbHazard, "5" }, { R::MaxHazard, "5" } },
                 { "\\FootballDangerous.rtf" } }),
         CaseName<CalculateCase>);
 
@@ -92,14 +95,14 @@ namespace {
         const auto airport = CalculateField(
             WeatherSource::AirportData, Reading("Football", "24.4", "", "100", "3.3", "3"));
         ASSERT_TRUE(airport);
-        EXPECT_EQ(airport->TextOf("txtWBGT"), " 83");
+        EXPECT_EQ(airport->TextOf(R::WbgtF), " 83");
         EXPECT_EQ(airport->wbgtRisk, 2);
 
         // The sling WBGT is 82.95618 °F: shown 83, rated 1, and the rules see 83.
         const auto sling = CalculateField(
             WeatherSource::SlingPsychrometer, Reading("Soccer", "30", "22", "", "", "2"));
         ASSERT_TRUE(sling);
-        EXPECT_EQ(sling->TextOf("txtWBGT"), " 83");
+        EXPECT_EQ(sling->TextOf(R::WbgtF), " 83");
         EXPECT_EQ(sling->wbgtRisk, 1);
         EXPECT_EQ(sling->guidanceWbgtF, 83.0);
         EXPECT_EQ(sling->guidance, std::vector<std::string> { "\\SoccerVeryHigh.rtf" });
@@ -111,8 +114,8 @@ namespace {
         const auto calculation = CalculateField(
             WeatherSource::AirportData, Reading("Football", "25", "", "100", "4", "0"));
         ASSERT_TRUE(calculation);
-        EXPECT_EQ(calculation->TextOf("txtTempWB"), " 78.5");
-        EXPECT_EQ(calculation->TextOf("txtAdjWB"), " 80.2");
+        EXPECT_EQ(calculation->TextOf(R::WetBulbF), " 78.5");
+        EXPECT_EQ(calculation->TextOf(R::AdjWetBulbF), " 80.2");
         EXPECT_EQ(calculation->wbHazard, 4);
         EXPECT_EQ(calculation->guidance, std::vector<std::string> { "\\FootballVeryHigh.rtf" });
     }
@@ -132,10 +135,10 @@ namespace {
         const auto calculation = CalculateField(
             WeatherSource::SlingPsychrometer, Reading("Tennis", "20.1", "19.9", "", "", "2"));
         ASSERT_TRUE(calculation);
-        EXPECT_EQ(calculation->TextOf("txtTempDB"), " 68.18");
+        EXPECT_EQ(calculation->TextOf(R::DryBulbF), " 68.18");
         EXPECT_EQ(calculation->guidanceDryBulbF, 68.18);
-        EXPECT_EQ(calculation->TextOf("txtWBGT"), " 71.9");
-        EXPECT_EQ(calculation->TextOf("txtWBGT_C"), " 22.2");
+        EXPECT_EQ(calculation->TextOf(R::WbgtF), " 71.9");
+        EXPECT_EQ(calculation->TextOf(R::WbgtC), " 22.2");
         EXPECT_EQ(calculation->guidance, std::vector<std::string> { "\\TennisLow.rtf" });
     }
 
@@ -147,7 +150,7 @@ namespace {
             Reading("Baseball", "30.1", "25", "50", "", "0"));
         ASSERT_TRUE(calculation);
         EXPECT_EQ(calculation->mannix->DryBulbF, 86.18f);
-        EXPECT_EQ(calculation->TextOf("txtTempDB"), " 86.18");
+        EXPECT_EQ(calculation->TextOf(R::DryBulbF), " 86.18");
         EXPECT_EQ(calculation->guidanceDryBulbF, 86.18);
         EXPECT_EQ(calculation->guidanceWbgtF, 81.323885149765);
     }
@@ -158,7 +161,7 @@ namespace {
         const auto calculation = CalculateField(WeatherSource::MannixDigitalPsychrometer,
             Reading("Football", "30", "27.222222", "50", "", "0"));
         ASSERT_TRUE(calculation);
-        EXPECT_EQ(calculation->TextOf("txtTempWB"), " 81");
+        EXPECT_EQ(calculation->TextOf(R::WetBulbF), " 81");
         EXPECT_EQ(calculation->wbHazard, 5);
         EXPECT_EQ(calculation->maxHazard, 5);
         EXPECT_EQ(calculation->guidance, std::vector<std::string> { "\\FootballDangerous.rtf" });
@@ -176,10 +179,10 @@ namespace {
 
     TEST_P(TennisGap, AWbgtWrittenAs82IsGuidedAsHigh)
     {
-        // Below 81.999 is low, above 82 high: a rounded 82.0 used to get no document.
+        // Below 81.999 is low; from 81.999 up is high, so a WBGT shown as 82 is high.
         const auto calculation = CalculateField(GetParam().source, GetParam().reading);
         ASSERT_TRUE(calculation) << calculation.refusal();
-        ASSERT_EQ(calculation->TextOf("txtWBGT"), " 82");
+        ASSERT_EQ(calculation->TextOf(R::WbgtF), " 82");
         EXPECT_EQ(calculation->guidance, std::vector<std::string> { "\\TennisHighRisk.rtf" });
     }
 
@@ -197,7 +200,7 @@ namespace {
         const auto calculation = CalculateField(
             WeatherSource::SlingPsychrometer, Reading("Cricket", "30", "22", "", "", "2"));
         ASSERT_TRUE(calculation);
-        EXPECT_EQ(calculation->TextOf("txtMaxHazard"), "1");
+        EXPECT_EQ(calculation->TextOf(R::MaxHazard), "1");
         EXPECT_TRUE(calculation->guidance.empty());
     }
 
@@ -271,13 +274,23 @@ namespace {
                 Reading("Football", "30", "25", "50", "", ""), "Please Enter Cloud Cover" }),
         CaseName<MissingCase>);
 
-    TEST(FieldRequiredInputs, BoxesInCheckOrder)
+    TEST(FieldRequiredInputs, InputsInCheckOrder)
     {
-        std::vector<std::string_view> boxes;
+        std::vector<FieldInput> inputs;
         for (const auto& input : FieldRequiredInputs(WeatherSource::MannixDigitalPsychrometer))
-            boxes.push_back(input.box);
-        EXPECT_EQ(boxes,
-            (std::vector<std::string_view> { "txtTempDB_C", "txtTempWB_C", "txtRH", "txtSky" }));
+            inputs.push_back(input.input);
+        EXPECT_EQ(inputs,
+            (std::vector<FieldInput> { FieldInput::DryBulbC, FieldInput::WetBulbC,
+                FieldInput::RelHumidity, FieldInput::Sky }));
+    }
+
+    TEST(CalculateField, RefusesAReadingWithoutARequiredInput)
+    {
+        const auto calculation = CalculateField(
+            WeatherSource::AirportData, Reading("Football", "30", "", "50", "", "2"));
+        ASSERT_FALSE(calculation);
+        EXPECT_EQ(calculation.refusal(), message::kEnterTimeOfDay);
+        EXPECT_EQ(calculation.blamed(), RefusedReading::TimeOfDay);
     }
 
 } // namespace

@@ -6,9 +6,18 @@
 
 #include "case_name.h"
 #include "models/messages.h"
+#include "models/shown_texts.h"
+#include "models/vocabulary.h"
+#include "typed_reading.h"
 
 namespace pyrelle {
 namespace {
+
+    // The model on readings as a box holds them, each read leniently.
+    Outcome<HeatIndexWbgtResult> ComputeOnTexts(const char* heatIndexC, const char* sky)
+    {
+        return ComputeHeatIndexWbgt(ParseLenient(heatIndexC), ParseLenient(sky));
+    }
 
     struct HeatIndexWbgtCase {
         const char* name;
@@ -23,10 +32,10 @@ namespace {
     TEST_P(HeatIndexWbgtExample, WritesTheseTexts)
     {
         const HeatIndexWbgtCase& c = GetParam();
-        const auto result = ComputeHeatIndexWbgt(c.heatIndexC, c.sky);
+        const auto result = ComputeOnTexts(c.heatIndexC, c.sky);
         ASSERT_TRUE(result) << result.refusal();
-        EXPECT_EQ(result->WbgtFText, c.wbgtF);
-        EXPECT_EQ(result->WbgtCText, c.wbgtC);
+        EXPECT_EQ(TextAmong(ShownTexts(*result), FieldResult::WbgtF), c.wbgtF);
+        EXPECT_EQ(TextAmong(ShownTexts(*result), FieldResult::WbgtC), c.wbgtC);
     }
 
     INSTANTIATE_TEST_SUITE_P(WorkedExamples, HeatIndexWbgtExample,
@@ -44,15 +53,15 @@ namespace {
 
     TEST(HeatIndexWbgt, SkyAddsUnscaledDegreesFahrenheit)
     {
-        const auto black = ComputeHeatIndexWbgt("33.3", "-3");
-        const auto brilliant = ComputeHeatIndexWbgt("33.3", "3");
+        const auto black = ComputeOnTexts("33.3", "-3");
+        const auto brilliant = ComputeOnTexts("33.3", "3");
         ASSERT_TRUE(black && brilliant);
         EXPECT_NEAR(brilliant->WbgtF - black->WbgtF, 6.0f, 0.11f);
     }
 
     TEST(HeatIndexWbgt, ValuesAreSinglesRoundedInSingle)
     {
-        const auto result = ComputeHeatIndexWbgt("40", "0");
+        const auto result = ComputeOnTexts("40", "0");
         ASSERT_TRUE(result);
         EXPECT_EQ(result->WbgtF, 90.7f);
         EXPECT_EQ(result->WbgtC, 32.6f);
@@ -60,14 +69,14 @@ namespace {
 
     TEST(HeatIndexWbgt, RefusesReadingsBeyondASingle)
     {
-        const auto hot = ComputeHeatIndexWbgt("1000000000000000000000000000000000000000", "0");
+        const auto hot = ComputeOnTexts("1000000000000000000000000000000000000000", "0");
         ASSERT_FALSE(hot);
         EXPECT_EQ(hot.refusal(), message::kHeatIndexOutOfRange);
-        const auto sky = ComputeHeatIndexWbgt("30", "9e99");
+        const auto sky = ComputeOnTexts("30", "9e99");
         ASSERT_FALSE(sky);
         EXPECT_EQ(sky.refusal(), message::kCloudCoverOutOfRange);
         // Each fits in a single, but their WBGT does not.
-        const auto sum = ComputeHeatIndexWbgt(
+        const auto sum = ComputeOnTexts(
             "100000000000000000000000000000000000000", "300000000000000000000000000000000000000");
         ASSERT_FALSE(sum);
         EXPECT_EQ(sum.refusal(), message::kReadingsOutOfRange);
@@ -77,9 +86,9 @@ namespace {
     {
         const auto& inputs = HeatIndexWbgtRequiredInputs();
         ASSERT_EQ(inputs.size(), 2u);
-        EXPECT_EQ(inputs[0].box, "txtHeatIndex_C");
+        EXPECT_EQ(inputs[0].input, FieldInput::HeatIndexC);
         EXPECT_EQ(inputs[0].message, "Please Enter Heat Index");
-        EXPECT_EQ(inputs[1].box, "txtSky");
+        EXPECT_EQ(inputs[1].input, FieldInput::Sky);
         EXPECT_EQ(inputs[1].message, "Please Enter Cloud Cover");
     }
 

@@ -6,9 +6,19 @@
 
 #include "case_name.h"
 #include "models/messages.h"
+#include "models/shown_texts.h"
+#include "models/vocabulary.h"
 
 namespace pyrelle {
 namespace {
+
+    // The model on readings as a box holds them, each read leniently.
+    Outcome<MannixWbgtResult> ComputeOnTexts(
+        const char* dryBulbC, const char* wetBulbC, const char* relHumidity, const char* sky)
+    {
+        return ComputeMannixWbgt(ParseLenient(dryBulbC), ParseLenient(wetBulbC),
+            ParseLenient(relHumidity), ParseLenient(sky));
+    }
 
     struct MannixCase {
         const char* name;
@@ -29,14 +39,14 @@ namespace {
     TEST_P(MannixWorkedExample, WritesTheseTexts)
     {
         const MannixCase& c = GetParam();
-        const auto result = ComputeMannixWbgt(c.dryBulbC, c.wetBulbC, c.relHumidity, c.sky);
+        const auto result = ComputeOnTexts(c.dryBulbC, c.wetBulbC, c.relHumidity, c.sky);
         ASSERT_TRUE(result) << result.refusal();
-        EXPECT_EQ(result->DryBulbFText, c.dryBulbF);
-        EXPECT_EQ(result->WetBulbFText, c.wetBulbF);
-        EXPECT_EQ(result->AdjRelHumidityText, c.adjRelHumidity);
-        EXPECT_EQ(result->AdjDryBulbPlusRhText, c.adjDryBulbPlusRh);
-        EXPECT_EQ(result->WbgtFText, c.wbgtF);
-        EXPECT_EQ(result->WbgtCText, c.wbgtC);
+        EXPECT_EQ(ShownTextOf(*result, FieldResult::DryBulbF), c.dryBulbF);
+        EXPECT_EQ(ShownTextOf(*result, FieldResult::WetBulbF), c.wetBulbF);
+        EXPECT_EQ(ShownTextOf(*result, FieldResult::AdjRelHumidity), c.adjRelHumidity);
+        EXPECT_EQ(ShownTextOf(*result, FieldResult::AdjDryBulbPlusRh), c.adjDryBulbPlusRh);
+        EXPECT_EQ(ShownTextOf(*result, FieldResult::WbgtF), c.wbgtF);
+        EXPECT_EQ(ShownTextOf(*result, FieldResult::WbgtC), c.wbgtC);
     }
 
     INSTANTIATE_TEST_SUITE_P(WorkedExamples, MannixWorkedExample,
@@ -62,7 +72,7 @@ namespace {
 
     TEST(Mannix, NumbersMatchTheirTexts)
     {
-        const auto result = ComputeMannixWbgt("35", "28", "40", "3");
+        const auto result = ComputeOnTexts("35", "28", "40", "3");
         ASSERT_TRUE(result);
         EXPECT_EQ(result->WetBulbF, 82.4f);
         EXPECT_EQ(result->DryBulbF, 95.0f);
@@ -72,8 +82,8 @@ namespace {
 
     TEST(Mannix, CloudCoverMovesTheWbgtByAtMostPointThreeEitherWay)
     {
-        const auto black = ComputeMannixWbgt("30", "25", "50", "-3");
-        const auto brilliant = ComputeMannixWbgt("30", "25", "50", "3");
+        const auto black = ComputeOnTexts("30", "25", "50", "-3");
+        const auto brilliant = ComputeOnTexts("30", "25", "50", "3");
         ASSERT_TRUE(black && brilliant);
         EXPECT_NEAR(brilliant->WbgtF - black->WbgtF, 0.6, 1e-12);
     }
@@ -92,7 +102,7 @@ namespace {
     TEST_P(MannixRefusal, RefusesWithAMessage)
     {
         const RefusalCase& c = GetParam();
-        const auto result = ComputeMannixWbgt(c.dryBulbC, c.wetBulbC, c.relHumidity, c.sky);
+        const auto result = ComputeOnTexts(c.dryBulbC, c.wetBulbC, c.relHumidity, c.sky);
         ASSERT_FALSE(result);
         EXPECT_EQ(result.refusal(), c.message);
     }

@@ -6,9 +6,18 @@
 
 #include "case_name.h"
 #include "models/messages.h"
+#include "models/shown_texts.h"
+#include "models/vocabulary.h"
+#include "typed_reading.h"
 
 namespace pyrelle {
 namespace {
+
+    // The model on readings as its boxes hold them, each read leniently.
+    Outcome<NwsHeatIndexResult> ComputeOnTexts(const char* dryBulbC, const char* relHumidity)
+    {
+        return ComputeNwsHeatIndex(ParseLenient(dryBulbC), ParseLenient(relHumidity));
+    }
 
     struct NwsCase {
         const char* name;
@@ -22,9 +31,9 @@ namespace {
     TEST_P(NwsHeatIndexExample, WritesThisText)
     {
         const NwsCase& c = GetParam();
-        const auto result = ComputeNwsHeatIndex(c.dryBulbC, c.relHumidity);
+        const auto result = ComputeOnTexts(c.dryBulbC, c.relHumidity);
         ASSERT_TRUE(result) << result.refusal();
-        EXPECT_EQ(result->HeatIndexCText, c.heatIndexC);
+        EXPECT_EQ(TextAmong(ShownTexts(*result), FieldResult::HeatIndexC), c.heatIndexC);
     }
 
     INSTANTIATE_TEST_SUITE_P(WorkedExamples, NwsHeatIndexExample,
@@ -39,10 +48,10 @@ namespace {
 
     TEST(NwsHeatIndex, RefusesReadingsBeyondASingle)
     {
-        const auto hot = ComputeNwsHeatIndex("1000000000000000000000000000000000000000", "50");
+        const auto hot = ComputeOnTexts("1000000000000000000000000000000000000000", "50");
         ASSERT_FALSE(hot);
         EXPECT_EQ(hot.refusal(), message::kDryBulbOutOfRange);
-        const auto wet = ComputeNwsHeatIndex("30", "1000000000000000000000000000000000000000");
+        const auto wet = ComputeOnTexts("30", "1000000000000000000000000000000000000000");
         ASSERT_FALSE(wet);
         EXPECT_EQ(wet.refusal(), message::kRelHumidityOutOfRange);
     }
@@ -50,18 +59,18 @@ namespace {
     TEST(NwsHeatIndex, ExtremeReadingsGiveANumberInExponentForm)
     {
         // Meaningless but finite, so not refused: 10^30 °C gives about 1.7 × 10^59 °C.
-        const auto result = ComputeNwsHeatIndex("1000000000000000000000000000000", "100");
+        const auto result = ComputeOnTexts("1000000000000000000000000000000", "100");
         ASSERT_TRUE(result) << result.refusal();
-        EXPECT_EQ(result->HeatIndexCText, " 1.73045111207781E+59");
+        EXPECT_EQ(TextAmong(ShownTexts(*result), FieldResult::HeatIndexC), " 1.73045111207781E+59");
     }
 
     TEST(NwsHeatIndex, RequiredInputsInOrder)
     {
         const auto& inputs = NwsHeatIndexRequiredInputs();
         ASSERT_EQ(inputs.size(), 2u);
-        EXPECT_EQ(inputs[0].box, "txtDryBulbTemp_C");
+        EXPECT_EQ(inputs[0].input, FieldInput::DryBulbC);
         EXPECT_EQ(inputs[0].message, "Please Enter Dry Bulb Temp");
-        EXPECT_EQ(inputs[1].box, "txtRH");
+        EXPECT_EQ(inputs[1].input, FieldInput::RelHumidity);
         EXPECT_EQ(inputs[1].message, "Please Enter Relative Humidity");
     }
 

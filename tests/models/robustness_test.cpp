@@ -11,6 +11,9 @@
 #include "models/field_calculation.h"
 #include "models/heat_index_wbgt.h"
 #include "models/nws_heat_index.h"
+#include "models/shown_texts.h"
+#include "models/vocabulary.h"
+#include "typed_reading.h"
 
 namespace pyrelle {
 namespace {
@@ -40,12 +43,14 @@ namespace {
         "--5",
     };
 
-    // A written box text is a number as the formatters write it.
-    void ExpectNumberText(std::string_view box, std::string_view text)
+    // A shown text is a number as the formatters write it.
+    void ExpectNumberText(const ShownText& shown)
     {
-        EXPECT_FALSE(text.empty()) << box;
+        const std::string_view text = shown.text;
+        const int result = static_cast<int>(shown.result);
+        EXPECT_FALSE(text.empty()) << "result " << result;
         EXPECT_EQ(text.find_first_not_of(" -.0123456789E+"), std::string_view::npos)
-            << box << " = \"" << text << '"';
+            << "result " << result << " = \"" << text << '"';
     }
 
     TEST(Robustness, FieldCalculationsRefuseOrWriteNumbers)
@@ -55,14 +60,15 @@ namespace {
                 for (const auto& b : kNastyTexts)
                     for (const auto& c : kNastyTexts)
                         for (const char* sky : { "-3", "3" }) {
-                            const FieldReading reading { a, b, c, "3.9", sky, "Tennis" };
+                            const FieldReading reading
+                                = ReadingOfTexts("Tennis", a, b, c, "3.9", sky);
                             const auto calculation = CalculateField(source.source, reading);
                             if (!calculation) {
                                 EXPECT_FALSE(calculation.refusal().empty());
                                 continue;
                             }
-                            for (const auto& written : calculation->written)
-                                ExpectNumberText(written.box, written.text);
+                            for (const ShownText& shown : ShownTexts(*calculation))
+                                ExpectNumberText(shown);
                             EXPECT_GE(calculation->maxHazard, 1);
                             EXPECT_LE(calculation->maxHazard, 5);
                         }
@@ -72,21 +78,23 @@ namespace {
     {
         for (const auto& a : kNastyTexts)
             for (const auto& b : kNastyTexts) {
-                if (const auto hi = ComputeHeatIndexWbgt(a, b)) {
-                    ExpectNumberText("txtWBGT", hi->WbgtFText);
-                    ExpectNumberText("txtWBGT_C", hi->WbgtCText);
+                if (const auto hi = ComputeHeatIndexWbgt(ParseLenient(a), ParseLenient(b))) {
+                    for (const ShownText& shown : ShownTexts(*hi))
+                        ExpectNumberText(shown);
                 } else {
                     EXPECT_FALSE(hi.refusal().empty());
                 }
-                if (const auto nws = ComputeNwsHeatIndex(a, b)) {
-                    ExpectNumberText("txtHeatIndex_C", nws->HeatIndexCText);
+                if (const auto nws = ComputeNwsHeatIndex(ParseLenient(a), ParseLenient(b))) {
+                    for (const ShownText& shown : ShownTexts(*nws))
+                        ExpectNumberText(shown);
                 } else {
                     EXPECT_FALSE(nws.refusal().empty());
                 }
                 for (const auto& c : kNastyTexts) {
-                    if (const auto dp = ComputeDewPointWbgt(a, b, c, "3")) {
-                        ExpectNumberText("txtWB_C", dp->WetBulbCText);
-                        ExpectNumberText("txtWBGT_C", dp->WbgtCText);
+                    if (const auto dp = ComputeDewPointWbgt(
+                            ParseLenient(a), ParseLenient(b), ParseLenient(c), 3)) {
+                        for (const ShownText& shown : ShownTexts(*dp))
+                            ExpectNumberText(shown);
                     } else {
                         EXPECT_FALSE(dp.refusal().empty());
                     }

@@ -10,12 +10,40 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <type_traits>
+#include <utility>
 
 using namespace pyrelle;
 
 namespace {
 
 const QColor kInputBlue(192, 192, 255);
+
+// Whether a row of spec type Spec can take a handle of type T, or a maximum length: what does not
+// apply to a kind of control does not compile.
+template <class Spec, class T, class = void> struct TakesHandle : std::false_type { };
+template <class Spec, class T>
+struct TakesHandle<Spec, T, std::void_t<decltype(std::declval<Spec&>().Into(std::declval<T*&>()))>>
+    : std::true_type { };
+template <class Spec, class = void> struct TakesMaxLength : std::false_type { };
+template <class Spec>
+struct TakesMaxLength<Spec, std::void_t<decltype(std::declval<Spec&>().MaxLength(4))>>
+    : std::true_type { };
+template <class Spec, class = void> struct TakesReadOnly : std::false_type { };
+template <class Spec>
+struct TakesReadOnly<Spec, std::void_t<decltype(std::declval<Spec&>().ReadOnly())>>
+    : std::true_type { };
+
+static_assert(TakesHandle<TextBoxSpec, QLineEdit>::value);
+static_assert(TakesHandle<TextBoxSpec, QWidget>::value);
+static_assert(!TakesHandle<TextBoxSpec, QPushButton>::value, "a text box is no button");
+static_assert(TakesHandle<ButtonSpec, QPushButton>::value);
+static_assert(!TakesHandle<DropDownSpec, QLineEdit>::value, "a list is no text box");
+static_assert(TakesMaxLength<TextBoxSpec>::value);
+static_assert(!TakesMaxLength<ButtonSpec>::value, "a button has no length");
+static_assert(!TakesMaxLength<LabelSpec>::value, "a label has no length");
+static_assert(TakesReadOnly<MultiLineTextBoxSpec>::value);
+static_assert(!TakesReadOnly<DropDownSpec>::value, "a list is never read-only");
 
 // A small selector-like screen: two frames of options, a few boxes and lists.
 class TableScreen : public Screen {
@@ -392,7 +420,8 @@ private slots:
         QTest::newRow("frame not in the table") << 0;
         QTest::newRow("name used twice") << 1;
         QTest::newRow("empty name") << 2;
-        QTest::newRow("handle of another type") << 3;
+        QTest::newRow("input read by two boxes") << 3;
+        QTest::newRow("result shown by two boxes") << 4;
     }
 
     // A fault in a control table is found the first time the screen is made, not skipped.
@@ -402,7 +431,6 @@ private slots:
         test::PlatformFixture fixture;
         Screen screen(QStringLiteral("Bad"));
         QLineEdit* box = nullptr;
-        QPushButton* button = nullptr;
         std::vector<ControlSpec> table {
             ctl::TextBox(QStringLiteral("txtRH"), { 0, 0, 100, 100 }).Into(box),
         };
@@ -419,8 +447,12 @@ private slots:
             table.push_back(ctl::TextBox(QString(), { 0, 0, 100, 100 }));
             break;
         case 3:
-            table.push_back(ctl::TextBox(QStringLiteral("cmdCalculate"), { 0, 0, 100, 100 })
-                                .Into(button));
+            table.push_back(ctl::TextBox(QStringLiteral("txtTempDB_C")).Reads(FieldInput::Sky));
+            table.push_back(ctl::TextBox(QStringLiteral("txtSky")).Reads(FieldInput::Sky));
+            break;
+        case 4:
+            table.push_back(ctl::TextBox(QStringLiteral("txtWBGT")).Shows(FieldResult::WbgtF));
+            table.push_back(ctl::TextBox(QStringLiteral("txtWBGT_F")).Shows(FieldResult::WbgtF));
             break;
         }
         QVERIFY_THROWS_EXCEPTION(std::logic_error, BuildControls(screen, table));

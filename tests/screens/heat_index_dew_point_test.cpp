@@ -6,6 +6,8 @@
 #include "models/heat_index_wbgt.h"
 #include "models/messages.h"
 #include "models/nws_heat_index.h"
+#include "models/shown_texts.h"
+#include "models/vocabulary.h"
 #include "screen_fixture.h"
 #include "screens/form_names.h"
 #include "screens/readme_viewer_screen.h"
@@ -17,6 +19,16 @@ using namespace pyrelle;
 using pyrelle::test::ScreenFixture;
 
 namespace {
+
+// The engine's shown text of `result`, as a screen writes it.
+QString EngineText(const std::vector<pyrelle::ShownText>& texts, FieldResult result)
+{
+    for (const pyrelle::ShownText& shown : texts)
+        if (shown.result == result)
+            return QString::fromStdString(shown.text);
+    return QStringLiteral("<not shown>");
+}
+
 
 struct BoxEntry {
     QString box;
@@ -195,22 +207,22 @@ private slots:
         Screen* hi = Open(form::kAirportHICalc);
         Fill(hi, { B("txtHeatIndex_C", "41.3") }, { B("cboCloud_Cover", "Mostly Sunny") });
         Click(hi, QStringLiteral("cmdCalculate"));
-        const Outcome<HeatIndexWbgtResult> wbgt = ComputeHeatIndexWbgt("41.3", "1");
+        const Outcome<HeatIndexWbgtResult> wbgt = ComputeHeatIndexWbgt(41.3, 1);
         QVERIFY(wbgt.ok());
         QCOMPARE(
             fixture_->Text(form::kAirportHICalc, QStringLiteral("txtSky")), QStringLiteral("1"));
         QCOMPARE(fixture_->Text(form::kAirportHICalc, QStringLiteral("txtWBGT")),
-            QString::fromStdString(wbgt->WbgtFText));
+            EngineText(ShownTexts(*wbgt), FieldResult::WbgtF));
         QCOMPARE(fixture_->Text(form::kAirportHICalc, QStringLiteral("txtWBGT_C")),
-            QString::fromStdString(wbgt->WbgtCText));
+            EngineText(ShownTexts(*wbgt), FieldResult::WbgtC));
 
         Screen* nws = Open(form::kHeatIndex);
         Fill(nws, { B("txtDryBulbTemp_C", "33.7"), B("txtRH", "58.5") }, {});
         Click(nws, QStringLiteral("cmdCalculate"));
-        const Outcome<NwsHeatIndexResult> index = ComputeNwsHeatIndex("33.7", "58.5");
+        const Outcome<NwsHeatIndexResult> index = ComputeNwsHeatIndex(33.7, 58.5);
         QVERIFY(index.ok());
         QCOMPARE(fixture_->Text(form::kHeatIndex, QStringLiteral("txtHeatIndex_C")),
-            QString::fromStdString(index->HeatIndexCText));
+            EngineText(ShownTexts(*index), FieldResult::HeatIndexC));
 
         Screen* dp = Open(form::kDPtoWBGT);
         Fill(dp, { B("txtTempDB_C", "31.4"), B("txtDP_C", "22.6") },
@@ -219,13 +231,13 @@ private slots:
         const QString time = fixture_->Text(form::kDPtoWBGT, QStringLiteral("txtTime"));
         const QString sky = fixture_->Text(form::kDPtoWBGT, QStringLiteral("txtSky"));
         QCOMPARE(sky, QStringLiteral("-1"));
-        const Outcome<DewPointWbgtResult> dew
-            = ComputeDewPointWbgt("31.4", "22.6", time.toStdString(), sky.toStdString());
+        const Outcome<DewPointWbgtResult> dew = ComputeDewPointWbgt(31.4, 22.6,
+            ParseLenient(time.toStdString()), ParseLenient(sky.toStdString()));
         QVERIFY(dew.ok());
         QCOMPARE(fixture_->Text(form::kDPtoWBGT, QStringLiteral("txtWB_C")),
-            QString::fromStdString(dew->WetBulbCText));
+            EngineText(ShownTexts(*dew), FieldResult::WetBulbC));
         QCOMPARE(fixture_->Text(form::kDPtoWBGT, QStringLiteral("txtWBGT_C")),
-            QString::fromStdString(dew->WbgtCText));
+            EngineText(ShownTexts(*dew), FieldResult::WbgtC));
         QCOMPARE(fixture_->Messages(), QStringList());
     }
 

@@ -382,9 +382,9 @@ private slots:
             for (const WeatherSource source : { WeatherSource::AirportData,
                      WeatherSource::SlingPsychrometer, WeatherSource::MannixDigitalPsychrometer }) {
                 for (double wbgt = 50; wbgt <= 110; wbgt += 0.5) {
-                    for (const char* hazard : { "1", "2", "3", "4", "5" }) {
+                    for (const HazardLevel hazard : { 1, 2, 3, 4, 5 }) {
                         for (const std::string& chosen :
-                            ChooseGuidance(SportCaption(sport), source, hazard, wbgt, wbgt + 5))
+                            ChooseGuidance(sport, source, hazard, wbgt, wbgt + 5))
                             QVERIFY2(catalogue.contains(QString::fromStdString(chosen)),
                                 chosen.c_str());
                     }

@@ -1,0 +1,36 @@
+#pragma once
+
+// The texts the calculators show, made from their typed results here and nowhere else: the
+// screens write them into their boxes, the command line prints them (without the leading
+// blank). Each result keeps the precision class and form it has always been shown in:
+// FormatSignPadded in 15 digits (double) or 7 (single), FormatPlain for the Celsius results of
+// the heat-index and dew-point calculators and for hazard levels.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "models/dew_point.h"
+#include "models/field_calculation.h"
+#include "models/heat_index_wbgt.h"
+#include "models/nws_heat_index.h"
+#include "models/readings.h"
+
+namespace pyrelle {
+
+// The text shown for one result of a field model, or nothing if it shows no such result.
+std::optional<std::string> ShownTextOf(const AirportWbgtResult& result, FieldResult shown);
+std::optional<std::string> ShownTextOf(const SlingWbgtResult& result, FieldResult shown);
+std::optional<std::string> ShownTextOf(const MannixWbgtResult& result, FieldResult shown);
+
+// The text shown for one result of a field calculation, or nothing if its source shows no such
+// result.
+std::optional<std::string> ShownTextOf(const FieldCalculation& calculation, FieldResult result);
+
+// Every result's text, in the order a screen writes them.
+std::vector<ShownText> ShownTexts(const FieldCalculation& calculation);
+std::vector<ShownText> ShownTexts(const HeatIndexWbgtResult& result); // WbgtF, WbgtC
+std::vector<ShownText> ShownTexts(const NwsHeatIndexResult& result); // HeatIndexC
+std::vector<ShownText> ShownTexts(const DewPointWbgtResult& result); // WetBulbC, WbgtC
+
+} // namespace pyrelle
