@@ -67,7 +67,8 @@ namespace {
     };
     static_assert(std::size(kCharColors) == static_cast<std::size_t>(CharColor::Background) + 1);
     static_assert(std::size(kParaLengths) == static_cast<std::size_t>(ParaLength::LineSpacing) + 1);
-    static_assert(std::size(kParaSwitches) == static_cast<std::size_t>(ParaSwitch::PageBreakBefore) + 1);
+    static_assert(
+        std::size(kParaSwitches) == static_cast<std::size_t>(ParaSwitch::PageBreakBefore) + 1);
 
 } // namespace
 
@@ -178,7 +179,7 @@ Damage Parser::Read(QTextDocument& doc)
     if (!stack_.empty())
         DropHalfCharacter();
     const Group& last = stack_.empty() ? rootState_ : stack_.back();
-    out_->finish(last.para, last.chars);
+    out_->Finish(last.para, last.chars);
     out_ = nullptr;
     return damage_;
 }
@@ -187,7 +188,7 @@ void Parser::OpenGroup()
 {
     skip_ = 0;
     starred_ = false;
-    decoder_.abandonCharacter(); // a multi-byte character does not span a brace
+    decoder_.AbandonCharacter(); // a multi-byte character does not span a brace
     if (static_cast<int>(stack_.size()) >= kMaxDepth) {
         Damaged(Damage::TooDeep);
         SkipGroupBytes();
@@ -201,19 +202,19 @@ void Parser::CloseGroup()
 {
     skip_ = 0;
     starred_ = false;
-    decoder_.abandonCharacter();
+    decoder_.AbandonCharacter();
     Group& g = Top();
     if (g.dest == Dest::FontTable)
         CommitFont();
     switch (g.kind) {
     case Kind::FontTable:
         resolvedFont_ = -2;
-        out_->forgetFormats();
+        out_->ForgetFormats();
         break;
     case Kind::ColorTable:
         if (color_.given)
             CommitColor();
-        out_->forgetFormats();
+        out_->ForgetFormats();
         break;
     case Kind::Field:
         if (!fields_.empty())
@@ -298,7 +299,7 @@ void Parser::SkipGroup()
 
 void Parser::Text()
 {
-    if (skip_ > 0 || decoder_.midCharacter()) {
+    if (skip_ > 0 || decoder_.MidCharacter()) {
         const unsigned char c = *p_++;
         if (c == '\r' || c == '\n')
             return;
@@ -439,10 +440,9 @@ void Parser::Symbol(unsigned char c)
     }
 }
 
-void Parser::SetCharFlags(std::uint16_t clear, std::uint16_t set)
+void Parser::SetCharFlags(unsigned clear, unsigned set)
 {
-    std::uint16_t& flags = Top().chars.flags;
-    flags = static_cast<std::uint16_t>((flags & ~clear) | set);
+    Top().chars.ReplaceFlags(clear, set);
     charsChanged_ = true;
 }
 
@@ -675,25 +675,25 @@ void Parser::EndBlock(BlockEnd how)
     if (g.dest != Dest::Body)
         return;
     DropHalfCharacter();
-    decoder_.abandonCharacter();
+    decoder_.AbandonCharacter();
     switch (how) {
     case BlockEnd::Paragraph:
-        out_->endParagraph(g.para, g.chars);
+        out_->EndParagraph(g.para, g.chars);
         break;
     case BlockEnd::Page:
-        out_->endPage(g.para, g.chars);
+        out_->EndPage(g.para, g.chars);
         break;
     case BlockEnd::Cell:
-        out_->endCell(g.para, g.chars);
+        out_->EndCell(g.para, g.chars);
         break;
     case BlockEnd::Row:
-        out_->endRow(g.para, g.chars);
+        out_->EndRow(g.para, g.chars);
         break;
     case BlockEnd::NestedRow: {
         // Nested tables are flattened: each inner row is a paragraph of the outer cell.
         ParaProps para = g.para;
         para.inTable = 1;
-        out_->endParagraph(para, g.chars);
+        out_->EndParagraph(para, g.chars);
         break;
     }
     }
@@ -705,9 +705,9 @@ void Parser::ResolveFont()
     if (font == resolvedFont_)
         return;
     resolvedFont_ = font;
-    const FontEntry* entry = tables_.font(font);
+    const FontEntry* entry = tables_.Font(font);
     symbols_ = entry ? entry->symbols : SymbolSet::None;
-    decoder_.setCodePage(entry && entry->codePage > 0 ? entry->codePage : documentCodePage_);
+    decoder_.SetCodePage(entry && entry->codePage > 0 ? entry->codePage : documentCodePage_);
 }
 
 void Parser::DropHalfCharacter()
@@ -717,18 +717,18 @@ void Parser::DropHalfCharacter()
         return;
     highSurrogate_ = 0;
     const Group& g = Top();
-    if (g.dest == Dest::Body && !g.chars.has(CharProps::Hidden)) {
+    if (g.dest == Dest::Body && !g.chars.Has(CharProps::Hidden)) {
         PrepareBody();
-        out_->appendChar(0xFFFD);
+        out_->AppendChar(0xFFFD);
     }
 }
 
 void Parser::PrepareBody()
 {
-    if (!out_->paragraphBegun())
-        out_->beginParagraph(Top().para, Top().chars);
+    if (!out_->ParagraphBegun())
+        out_->BeginParagraph(Top().para, Top().chars);
     if (charsChanged_) {
-        out_->setCharProps(Top().chars);
+        out_->SetCharProps(Top().chars);
         charsChanged_ = false;
     }
 }
@@ -738,16 +738,16 @@ void Parser::EmitAscii(const char* s, qsizetype n)
     Group& g = Top();
     switch (g.dest) {
     case Dest::Body:
-        if (g.chars.has(CharProps::Hidden))
+        if (g.chars.Has(CharProps::Hidden))
             return;
         DropHalfCharacter();
         ResolveFont();
         PrepareBody();
         if (symbols_ != SymbolSet::None) {
             for (qsizetype i = 0; i < n; ++i)
-                out_->appendChar(SymbolCharacter(symbols_, static_cast<unsigned char>(s[i])));
+                out_->AppendChar(SymbolCharacter(symbols_, static_cast<unsigned char>(s[i])));
         } else {
-            out_->appendLatin1(s, n);
+            out_->AppendLatin1(s, n);
         }
         return;
     case Dest::Discard:
@@ -776,15 +776,15 @@ void Parser::EmitAscii(const char* s, qsizetype n)
 void Parser::EmitChar(char16_t c)
 {
     Group& g = Top();
-    if (decoder_.midCharacter())
-        decoder_.abandonCharacter();
+    if (decoder_.MidCharacter())
+        decoder_.AbandonCharacter();
     DropHalfCharacter();
     switch (g.dest) {
     case Dest::Body:
-        if (g.chars.has(CharProps::Hidden))
+        if (g.chars.Has(CharProps::Hidden))
             return;
         PrepareBody();
-        out_->appendChar(c);
+        out_->AppendChar(c);
         return;
     case Dest::FontTable:
         if (font_.open && font_.entry.name.size() < 256)
@@ -805,15 +805,15 @@ void Parser::EmitByte(unsigned char b)
     Group& g = Top();
     switch (g.dest) {
     case Dest::Body:
-        if (g.chars.has(CharProps::Hidden))
+        if (g.chars.Has(CharProps::Hidden))
             return;
         DropHalfCharacter();
         ResolveFont();
         PrepareBody();
         if (symbols_ != SymbolSet::None)
-            out_->appendChar(SymbolCharacter(symbols_, b));
+            out_->AppendChar(SymbolCharacter(symbols_, b));
         else
-            decoder_.put(b, out_->runText());
+            decoder_.Put(b, out_->RunText());
         return;
     case Dest::FontTable:
         if (!font_.open)
@@ -822,17 +822,17 @@ void Parser::EmitByte(unsigned char b)
             CommitFont();
             return;
         }
-        decoder_.setCodePage(font_.entry.codePage > 0 ? font_.entry.codePage : documentCodePage_);
+        decoder_.SetCodePage(font_.entry.codePage > 0 ? font_.entry.codePage : documentCodePage_);
         resolvedFont_ = -2;
         scratch_.truncate(0);
-        decoder_.put(b, scratch_);
+        decoder_.Put(b, scratch_);
         if (font_.entry.name.size() < 256)
             font_.entry.name.append(scratch_);
         return;
     case Dest::FieldInstruction:
         ResolveFont();
         scratch_.truncate(0);
-        decoder_.put(b, scratch_);
+        decoder_.Put(b, scratch_);
         if (!fields_.empty() && fields_.back().instruction.size() < kMaxInstruction)
             fields_.back().instruction.append(scratch_);
         return;
@@ -867,21 +867,21 @@ void Parser::EmitUnicode(int value)
         }
         // Both halves go out together so that no half is ever shown alone.
         Group& g = Top();
-        if (g.dest == Dest::Body && !g.chars.has(CharProps::Hidden)) {
+        if (g.dest == Dest::Body && !g.chars.Has(CharProps::Hidden)) {
             PrepareBody();
-            out_->appendChar(high);
-            out_->appendChar(static_cast<char16_t>(cp));
+            out_->AppendChar(high);
+            out_->AppendChar(static_cast<char16_t>(cp));
         }
         return;
     }
     if (cp > 0xFFFF) {
         Group& g = Top();
         DropHalfCharacter();
-        if (g.dest == Dest::Body && !g.chars.has(CharProps::Hidden)) {
+        if (g.dest == Dest::Body && !g.chars.Has(CharProps::Hidden)) {
             PrepareBody();
             const char32_t u = static_cast<char32_t>(cp);
-            out_->appendChar(static_cast<char16_t>(0xD800 + ((u - 0x10000) >> 10)));
-            out_->appendChar(static_cast<char16_t>(0xDC00 + ((u - 0x10000) & 0x3FF)));
+            out_->AppendChar(static_cast<char16_t>(0xD800 + ((u - 0x10000) >> 10)));
+            out_->AppendChar(static_cast<char16_t>(0xDC00 + ((u - 0x10000) & 0x3FF)));
         }
         return;
     }

@@ -101,7 +101,7 @@ private:
     void StartFont(int number);
     void CommitFont();
     void CommitColor();
-    void SetCharFlags(std::uint16_t clear, std::uint16_t set);
+    void SetCharFlags(unsigned clear, unsigned set);
 
     const unsigned char* p_;
     const unsigned char* const end_;
