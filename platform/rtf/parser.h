@@ -127,7 +127,7 @@ private:
     bool charsChanged_ = true; // the builder has not seen the current character format
     int skip_ = 0; // bytes still to skip after \uN
     char16_t highSurrogate_ = 0; // first half of a \uN pair
-    bool starred_ = false; // \* seen: an unknown destination that follows is skipped
+    bool starred_ = false; // \* seen: the next word's group is skipped unless read (\fldinst, \ud)
     QString scratch_;
 };
 
