@@ -9,11 +9,11 @@ namespace {
     // Windows-1252 above 0x7F. Zero marks the five bytes that code page leaves undefined.
     constexpr std::array<char16_t, 128> kWindows1252 = [] {
         std::array<char16_t, 128> t {};
-        constexpr char16_t high[32] = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        constexpr char16_t kHigh[32] = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
             0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D,
             0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178 };
         for (int i = 0; i < 32; ++i)
-            t[i] = high[i];
+            t[i] = kHigh[i];
         for (int i = 32; i < 128; ++i)
             t[i] = static_cast<char16_t>(0x80 + i);
         return t;
@@ -177,13 +177,13 @@ char16_t SymbolCharacter(SymbolSet set, unsigned char byte)
     return byte;
 }
 
-ByteDecoder::ByteDecoder() { setCodePage(1252); }
+ByteDecoder::ByteDecoder() { SetCodePage(1252); }
 
-void ByteDecoder::setCodePage(int codePage)
+void ByteDecoder::SetCodePage(int codePage)
 {
     if (codePage == codePage_)
         return;
-    abandonCharacter();
+    AbandonCharacter();
     codePage_ = codePage;
     decoder_ = nullptr;
     table_ = nullptr;
@@ -215,19 +215,19 @@ void ByteDecoder::setCodePage(int codePage)
     table_ = slot.get();
 }
 
-void ByteDecoder::abandonCharacter()
+void ByteDecoder::AbandonCharacter()
 {
     if (decoder_)
         decoder_->resetState();
     midCharacter_ = false;
 }
 
-void ByteDecoder::putMultiByte(unsigned char byte, QString& out)
+void ByteDecoder::PutMultiByte(unsigned char byte, QString& out)
 {
     if (!decoder_) {
         // A table code page with a lead byte pending cannot happen; decode plainly.
         midCharacter_ = false;
-        put(byte, out);
+        Put(byte, out);
         return;
     }
     const char c = static_cast<char>(byte);

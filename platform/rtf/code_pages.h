@@ -28,14 +28,14 @@ public:
     ByteDecoder();
 
     // Switches to `codePage`; unknown code pages decode as Windows-1252.
-    void setCodePage(int codePage);
-    int codePage() const { return codePage_; }
+    void SetCodePage(int codePage);
+    int CodePage() const { return codePage_; }
 
     // True while a lead byte of a multi-byte character waits for its trail byte.
-    bool midCharacter() const { return midCharacter_; }
+    bool MidCharacter() const { return midCharacter_; }
 
     // Appends the character(s) that `byte` completes to `out`. Undefined bytes add nothing.
-    void put(unsigned char byte, QString& out)
+    void Put(unsigned char byte, QString& out)
     {
         if (table_ && !midCharacter_) {
             if (byte < 0x80) {
@@ -45,15 +45,15 @@ public:
             }
             return;
         }
-        putMultiByte(byte, out);
+        PutMultiByte(byte, out);
     }
 
     // Drops a lead byte left waiting: whatever follows starts a new character.
-    void abandonCharacter();
+    void AbandonCharacter();
 
 private:
     using Table = std::array<char16_t, 128>;
-    void putMultiByte(unsigned char byte, QString& out);
+    void PutMultiByte(unsigned char byte, QString& out);
 
     int codePage_ = 0;
     const Table* table_ = nullptr;

@@ -59,10 +59,10 @@ DocumentBuilder::~DocumentBuilder()
     doc_.setUndoRedoEnabled(undoWasEnabled_);
 }
 
-void DocumentBuilder::beginParagraph(const ParaProps& para, const CharProps& chars)
+void DocumentBuilder::BeginParagraph(const ParaProps& para, const CharProps& chars)
 {
     if (para.inTable || !cell_.empty() || !row_.empty()) {
-        flushRun(); // the body text before the table
+        FlushRun(); // the body text before the table
         mode_ = Mode::Held;
         return;
     }
@@ -73,30 +73,30 @@ void DocumentBuilder::beginParagraph(const ParaProps& para, const CharProps& cha
         run_.append(QChar::ParagraphSeparator);
         bodyPara_ = para;
     } else {
-        flushRun();
-        startBodyBlock(para, chars);
+        FlushRun();
+        StartBodyBlock(para, chars);
     }
     mode_ = Mode::Body;
 }
 
-void DocumentBuilder::startBodyBlock(ParaProps para, const CharProps& mark)
+void DocumentBuilder::StartBodyBlock(ParaProps para, const CharProps& mark)
 {
-    writeTable();
+    WriteTable();
     if (pageBreakNext_) {
         para.pageBreakBefore = 1;
         pageBreakNext_ = false;
     }
     if (blockFresh_) {
-        cursor_.setBlockFormat(blockFormat(para));
-        cursor_.setBlockCharFormat(charFormat(mark));
+        cursor_.setBlockFormat(BlockFormat(para));
+        cursor_.setBlockCharFormat(CharFormat(mark));
         blockFresh_ = false;
     } else {
-        cursor_.insertBlock(blockFormat(para), charFormat(mark));
+        cursor_.insertBlock(BlockFormat(para), CharFormat(mark));
     }
     bodyPara_ = para;
 }
 
-void DocumentBuilder::flushRun()
+void DocumentBuilder::FlushRun()
 {
     if (run_.isEmpty())
         return;
@@ -105,98 +105,98 @@ void DocumentBuilder::flushRun()
         run_ = QString();
     } else {
         // Body text, of this paragraph or of the one before that may still run into this one.
-        cursor_.insertText(run_, charFormat(runProps_));
+        cursor_.insertText(run_, CharFormat(runProps_));
         run_.truncate(0); // keeps the buffer for the next run
     }
 }
 
-DocumentBuilder::Paragraph DocumentBuilder::takeHeldParagraph(
+DocumentBuilder::Paragraph DocumentBuilder::TakeHeldParagraph(
     const ParaProps& para, const CharProps& mark)
 {
-    flushRun();
+    FlushRun();
     Paragraph p { std::move(runs_), para, mark };
     runs_.clear();
     mode_ = Mode::None;
     return p;
 }
 
-void DocumentBuilder::endParagraph(const ParaProps& para, const CharProps& mark)
+void DocumentBuilder::EndParagraph(const ParaProps& para, const CharProps& mark)
 {
     if (mode_ == Mode::None)
-        beginParagraph(para, mark); // an empty paragraph still takes its line
+        BeginParagraph(para, mark); // an empty paragraph still takes its line
     if (mode_ == Mode::Body) {
         // The last run stays unwritten: the next paragraph may continue it.
         ParaProps final = para;
         final.pageBreakBefore |= bodyPara_.pageBreakBefore;
         if (final != bodyPara_) {
-            flushRun();
-            cursor_.setBlockFormat(blockFormat(final));
+            FlushRun();
+            cursor_.setBlockFormat(BlockFormat(final));
         }
         lastBodyPara_ = final;
         mode_ = Mode::None;
         return;
     }
-    Paragraph p = takeHeldParagraph(para, mark);
+    Paragraph p = TakeHeldParagraph(para, mark);
     if (para.inTable) {
         cell_.push_back(std::move(p));
         return;
     }
     // Body text after table text that no \row closed: the row ends here.
-    writeRow();
-    startBodyBlock(p.para, p.mark);
+    WriteRow();
+    StartBodyBlock(p.para, p.mark);
     for (const Run& run : p.runs)
-        cursor_.insertText(run.text, charFormat(run.props));
+        cursor_.insertText(run.text, CharFormat(run.props));
 }
 
-void DocumentBuilder::endPage(const ParaProps& para, const CharProps& mark)
+void DocumentBuilder::EndPage(const ParaProps& para, const CharProps& mark)
 {
-    endParagraph(para, mark);
+    EndParagraph(para, mark);
     pageBreakNext_ = true;
 }
 
-void DocumentBuilder::endCell(const ParaProps& para, const CharProps& mark)
+void DocumentBuilder::EndCell(const ParaProps& para, const CharProps& mark)
 {
     if (mode_ == Mode::Body) {
         // The cell's text began outside any table, so it stays where it was written.
-        endParagraph(para, mark);
+        EndParagraph(para, mark);
     }
-    cell_.push_back(takeHeldParagraph(para, mark));
+    cell_.push_back(TakeHeldParagraph(para, mark));
     row_.push_back(std::move(cell_));
     cell_.clear();
 }
 
-void DocumentBuilder::endRow(const ParaProps& para, const CharProps& mark)
+void DocumentBuilder::EndRow(const ParaProps& para, const CharProps& mark)
 {
     if (mode_ != Mode::None)
-        endCell(para, mark); // text after the last \cell is a cell of its own
-    writeRow();
+        EndCell(para, mark); // text after the last \cell is a cell of its own
+    WriteRow();
 }
 
-void DocumentBuilder::finish(const ParaProps& para, const CharProps& mark)
+void DocumentBuilder::Finish(const ParaProps& para, const CharProps& mark)
 {
     // The last paragraph may lack its \par, the last row its \row.
     if (mode_ == Mode::Held && para.inTable)
-        endCell(para, mark);
+        EndCell(para, mark);
     else if (mode_ != Mode::None)
-        endParagraph(para, mark);
-    flushRun();
-    writeRow();
-    writeTable();
+        EndParagraph(para, mark);
+    FlushRun();
+    WriteRow();
+    WriteTable();
 }
 
-void DocumentBuilder::writeParagraph(QTextCursor& cursor, const Paragraph& p, bool reuseBlock)
+void DocumentBuilder::WriteParagraph(QTextCursor& cursor, const Paragraph& p, bool reuseBlock)
 {
     if (reuseBlock) {
-        cursor.setBlockFormat(blockFormat(p.para));
-        cursor.setBlockCharFormat(charFormat(p.mark));
+        cursor.setBlockFormat(BlockFormat(p.para));
+        cursor.setBlockCharFormat(CharFormat(p.mark));
     } else {
-        cursor.insertBlock(blockFormat(p.para), charFormat(p.mark));
+        cursor.insertBlock(BlockFormat(p.para), CharFormat(p.mark));
     }
     for (const Run& run : p.runs)
-        cursor.insertText(run.text, charFormat(run.props));
+        cursor.insertText(run.text, CharFormat(run.props));
 }
 
-void DocumentBuilder::writeRow()
+void DocumentBuilder::WriteRow()
 {
     if (!cell_.empty()) {
         row_.push_back(std::move(cell_));
@@ -212,33 +212,33 @@ void DocumentBuilder::writeRow()
     }
     const int columns = static_cast<int>(row_.size());
     if (!tableRows_.empty() && columns != tableColumns_)
-        writeTable(); // rows of another width make a table of their own
+        WriteTable(); // rows of another width make a table of their own
     if (tableRows_.empty()) {
         tableColumns_ = columns;
-        tableFormat_ = tableFormat(rowDefinition_, columns);
+        tableFormat_ = TableFormat(rowDefinition_, columns);
     }
     tableRows_.push_back(std::move(row_));
     row_.clear();
 }
 
-QTextTableFormat DocumentBuilder::tableFormat(const RowDefinition& row, int columns) const
+QTextTableFormat DocumentBuilder::TableFormat(const RowDefinition& row, int columns) const
 {
     QTextTableFormat format;
     format.setBorder(row.bordered ? 1 : 0);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     format.setBorderCollapse(true);
     format.setCellSpacing(0);
-    format.setCellPadding(pixels(std::clamp(row.gap, 0, kMaxTwips / 8)));
+    format.setCellPadding(Pixels(std::clamp(row.gap, 0, kMaxTwips / 8)));
     format.setAlignment(AlignmentOf(row.align));
     if (row.left > 0)
-        format.setLeftMargin(pixels(std::min(row.left, kMaxTwips)));
+        format.setLeftMargin(Pixels(std::min(row.left, kMaxTwips)));
     if (static_cast<int>(row.cellRightEdges.size()) == columns) {
         QList<QTextLength> widths;
         int left = row.left;
         for (const int right : row.cellRightEdges) {
             const int width = right - left;
             widths.append(width > 0 && width <= kMaxTwips
-                    ? QTextLength(QTextLength::FixedLength, pixels(width))
+                    ? QTextLength(QTextLength::FixedLength, Pixels(width))
                     : QTextLength());
             left = right;
         }
@@ -247,7 +247,7 @@ QTextTableFormat DocumentBuilder::tableFormat(const RowDefinition& row, int colu
     return format;
 }
 
-void DocumentBuilder::writeTable()
+void DocumentBuilder::WriteTable()
 {
     if (tableRows_.empty())
         return;
@@ -259,7 +259,7 @@ void DocumentBuilder::writeTable()
             QTextCursor cellCursor = table->cellAt(r, c).firstCursorPosition();
             bool first = true;
             for (const Paragraph& p : tableRows_[r][c]) {
-                writeParagraph(cellCursor, p, first);
+                WriteParagraph(cellCursor, p, first);
                 first = false;
             }
         }
@@ -269,29 +269,29 @@ void DocumentBuilder::writeTable()
     blockFresh_ = true;
 }
 
-double DocumentBuilder::pixels(int twips) const { return TwipsToPixels(twips, dpi_); }
+double DocumentBuilder::Pixels(int twips) const { return TwipsToPixels(twips, dpi_); }
 
-const QTextCharFormat& DocumentBuilder::charFormat(const CharProps& props)
+const QTextCharFormat& DocumentBuilder::CharFormat(const CharProps& props)
 {
     // Text mostly alternates between two formats, plain and emphasised: check those first.
     for (const auto& [recentProps, format] : recentFormats_) {
         if (format && recentProps == props)
             return *format;
     }
-    const QTextCharFormat& format = lookUpCharFormat(props);
+    const QTextCharFormat& format = LookUpCharFormat(props);
     recentFormats_[1] = recentFormats_[0];
     recentFormats_[0] = { props, &format };
     return format;
 }
 
-const QTextCharFormat& DocumentBuilder::lookUpCharFormat(const CharProps& props)
+const QTextCharFormat& DocumentBuilder::LookUpCharFormat(const CharProps& props)
 {
     const auto found = charFormats_.find(props);
     if (found != charFormats_.end())
         return found->second;
 
     QTextCharFormat f;
-    if (const FontEntry* font = tables_.font(props.font)) {
+    if (const FontEntry* font = tables_.Font(props.font)) {
         // Symbol fonts have been turned into Unicode already; their own glyphs would be wrong.
         if (!font->name.isEmpty() && font->symbols == SymbolSet::None) {
             f.setFontFamilies(QStringList { font->name });
@@ -310,25 +310,25 @@ const QTextCharFormat& DocumentBuilder::lookUpCharFormat(const CharProps& props)
         }
     }
     f.setFontPointSize(props.halfPoints / 2.0);
-    if (props.has(CharProps::Bold))
+    if (props.Has(CharProps::Bold))
         f.setFontWeight(QFont::Bold);
-    if (props.has(CharProps::Italic))
+    if (props.Has(CharProps::Italic))
         f.setFontItalic(true);
-    if (props.has(CharProps::Underline))
+    if (props.Has(CharProps::Underline))
         f.setFontUnderline(true);
-    if (props.has(CharProps::Strike))
+    if (props.Has(CharProps::Strike))
         f.setFontStrikeOut(true);
-    if (props.has(CharProps::Superscript))
+    if (props.Has(CharProps::Superscript))
         f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-    else if (props.has(CharProps::Subscript))
+    else if (props.Has(CharProps::Subscript))
         f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    if (props.has(CharProps::AllCaps))
+    if (props.Has(CharProps::AllCaps))
         f.setFontCapitalization(QFont::AllUppercase);
-    else if (props.has(CharProps::SmallCaps))
+    else if (props.Has(CharProps::SmallCaps))
         f.setFontCapitalization(QFont::SmallCaps);
-    if (const QColor fg = tables_.color(props.foreground); fg.isValid())
+    if (const QColor fg = tables_.Color(props.foreground); fg.isValid())
         f.setForeground(fg);
-    if (const QColor bg = tables_.color(props.background); bg.isValid())
+    if (const QColor bg = tables_.Color(props.background); bg.isValid())
         f.setBackground(bg);
     if (props.link > 0 && props.link <= static_cast<int>(tables_.links.size())) {
         f.setAnchor(true);
@@ -339,7 +339,7 @@ const QTextCharFormat& DocumentBuilder::lookUpCharFormat(const CharProps& props)
     return charFormats_.emplace(props, f).first->second;
 }
 
-const QTextBlockFormat& DocumentBuilder::blockFormat(const ParaProps& para)
+const QTextBlockFormat& DocumentBuilder::BlockFormat(const ParaProps& para)
 {
     const auto found = blockFormats_.find(para);
     if (found != blockFormats_.end())
@@ -348,17 +348,17 @@ const QTextBlockFormat& DocumentBuilder::blockFormat(const ParaProps& para)
     QTextBlockFormat f;
     const int left = std::clamp(para.leftIndent, 0, kMaxTwips);
     if (left != 0)
-        f.setLeftMargin(pixels(left));
+        f.setLeftMargin(Pixels(left));
     if (const int right = std::clamp(para.rightIndent, 0, kMaxTwips); right != 0)
-        f.setRightMargin(pixels(right));
+        f.setRightMargin(Pixels(right));
     // A hanging first line may reach back to the page margin, no further.
     const int first = std::clamp(para.firstIndent, -left, kMaxTwips);
     if (first != 0)
-        f.setTextIndent(pixels(first));
+        f.setTextIndent(Pixels(first));
     if (const int before = std::clamp(para.spaceBefore, 0, kMaxTwips); before != 0)
-        f.setTopMargin(pixels(before));
+        f.setTopMargin(Pixels(before));
     if (const int after = std::clamp(para.spaceAfter, 0, kMaxTwips); after != 0)
-        f.setBottomMargin(pixels(after));
+        f.setBottomMargin(Pixels(after));
     if (para.align != ParaProps::Left)
         f.setAlignment(AlignmentOf(para.align));
     if (para.lineSpacing != 0) {
@@ -367,9 +367,9 @@ const QTextBlockFormat& DocumentBuilder::blockFormat(const ParaProps& para)
             // 240 twips is single spacing.
             f.setLineHeight(sl * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
         } else if (sl > 0) {
-            f.setLineHeight(pixels(sl), QTextBlockFormat::MinimumHeight);
+            f.setLineHeight(Pixels(sl), QTextBlockFormat::MinimumHeight);
         } else {
-            f.setLineHeight(pixels(-sl), QTextBlockFormat::FixedHeight);
+            f.setLineHeight(Pixels(-sl), QTextBlockFormat::FixedHeight);
         }
     }
     if (para.rightToLeft)
@@ -381,7 +381,7 @@ const QTextBlockFormat& DocumentBuilder::blockFormat(const ParaProps& para)
     // A hanging bullet or number is followed by a tab that should reach the text's indent. Tab
     // stops count from where the first line starts, the hanging indent's width before it.
     if (first < 0)
-        f.setTabPositions({ QTextOption::Tab(pixels(-first), QTextOption::LeftTab) });
+        f.setTabPositions({ QTextOption::Tab(Pixels(-first), QTextOption::LeftTab) });
     return blockFormats_.emplace(para, f).first->second;
 }
 

@@ -33,38 +33,38 @@ public:
     DocumentBuilder& operator=(const DocumentBuilder&) = delete;
 
     // Text of a paragraph may only be appended once the paragraph has begun.
-    bool paragraphBegun() const { return mode_ != Mode::None; }
-    void beginParagraph(const ParaProps& para, const CharProps& chars);
+    bool ParagraphBegun() const { return mode_ != Mode::None; }
+    void BeginParagraph(const ParaProps& para, const CharProps& chars);
 
     // The format of the text appended next.
-    void setCharProps(const CharProps& props)
+    void SetCharProps(const CharProps& props)
     {
         if (props != runProps_) {
-            flushRun();
+            FlushRun();
             runProps_ = props;
         }
     }
-    void appendLatin1(const char* text, qsizetype length)
+    void AppendLatin1(const char* text, qsizetype length)
     {
         run_.append(QLatin1StringView(text, length));
     }
-    void appendChar(char16_t c) { run_.append(QChar(c)); }
+    void AppendChar(char16_t c) { run_.append(QChar(c)); }
     // The text of the current run, for decoders that append to it themselves.
-    QString& runText() { return run_; }
+    QString& RunText() { return run_; }
 
     // \par: ends the paragraph, which takes `para` and the paragraph mark's format `mark`.
-    void endParagraph(const ParaProps& para, const CharProps& mark);
+    void EndParagraph(const ParaProps& para, const CharProps& mark);
     // \page: ends the paragraph, and the next one starts a new page.
-    void endPage(const ParaProps& para, const CharProps& mark);
+    void EndPage(const ParaProps& para, const CharProps& mark);
     // \cell: ends the paragraph and the table cell it is in.
-    void endCell(const ParaProps& para, const CharProps& mark);
+    void EndCell(const ParaProps& para, const CharProps& mark);
     // \row: ends the table row.
-    void endRow(const ParaProps& para, const CharProps& mark);
+    void EndRow(const ParaProps& para, const CharProps& mark);
     // End of the document: writes what is still held.
-    void finish(const ParaProps& para, const CharProps& mark);
+    void Finish(const ParaProps& para, const CharProps& mark);
 
     // The font or colour table changed: formats made so far may be out of date.
-    void forgetFormats()
+    void ForgetFormats()
     {
         charFormats_.clear();
         recentFormats_ = {};
@@ -87,17 +87,17 @@ private:
     };
     using Cell = std::vector<Paragraph>;
 
-    void flushRun();
-    Paragraph takeHeldParagraph(const ParaProps& para, const CharProps& mark);
-    void startBodyBlock(ParaProps para, const CharProps& mark);
-    void writeParagraph(QTextCursor& cursor, const Paragraph& p, bool reuseBlock);
-    void writeRow();
-    void writeTable();
-    QTextTableFormat tableFormat(const RowDefinition& row, int columns) const;
+    void FlushRun();
+    Paragraph TakeHeldParagraph(const ParaProps& para, const CharProps& mark);
+    void StartBodyBlock(ParaProps para, const CharProps& mark);
+    void WriteParagraph(QTextCursor& cursor, const Paragraph& p, bool reuseBlock);
+    void WriteRow();
+    void WriteTable();
+    QTextTableFormat TableFormat(const RowDefinition& row, int columns) const;
 
-    const QTextCharFormat& charFormat(const CharProps& props);
-    const QTextBlockFormat& blockFormat(const ParaProps& para);
-    double pixels(int twips) const;
+    const QTextCharFormat& CharFormat(const CharProps& props);
+    const QTextBlockFormat& BlockFormat(const ParaProps& para);
+    double Pixels(int twips) const;
 
     QTextDocument& doc_;
     QTextCursor cursor_;
@@ -123,7 +123,7 @@ private:
     int tableColumns_ = 0;
     QTextTableFormat tableFormat_;
 
-    const QTextCharFormat& lookUpCharFormat(const CharProps& props);
+    const QTextCharFormat& LookUpCharFormat(const CharProps& props);
 
     std::unordered_map<CharProps, QTextCharFormat, BytesHash> charFormats_;
     std::array<std::pair<CharProps, const QTextCharFormat*>, 2> recentFormats_ {};

@@ -34,8 +34,12 @@ struct CharProps {
     std::int16_t background = 0;
     std::uint16_t flags = 0;
 
-    bool has(Flag f) const { return (flags & f) != 0; }
-    void set(Flag f, bool on) { flags = static_cast<std::uint16_t>(on ? flags | f : flags & ~f); }
+    bool Has(Flag f) const { return (flags & f) != 0; }
+    // Clears the flags in `clear`, then sets those in `set`.
+    void ReplaceFlags(unsigned clear, unsigned set)
+    {
+        flags = static_cast<std::uint16_t>((flags & ~clear) | set);
+    }
     bool operator==(const CharProps& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
     bool operator!=(const CharProps& o) const { return !(*this == o); }
 };
@@ -88,12 +92,12 @@ struct Tables {
     std::vector<QColor> colors; // invalid colour: automatic
     std::vector<QString> links;
 
-    const FontEntry* font(int number) const
+    const FontEntry* Font(int number) const
     {
         const auto it = fonts.find(number);
         return it == fonts.end() ? nullptr : &it->second;
     }
-    QColor color(int index) const
+    QColor Color(int index) const
     {
         return index > 0 && index < static_cast<int>(colors.size()) ? colors[index] : QColor();
     }

@@ -8,11 +8,12 @@ namespace {
 
     struct Entry {
         std::string_view name;
-        Keyword keyword = Keyword::Unknown;
+        KeywordAction action;
     };
 
     constexpr Entry kEntries[] = {
-#define PYRELLE_RTF_ENTRY(name) { #name, Keyword::k_##name },
+#define PYRELLE_RTF_ENTRY(word, what, value)                                                       \
+    { #word, { Action::what, static_cast<std::uint16_t>(value) } },
         PYRELLE_RTF_KEYWORDS(PYRELLE_RTF_ENTRY)
 #undef PYRELLE_RTF_ENTRY
     };
@@ -34,56 +35,42 @@ namespace {
 
     constexpr std::array<Entry, kSlots> MakeTable()
     {
-        std::array<Entry, kSlots> slots {};
+        std::array<Entry, kSlots> table {};
         for (const Entry& e : kEntries) {
             std::size_t i = Hash(e.name) & (kSlots - 1);
-            while (!slots[i].name.empty())
+            while (!table[i].name.empty())
                 i = (i + 1) & (kSlots - 1);
-            slots[i] = e;
+            table[i] = e;
         }
-        return slots;
+        return table;
     }
 
     constexpr std::array<Entry, kSlots> kTable = MakeTable();
 
-#define PYRELLE_RTF_LIST(name) Keyword::k_##name,
-    constexpr Keyword kSkipped[] = { PYRELLE_RTF_SKIPPED_DESTINATIONS(PYRELLE_RTF_LIST) };
-    constexpr Keyword kUnderlines[] = { PYRELLE_RTF_UNDERLINES(PYRELLE_RTF_LIST) };
-    constexpr Keyword kBorderStyles[] = { PYRELLE_RTF_BORDER_STYLES(PYRELLE_RTF_LIST) };
-    constexpr Keyword kTableBorders[] = { PYRELLE_RTF_TABLE_BORDERS(PYRELLE_RTF_LIST) };
-#undef PYRELLE_RTF_LIST
-
-    template <std::size_t N> constexpr bool Spans(const Keyword (&list)[N], Keyword kw)
+    constexpr bool NamesAreUnique()
     {
-        return kw >= list[0] && kw <= list[N - 1];
+        for (std::size_t i = 0; i < kCount; ++i) {
+            for (std::size_t j = i + 1; j < kCount; ++j) {
+                if (kEntries[i].name == kEntries[j].name)
+                    return false;
+            }
+        }
+        return true;
     }
+    static_assert(NamesAreUnique(), "a control word has one row");
 
 } // namespace
 
-KeywordGroup GroupOf(Keyword kw)
-{
-    // The enumeration lists each group's keywords one after the other.
-    if (Spans(kSkipped, kw))
-        return KeywordGroup::SkippedDestination;
-    if (Spans(kUnderlines, kw))
-        return KeywordGroup::Underline;
-    if (Spans(kBorderStyles, kw))
-        return KeywordGroup::BorderStyle;
-    if (Spans(kTableBorders, kw))
-        return KeywordGroup::TableBorder;
-    return KeywordGroup::Other;
-}
-
-Keyword LookUpKeyword(std::string_view word)
+KeywordAction LookUpKeyword(std::string_view word)
 {
     if (word.empty())
-        return Keyword::Unknown;
+        return {};
     for (std::size_t i = Hash(word) & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
         const Entry& e = kTable[i];
         if (e.name.empty())
-            return Keyword::Unknown;
+            return {};
         if (e.name == word)
-            return e.keyword;
+            return e.action;
     }
 }
 

@@ -47,6 +47,29 @@ namespace {
         return static_cast<std::int16_t>(std::clamp(value, 0, kMaxColors));
     }
 
+    // The fields that the rows' values name, in the order of their enumerations.
+    constexpr std::int16_t CharProps::*kCharColors[] = {
+        &CharProps::foreground,
+        &CharProps::background,
+    };
+    constexpr std::int32_t ParaProps::*kParaLengths[] = {
+        &ParaProps::leftIndent,
+        &ParaProps::rightIndent,
+        &ParaProps::firstIndent,
+        &ParaProps::spaceBefore,
+        &ParaProps::spaceAfter,
+        &ParaProps::lineSpacing,
+    };
+    constexpr std::uint8_t ParaProps::*kParaSwitches[] = {
+        &ParaProps::lineMultiple,
+        &ParaProps::inTable,
+        &ParaProps::pageBreakBefore,
+    };
+    static_assert(std::size(kCharColors) == static_cast<std::size_t>(CharColor::Background) + 1);
+    static_assert(std::size(kParaLengths) == static_cast<std::size_t>(ParaLength::LineSpacing) + 1);
+    static_assert(
+        std::size(kParaSwitches) == static_cast<std::size_t>(ParaSwitch::PageBreakBefore) + 1);
+
 } // namespace
 
 QString HyperlinkTarget(const QString& instruction)
@@ -112,9 +135,9 @@ Parser::Parser(QByteArrayView data, double dpi)
     stack_.reserve(64);
 }
 
-Damage Parser::read(QTextDocument& doc)
+Damage Parser::Read(QTextDocument& doc)
 {
-    DocumentBuilder builder(doc, dpi_, tables_, row_);
+    DocumentBuilder builder(doc, dpi_, tables_, row_.definition);
     out_ = &builder;
     while (p_ < end_) {
         const unsigned char c = *p_;
@@ -129,7 +152,7 @@ Damage Parser::read(QTextDocument& doc)
                 ++p_;
                 continue;
             }
-            damaged(Damage::ExtraBrace);
+            Damaged(Damage::ExtraBrace);
             stack_.push_back(rootState_);
             if (c == '}') {
                 ++p_;
@@ -138,60 +161,60 @@ Damage Parser::read(QTextDocument& doc)
         }
         if (c == '{') {
             ++p_;
-            openGroup();
+            OpenGroup();
         } else if (c == '}') {
             ++p_;
-            closeGroup();
+            CloseGroup();
         } else if (c == '\\') {
             ++p_;
-            controlSequence();
+            ControlSequence();
         } else {
-            text();
+            Text();
         }
     }
     if (!stack_.empty() && !rootClosed_)
-        damaged(Damage::Unclosed);
+        Damaged(Damage::Unclosed);
     else if (!stack_.empty())
-        damaged(Damage::ExtraBrace);
+        Damaged(Damage::ExtraBrace);
     if (!stack_.empty())
-        dropHalfCharacter();
+        DropHalfCharacter();
     const Group& last = stack_.empty() ? rootState_ : stack_.back();
-    out_->finish(last.para, last.chars);
+    out_->Finish(last.para, last.chars);
     out_ = nullptr;
     return damage_;
 }
 
-void Parser::openGroup()
+void Parser::OpenGroup()
 {
     skip_ = 0;
     starred_ = false;
-    decoder_.abandonCharacter(); // a multi-byte character does not span a brace
+    decoder_.AbandonCharacter(); // a multi-byte character does not span a brace
     if (static_cast<int>(stack_.size()) >= kMaxDepth) {
-        damaged(Damage::TooDeep);
-        skipGroupBytes();
+        Damaged(Damage::TooDeep);
+        SkipGroupBytes();
         return;
     }
     stack_.push_back(stack_.back());
-    top().kind = Kind::Plain;
+    Top().kind = Kind::Plain;
 }
 
-void Parser::closeGroup()
+void Parser::CloseGroup()
 {
     skip_ = 0;
     starred_ = false;
-    decoder_.abandonCharacter();
-    Group& g = top();
+    decoder_.AbandonCharacter();
+    Group& g = Top();
     if (g.dest == Dest::FontTable)
-        commitFont();
+        CommitFont();
     switch (g.kind) {
     case Kind::FontTable:
         resolvedFont_ = -2;
-        out_->forgetFormats();
+        out_->ForgetFormats();
         break;
     case Kind::ColorTable:
-        if (colorGiven_)
-            commitColor();
-        out_->forgetFormats();
+        if (color_.given)
+            CommitColor();
+        out_->ForgetFormats();
         break;
     case Kind::Field:
         if (!fields_.empty())
@@ -217,7 +240,7 @@ void Parser::closeGroup()
     charsChanged_ = true;
 }
 
-bool Parser::skipGroupBytes()
+bool Parser::SkipGroupBytes()
 {
     // Skipped content needs no state: only braces, escapes and binary blocks matter.
     long long depth = 1;
@@ -249,7 +272,7 @@ bool Parser::skipGroupBytes()
                 ++p_;
             if (isBin) {
                 if (count > end_ - p_) {
-                    damaged(Damage::CutOff);
+                    Damaged(Damage::CutOff);
                     p_ = end_;
                     return false;
                 }
@@ -257,14 +280,14 @@ bool Parser::skipGroupBytes()
             }
         }
     }
-    damaged(Damage::Unclosed);
+    Damaged(Damage::Unclosed);
     return false;
 }
 
-void Parser::skipGroup()
+void Parser::SkipGroup()
 {
     starred_ = false;
-    if (skipGroupBytes()) {
+    if (SkipGroupBytes()) {
         if (stack_.size() == 1) {
             rootState_ = stack_.back();
             rootClosed_ = true;
@@ -274,54 +297,54 @@ void Parser::skipGroup()
     }
 }
 
-void Parser::text()
+void Parser::Text()
 {
-    if (skip_ > 0 || decoder_.midCharacter()) {
+    if (skip_ > 0 || decoder_.MidCharacter()) {
         const unsigned char c = *p_++;
         if (c == '\r' || c == '\n')
             return;
         if (skip_ > 0)
             --skip_;
         else
-            emitByte(c);
+            EmitByte(c);
         return;
     }
     const unsigned char* start = p_;
     while (p_ < end_ && kPlain[*p_])
         ++p_;
     if (p_ != start) {
-        emitAscii(reinterpret_cast<const char*>(start), p_ - start);
+        EmitAscii(reinterpret_cast<const char*>(start), p_ - start);
         return;
     }
     const unsigned char c = *p_++;
     if (c == '\r' || c == '\n')
         return;
     if (c == '\t')
-        emitChar(u'\t');
+        EmitChar(u'\t');
     else if (c >= 0x80)
-        emitByte(c);
+        EmitByte(c);
     else
-        damaged(Damage::Junk);
+        Damaged(Damage::Junk);
 }
 
-void Parser::controlSequence()
+void Parser::ControlSequence()
 {
     if (p_ == end_) {
-        damaged(Damage::CutOff);
+        Damaged(Damage::CutOff);
         return;
     }
     const unsigned char c = *p_;
     if (!IsLetter(c)) {
         ++p_;
         if (c == '\'') {
-            hexEscape();
+            HexEscape();
             return;
         }
         if (skip_ > 0) {
             --skip_;
             return;
         }
-        symbol(c);
+        Symbol(c);
         return;
     }
     const unsigned char* word = p_;
@@ -343,14 +366,14 @@ void Parser::controlSequence()
     if (p_ < end_ && *p_ == ' ')
         ++p_;
     const int param = static_cast<int>(negative ? -value : value);
-    const Keyword kw = length <= kMaxWordLength
+    const KeywordAction kw = length <= kMaxWordLength
         ? LookUpKeyword(std::string_view(reinterpret_cast<const char*>(word), length))
-        : Keyword::Unknown;
-    if (kw == Keyword::k_bin) {
+        : KeywordAction {};
+    if (kw.action == Action::SkipBinary) {
         // Binary data: skipped whole, even when it stands in for a \uN character.
         const long long count = std::max(0, param);
         if (count > end_ - p_) {
-            damaged(Damage::CutOff);
+            Damaged(Damage::CutOff);
             p_ = end_;
         } else {
             p_ += count;
@@ -363,13 +386,13 @@ void Parser::controlSequence()
         --skip_;
         return;
     }
-    controlWord(kw, hasParam, param);
+    ControlWord(kw, hasParam, param);
 }
 
-void Parser::hexEscape()
+void Parser::HexEscape()
 {
     if (end_ - p_ < 2) {
-        damaged(Damage::CutOff);
+        Damaged(Damage::CutOff);
         p_ = end_;
         return;
     }
@@ -382,523 +405,349 @@ void Parser::hexEscape()
         --skip_;
         return;
     }
-    emitByte(static_cast<unsigned char>(hi * 16 + lo));
+    EmitByte(static_cast<unsigned char>(hi * 16 + lo));
 }
 
-void Parser::symbol(unsigned char c)
+void Parser::Symbol(unsigned char c)
 {
     switch (c) {
     case '\\':
     case '{':
     case '}':
-        emitChar(c);
+        EmitChar(c);
         break;
     case '~':
-        emitChar(0x00A0);
+        EmitChar(0x00A0);
         break;
     case '-':
-        emitChar(0x00AD);
+        EmitChar(0x00AD);
         break;
     case '_':
-        emitChar(0x2011);
+        EmitChar(0x2011);
         break;
     case '*':
         starred_ = true;
         break;
     case '\r':
     case '\n':
-        endParagraph(Keyword::k_par);
+        EndBlock(BlockEnd::Paragraph);
         break;
     case '\t':
-        emitChar(u'\t');
+        EmitChar(u'\t');
         break;
     default:
         break;
     }
 }
 
-void Parser::setCharFlag(CharProps::Flag flag, bool on)
+void Parser::SetCharFlags(unsigned clear, unsigned set)
 {
-    top().chars.set(flag, on);
+    Top().chars.ReplaceFlags(clear, set);
     charsChanged_ = true;
 }
 
-void Parser::controlWord(Keyword kw, bool hasParam, int param)
+void Parser::ControlWord(KeywordAction kw, bool hasParam, int param)
 {
-    using K = Keyword;
-    const bool starred = std::exchange(starred_, false);
+    if (kw.action == Action::Special) {
+        SpecialWord(static_cast<Special>(kw.value), std::exchange(starred_, false), param);
+        return;
+    }
+    if (std::exchange(starred_, false)) {
+        SkipGroup();
+        return;
+    }
     const bool on = !hasParam || param != 0;
-    Group& g = top();
-    switch (kw) {
-    case K::k_fldinst:
+    Group& g = Top();
+    switch (kw.action) {
+    case Action::Ignore:
+    case Action::SkipBinary: // handled with the other bytes of the control word
+        return;
+    case Action::SkipGroup:
+        SkipGroup();
+        return;
+    case Action::InsertChar:
+        EmitChar(kw.value);
+        return;
+
+    case Action::SetCharFlag:
+        SetCharFlags(kw.value, on ? kw.value : 0);
+        return;
+    case Action::ClearCharFlag:
+        SetCharFlags(kw.value, 0);
+        return;
+    case Action::SetScript:
+        SetCharFlags(CharProps::Superscript | CharProps::Subscript, kw.value);
+        return;
+    case Action::ResetChars: {
+        const int link = g.chars.link;
+        g.chars = CharProps {};
+        g.chars.font = defaultFont_;
+        g.chars.link = link;
+        charsChanged_ = true;
+        return;
+    }
+    case Action::SetFontSize:
+        // Half-points; Word's range is 1 to 1638 points.
+        g.chars.halfPoints = static_cast<std::int16_t>(hasParam ? std::clamp(param, 2, 3276) : 24);
+        charsChanged_ = true;
+        return;
+    case Action::SetCharColor:
+        g.chars.*kCharColors[kw.value] = ColorIndex(param);
+        charsChanged_ = true;
+        return;
+
+    case Action::ResetPara:
+        g.para = ParaProps {};
+        return;
+    case Action::SetParaLength:
+        g.para.*kParaLengths[kw.value] = Twips(param);
+        return;
+    case Action::SetParaSwitch:
+        g.para.*kParaSwitches[kw.value] = on;
+        return;
+    case Action::SetAlign:
+        g.para.align = static_cast<std::uint8_t>(kw.value);
+        return;
+    case Action::SetDirection:
+        g.para.rightToLeft = static_cast<std::uint8_t>(kw.value);
+        return;
+    case Action::SetOutlineLevel:
+        g.para.outlineLevel = static_cast<std::int8_t>(param >= 0 && param <= 8 ? param : -1);
+        return;
+    case Action::EndBlock:
+        EndBlock(static_cast<BlockEnd>(kw.value));
+        return;
+
+    case Action::SetCodePage:
+        if (kw.value == 0 && param <= 0)
+            return; // \ansicpg without a code page
+        documentCodePage_ = kw.value != 0 ? kw.value : param;
+        resolvedFont_ = -2;
+        return;
+    case Action::SetFontFamily:
+        font_.entry.hint = static_cast<QFont::StyleHint>(kw.value);
+        return;
+    case Action::SetColorComponent:
+        color_.rgb[kw.value] = std::clamp(param, 0, 255);
+        color_.given = true;
+        return;
+
+    case Action::SetRowAlign:
+        row_.definition.align = static_cast<std::uint8_t>(kw.value);
+        return;
+    case Action::TargetTableBorder:
+        row_.borderTarget = true;
+        return;
+    case Action::TargetParaBorder:
+        row_.borderTarget = false; // a paragraph's border, not the table's
+        return;
+    case Action::SetBorderStyle:
+        if (row_.borderTarget)
+            row_.definition.bordered = true;
+        return;
+    case Action::Special:
+        return; // handled above
+    }
+}
+
+void Parser::SpecialWord(Special word, bool starred, int param)
+{
+    using S = Special;
+    Group& g = Top();
+    switch (word) {
+    case S::FieldInstruction:
         if (fields_.empty() || g.dest == Dest::FieldInstruction || g.kind != Kind::Plain) {
-            skipGroup();
+            SkipGroup();
         } else {
             g.dest = Dest::FieldInstruction;
             g.kind = Kind::FieldInstruction;
         }
         return;
-    case K::k_ud:
+    case S::UnicodeText:
         g.dest = g.outerDest;
         return;
     default:
         if (starred) {
-            skipGroup();
+            SkipGroup();
             return;
         }
         break;
     }
 
-    switch (GroupOf(kw)) {
-    case KeywordGroup::SkippedDestination:
-        skipGroup();
-        return;
-    case KeywordGroup::Underline:
-        setCharFlag(CharProps::Underline, on);
-        return;
-    case KeywordGroup::TableBorder:
-        borderTarget_ = true;
-        return;
-    case KeywordGroup::BorderStyle:
-        if (borderTarget_)
-            row_.bordered = true;
-        return;
-    case KeywordGroup::Other:
-        break;
-    }
-
-    switch (kw) {
-    case K::Unknown:
-    case K::k_rtf:
-        break;
-
-    // Document and code pages.
-    case K::k_ansi:
-        documentCodePage_ = 1252;
-        resolvedFont_ = -2;
-        break;
-    case K::k_mac:
-        documentCodePage_ = 10000;
-        resolvedFont_ = -2;
-        break;
-    case K::k_pc:
-        documentCodePage_ = 437;
-        resolvedFont_ = -2;
-        break;
-    case K::k_pca:
-        documentCodePage_ = 850;
-        resolvedFont_ = -2;
-        break;
-    case K::k_ansicpg:
-        if (param > 0) {
-            documentCodePage_ = param;
-            resolvedFont_ = -2;
-        }
-        break;
-    case K::k_deff:
+    switch (word) {
+    // Document and Unicode.
+    case S::DefaultFont:
         defaultFont_ = param;
         if (g.chars.font < 0) {
             g.chars.font = param;
             charsChanged_ = true;
         }
         break;
-    case K::k_uc:
+    case S::UnicodeSkip:
         g.uc = static_cast<unsigned char>(std::clamp(param, 0, 16));
         break;
-    case K::k_u:
-        emitUnicode(param);
+    case S::Unicode:
+        EmitUnicode(param);
         skip_ = g.uc;
         break;
-    case K::k_bin:
-        break; // handled with the other bytes of the control word
 
     // Destinations that hold text.
     // A group plays one part: a second destination word in it is ignored, so that what the
     // group's closing undoes always matches what its opening did.
-    case K::k_fonttbl:
+    case S::FontTable:
         if (g.kind != Kind::Plain)
             break;
         g.dest = Dest::FontTable;
         g.kind = Kind::FontTable;
-        fontOpen_ = false;
+        font_.open = false;
         break;
-    case K::k_colortbl:
+    case S::ColorTable:
         if (g.kind != Kind::Plain)
             break;
         g.dest = Dest::ColorTable;
         g.kind = Kind::ColorTable;
         tables_.colors.clear();
-        red_ = green_ = blue_ = 0;
-        colorGiven_ = false;
+        color_ = PendingColor {};
         break;
-    case K::k_field:
+    case S::Field:
         if (g.kind != Kind::Plain)
             break;
         g.kind = Kind::Field;
         fields_.push_back({});
         break;
-    case K::k_fldrslt:
+    case S::FieldResult:
         if (!fields_.empty() && fields_.back().link != 0) {
             g.chars.link = fields_.back().link;
             charsChanged_ = true;
         }
         break;
-    case K::k_upr:
+    case S::UnicodeAlternatives:
         // Holds the same text twice: in the code page, then in Unicode under \ud.
         g.outerDest = g.dest;
         g.dest = Dest::Discard;
         break;
-    case K::k_pntext:
-    case K::k_listtext:
-        break; // the list number or bullet, written out as text: shown as it is
 
-    // Font table.
-    case K::k_f:
+    // Font table, or the font of the text.
+    case S::Font:
         if (g.dest == Dest::FontTable) {
-            startFont(param);
+            StartFont(param);
         } else if (g.chars.font != param) {
             g.chars.font = param;
             charsChanged_ = true;
         }
         break;
-    case K::k_fcharset:
-        if (g.dest == Dest::FontTable && fontOpen_) {
-            font_.codePage = CodePageForCharset(param);
-            if (param == 2 && font_.symbols == SymbolSet::None)
-                font_.symbols = SymbolSet::Symbol;
+    case S::FontCharset:
+        if (g.dest == Dest::FontTable && font_.open) {
+            font_.entry.codePage = CodePageForCharset(param);
+            if (param == 2 && font_.entry.symbols == SymbolSet::None)
+                font_.entry.symbols = SymbolSet::Symbol;
         }
         break;
-    case K::k_cpg:
-        if (g.dest == Dest::FontTable && fontOpen_ && param > 0)
-            font_.codePage = param;
-        break;
-    case K::k_froman:
-        font_.hint = QFont::Serif;
-        break;
-    case K::k_fswiss:
-        font_.hint = QFont::SansSerif;
-        break;
-    case K::k_fmodern:
-        font_.hint = QFont::TypeWriter;
-        break;
-    case K::k_fscript:
-        font_.hint = QFont::Cursive;
-        break;
-    case K::k_fdecor:
-        font_.hint = QFont::Decorative;
-        break;
-    case K::k_fnil:
-    case K::k_ftech:
-    case K::k_fbidi:
-        break;
-
-    // Colour table.
-    case K::k_red:
-        red_ = std::clamp(param, 0, 255);
-        colorGiven_ = true;
-        break;
-    case K::k_green:
-        green_ = std::clamp(param, 0, 255);
-        colorGiven_ = true;
-        break;
-    case K::k_blue:
-        blue_ = std::clamp(param, 0, 255);
-        colorGiven_ = true;
-        break;
-
-    // Character formatting.
-    case K::k_plain: {
-        const int link = g.chars.link;
-        g.chars = CharProps {};
-        g.chars.font = defaultFont_;
-        g.chars.link = link;
-        charsChanged_ = true;
-        break;
-    }
-    case K::k_b:
-        setCharFlag(CharProps::Bold, on);
-        break;
-    case K::k_i:
-        setCharFlag(CharProps::Italic, on);
-        break;
-    case K::k_ulnone:
-        setCharFlag(CharProps::Underline, false);
-        break;
-    case K::k_strike:
-    case K::k_striked:
-        setCharFlag(CharProps::Strike, on);
-        break;
-    case K::k_super:
-        setCharFlag(CharProps::Superscript, true);
-        setCharFlag(CharProps::Subscript, false);
-        break;
-    case K::k_sub:
-        setCharFlag(CharProps::Subscript, true);
-        setCharFlag(CharProps::Superscript, false);
-        break;
-    case K::k_nosupersub:
-        setCharFlag(CharProps::Superscript, false);
-        setCharFlag(CharProps::Subscript, false);
-        break;
-    case K::k_caps:
-        setCharFlag(CharProps::AllCaps, on);
-        break;
-    case K::k_scaps:
-        setCharFlag(CharProps::SmallCaps, on);
-        break;
-    case K::k_v:
-        setCharFlag(CharProps::Hidden, on);
-        break;
-    case K::k_fs:
-        // Half-points; Word's range is 1 to 1638 points.
-        g.chars.halfPoints = static_cast<std::int16_t>(hasParam ? std::clamp(param, 2, 3276) : 24);
-        charsChanged_ = true;
-        break;
-    case K::k_cf:
-        g.chars.foreground = ColorIndex(param);
-        charsChanged_ = true;
-        break;
-    case K::k_cb:
-    case K::k_highlight:
-        g.chars.background = ColorIndex(param);
-        charsChanged_ = true;
-        break;
-
-    // Paragraph formatting.
-    case K::k_pard:
-        g.para = ParaProps {};
-        break;
-    case K::k_li:
-    case K::k_lin:
-        g.para.leftIndent = Twips(param);
-        break;
-    case K::k_ri:
-    case K::k_rin:
-        g.para.rightIndent = Twips(param);
-        break;
-    case K::k_fi:
-        g.para.firstIndent = Twips(param);
-        break;
-    case K::k_sb:
-        g.para.spaceBefore = Twips(param);
-        break;
-    case K::k_sa:
-        g.para.spaceAfter = Twips(param);
-        break;
-    case K::k_sl:
-        g.para.lineSpacing = Twips(param);
-        break;
-    case K::k_slmult:
-        g.para.lineMultiple = on;
-        break;
-    case K::k_ql:
-        g.para.align = ParaProps::Left;
-        break;
-    case K::k_qc:
-        g.para.align = ParaProps::Center;
-        break;
-    case K::k_qr:
-        g.para.align = ParaProps::Right;
-        break;
-    case K::k_qj:
-    case K::k_qd:
-        g.para.align = ParaProps::Justify;
-        break;
-    case K::k_intbl:
-        g.para.inTable = on;
-        break;
-    case K::k_pagebb:
-        g.para.pageBreakBefore = on;
-        break;
-    case K::k_outlinelevel:
-        g.para.outlineLevel = static_cast<std::int8_t>(param >= 0 && param <= 8 ? param : -1);
-        break;
-    case K::k_rtlpar:
-        g.para.rightToLeft = 1;
-        break;
-    case K::k_ltrpar:
-        g.para.rightToLeft = 0;
-        break;
-
-    // Breaks and special characters.
-    case K::k_par:
-    case K::k_sect:
-    case K::k_page:
-    case K::k_cell:
-    case K::k_row:
-    case K::k_nestrow:
-        endParagraph(kw);
-        break;
-    case K::k_line:
-        emitChar(0x2028);
-        break;
-    case K::k_tab:
-    case K::k_nestcell:
-        emitChar(u'\t');
-        break;
-    case K::k_emdash:
-        emitChar(0x2014);
-        break;
-    case K::k_endash:
-        emitChar(0x2013);
-        break;
-    case K::k_emspace:
-        emitChar(0x2003);
-        break;
-    case K::k_enspace:
-        emitChar(0x2002);
-        break;
-    case K::k_qmspace:
-        emitChar(0x2005);
-        break;
-    case K::k_bullet:
-        emitChar(0x2022);
-        break;
-    case K::k_lquote:
-        emitChar(0x2018);
-        break;
-    case K::k_rquote:
-        emitChar(0x2019);
-        break;
-    case K::k_ldblquote:
-        emitChar(0x201C);
-        break;
-    case K::k_rdblquote:
-        emitChar(0x201D);
-        break;
-    case K::k_zwj:
-        emitChar(0x200D);
-        break;
-    case K::k_zwnj:
-        emitChar(0x200C);
-        break;
-    case K::k_ltrmark:
-        emitChar(0x200E);
-        break;
-    case K::k_rtlmark:
-        emitChar(0x200F);
+    case S::FontCodePage:
+        if (g.dest == Dest::FontTable && font_.open && param > 0)
+            font_.entry.codePage = param;
         break;
 
     // Tables.
-    case K::k_trowd:
-        row_ = RowDefinition {};
-        borderTarget_ = false;
+    case S::RowDefaults:
+        row_ = TableRow {};
         break;
-    case K::k_cellx:
-        if (static_cast<int>(row_.cellRightEdges.size()) < kMaxCells)
-            row_.cellRightEdges.push_back(std::clamp(param, -kMaxTwips, 4 * kMaxTwips));
+    case S::CellEdge:
+        if (static_cast<int>(row_.definition.cellRightEdges.size()) < kMaxCells)
+            row_.definition.cellRightEdges.push_back(std::clamp(param, -kMaxTwips, 4 * kMaxTwips));
         break;
-    case K::k_trleft:
-        row_.left = Twips(param);
+    case S::RowLeft:
+        row_.definition.left = Twips(param);
         break;
-    case K::k_trgaph:
-        row_.gap = Twips(param);
+    case S::RowGap:
+        row_.definition.gap = Twips(param);
         break;
-    case K::k_trql:
-        row_.align = ParaProps::Left;
-        break;
-    case K::k_trqc:
-        row_.align = ParaProps::Center;
-        break;
-    case K::k_trqr:
-        row_.align = ParaProps::Right;
-        break;
-    case K::k_brdrt:
-    case K::k_brdrl:
-    case K::k_brdrb:
-    case K::k_brdrr:
-    case K::k_brdrbtw:
-    case K::k_brdrbar:
-    case K::k_box:
-        borderTarget_ = false; // a paragraph's border, not the table's
-        break;
-    case K::k_brdrnone:
-    case K::k_brdrnil:
-        break;
-    default:
+
+    case S::FieldInstruction:
+    case S::UnicodeText:
         break; // handled above
     }
 }
 
-void Parser::endParagraph(Keyword how)
+void Parser::EndBlock(BlockEnd how)
 {
-    const Group& g = top();
+    const Group& g = Top();
     if (g.dest != Dest::Body)
         return;
-    dropHalfCharacter();
-    decoder_.abandonCharacter();
+    DropHalfCharacter();
+    decoder_.AbandonCharacter();
     switch (how) {
-    case Keyword::k_page:
-        out_->endPage(g.para, g.chars);
+    case BlockEnd::Paragraph:
+        out_->EndParagraph(g.para, g.chars);
         break;
-    case Keyword::k_cell:
-        out_->endCell(g.para, g.chars);
+    case BlockEnd::Page:
+        out_->EndPage(g.para, g.chars);
         break;
-    case Keyword::k_row:
-        out_->endRow(g.para, g.chars);
+    case BlockEnd::Cell:
+        out_->EndCell(g.para, g.chars);
         break;
-    case Keyword::k_nestrow: {
+    case BlockEnd::Row:
+        out_->EndRow(g.para, g.chars);
+        break;
+    case BlockEnd::NestedRow: {
         // Nested tables are flattened: each inner row is a paragraph of the outer cell.
         ParaProps para = g.para;
         para.inTable = 1;
-        out_->endParagraph(para, g.chars);
+        out_->EndParagraph(para, g.chars);
         break;
     }
-    default:
-        out_->endParagraph(g.para, g.chars);
-        break;
     }
 }
 
-void Parser::resolveFont()
+void Parser::ResolveFont()
 {
-    const int font = top().chars.font;
+    const int font = Top().chars.font;
     if (font == resolvedFont_)
         return;
     resolvedFont_ = font;
-    const FontEntry* entry = tables_.font(font);
+    const FontEntry* entry = tables_.Font(font);
     symbols_ = entry ? entry->symbols : SymbolSet::None;
-    decoder_.setCodePage(entry && entry->codePage > 0 ? entry->codePage : documentCodePage_);
+    decoder_.SetCodePage(entry && entry->codePage > 0 ? entry->codePage : documentCodePage_);
 }
 
-void Parser::dropHalfCharacter()
+void Parser::DropHalfCharacter()
 {
     // The first half of a surrogate pair whose second half never came.
     if (!highSurrogate_)
         return;
     highSurrogate_ = 0;
-    const Group& g = top();
-    if (g.dest == Dest::Body && !g.chars.has(CharProps::Hidden)) {
-        prepareBody();
-        out_->appendChar(0xFFFD);
+    const Group& g = Top();
+    if (g.dest == Dest::Body && !g.chars.Has(CharProps::Hidden)) {
+        PrepareBody();
+        out_->AppendChar(0xFFFD);
     }
 }
 
-void Parser::prepareBody()
+void Parser::PrepareBody()
 {
-    if (!out_->paragraphBegun())
-        out_->beginParagraph(top().para, top().chars);
+    if (!out_->ParagraphBegun())
+        out_->BeginParagraph(Top().para, Top().chars);
     if (charsChanged_) {
-        out_->setCharProps(top().chars);
+        out_->SetCharProps(Top().chars);
         charsChanged_ = false;
     }
 }
 
-void Parser::emitAscii(const char* s, qsizetype n)
+void Parser::EmitAscii(const char* s, qsizetype n)
 {
-    Group& g = top();
+    Group& g = Top();
     switch (g.dest) {
     case Dest::Body:
-        if (g.chars.has(CharProps::Hidden))
+        if (g.chars.Has(CharProps::Hidden))
             return;
-        dropHalfCharacter();
-        resolveFont();
-        prepareBody();
+        DropHalfCharacter();
+        ResolveFont();
+        PrepareBody();
         if (symbols_ != SymbolSet::None) {
             for (qsizetype i = 0; i < n; ++i)
-                out_->appendChar(SymbolCharacter(symbols_, static_cast<unsigned char>(s[i])));
+                out_->AppendChar(SymbolCharacter(symbols_, static_cast<unsigned char>(s[i])));
         } else {
-            out_->appendLatin1(s, n);
+            out_->AppendLatin1(s, n);
         }
         return;
     case Dest::Discard:
@@ -906,15 +755,15 @@ void Parser::emitAscii(const char* s, qsizetype n)
     case Dest::FontTable:
         for (qsizetype i = 0; i < n; ++i) {
             if (s[i] == ';')
-                commitFont();
-            else if (fontOpen_ && font_.name.size() < 256)
-                font_.name.append(QLatin1Char(s[i]));
+                CommitFont();
+            else if (font_.open && font_.entry.name.size() < 256)
+                font_.entry.name.append(QLatin1Char(s[i]));
         }
         return;
     case Dest::ColorTable:
         for (qsizetype i = 0; i < n; ++i) {
             if (s[i] == ';')
-                commitColor();
+                CommitColor();
         }
         return;
     case Dest::FieldInstruction:
@@ -924,22 +773,22 @@ void Parser::emitAscii(const char* s, qsizetype n)
     }
 }
 
-void Parser::emitChar(char16_t c)
+void Parser::EmitChar(char16_t c)
 {
-    Group& g = top();
-    if (decoder_.midCharacter())
-        decoder_.abandonCharacter();
-    dropHalfCharacter();
+    Group& g = Top();
+    if (decoder_.MidCharacter())
+        decoder_.AbandonCharacter();
+    DropHalfCharacter();
     switch (g.dest) {
     case Dest::Body:
-        if (g.chars.has(CharProps::Hidden))
+        if (g.chars.Has(CharProps::Hidden))
             return;
-        prepareBody();
-        out_->appendChar(c);
+        PrepareBody();
+        out_->AppendChar(c);
         return;
     case Dest::FontTable:
-        if (fontOpen_ && font_.name.size() < 256)
-            font_.name.append(QChar(c));
+        if (font_.open && font_.entry.name.size() < 256)
+            font_.entry.name.append(QChar(c));
         return;
     case Dest::FieldInstruction:
         if (!fields_.empty() && fields_.back().instruction.size() < kMaxInstruction)
@@ -951,39 +800,39 @@ void Parser::emitChar(char16_t c)
     }
 }
 
-void Parser::emitByte(unsigned char b)
+void Parser::EmitByte(unsigned char b)
 {
-    Group& g = top();
+    Group& g = Top();
     switch (g.dest) {
     case Dest::Body:
-        if (g.chars.has(CharProps::Hidden))
+        if (g.chars.Has(CharProps::Hidden))
             return;
-        dropHalfCharacter();
-        resolveFont();
-        prepareBody();
+        DropHalfCharacter();
+        ResolveFont();
+        PrepareBody();
         if (symbols_ != SymbolSet::None)
-            out_->appendChar(SymbolCharacter(symbols_, b));
+            out_->AppendChar(SymbolCharacter(symbols_, b));
         else
-            decoder_.put(b, out_->runText());
+            decoder_.Put(b, out_->RunText());
         return;
     case Dest::FontTable:
-        if (!fontOpen_)
+        if (!font_.open)
             return;
         if (b == ';') {
-            commitFont();
+            CommitFont();
             return;
         }
-        decoder_.setCodePage(font_.codePage > 0 ? font_.codePage : documentCodePage_);
+        decoder_.SetCodePage(font_.entry.codePage > 0 ? font_.entry.codePage : documentCodePage_);
         resolvedFont_ = -2;
         scratch_.truncate(0);
-        decoder_.put(b, scratch_);
-        if (font_.name.size() < 256)
-            font_.name.append(scratch_);
+        decoder_.Put(b, scratch_);
+        if (font_.entry.name.size() < 256)
+            font_.entry.name.append(scratch_);
         return;
     case Dest::FieldInstruction:
-        resolveFont();
+        ResolveFont();
         scratch_.truncate(0);
-        decoder_.put(b, scratch_);
+        decoder_.Put(b, scratch_);
         if (!fields_.empty() && fields_.back().instruction.size() < kMaxInstruction)
             fields_.back().instruction.append(scratch_);
         return;
@@ -993,81 +842,81 @@ void Parser::emitByte(unsigned char b)
     }
 }
 
-void Parser::emitUnicode(int value)
+void Parser::EmitUnicode(int value)
 {
     // \uN is a signed 16-bit number: negative values stand for code units above 0x7FFF.
     long cp = value < 0 ? value + 65536L : value;
     if (cp < 0 || cp > 0x10FFFF)
         cp = 0xFFFD;
-    if (cp >= 0xF020 && cp <= 0xF0FF && top().dest == Dest::Body) {
+    if (cp >= 0xF020 && cp <= 0xF0FF && Top().dest == Dest::Body) {
         // Word writes symbol-font glyphs as private-use characters.
-        resolveFont();
+        ResolveFont();
         if (symbols_ != SymbolSet::None)
             cp = SymbolCharacter(symbols_, static_cast<unsigned char>(cp - 0xF000));
     }
     if (cp >= 0xD800 && cp <= 0xDBFF) {
-        dropHalfCharacter();
+        DropHalfCharacter();
         highSurrogate_ = static_cast<char16_t>(cp);
         return;
     }
     if (cp >= 0xDC00 && cp <= 0xDFFF) {
         const char16_t high = std::exchange(highSurrogate_, 0);
         if (!high) {
-            emitChar(0xFFFD);
+            EmitChar(0xFFFD);
             return;
         }
         // Both halves go out together so that no half is ever shown alone.
-        Group& g = top();
-        if (g.dest == Dest::Body && !g.chars.has(CharProps::Hidden)) {
-            prepareBody();
-            out_->appendChar(high);
-            out_->appendChar(static_cast<char16_t>(cp));
+        Group& g = Top();
+        if (g.dest == Dest::Body && !g.chars.Has(CharProps::Hidden)) {
+            PrepareBody();
+            out_->AppendChar(high);
+            out_->AppendChar(static_cast<char16_t>(cp));
         }
         return;
     }
     if (cp > 0xFFFF) {
-        Group& g = top();
-        dropHalfCharacter();
-        if (g.dest == Dest::Body && !g.chars.has(CharProps::Hidden)) {
-            prepareBody();
+        Group& g = Top();
+        DropHalfCharacter();
+        if (g.dest == Dest::Body && !g.chars.Has(CharProps::Hidden)) {
+            PrepareBody();
             const char32_t u = static_cast<char32_t>(cp);
-            out_->appendChar(static_cast<char16_t>(0xD800 + ((u - 0x10000) >> 10)));
-            out_->appendChar(static_cast<char16_t>(0xDC00 + ((u - 0x10000) & 0x3FF)));
+            out_->AppendChar(static_cast<char16_t>(0xD800 + ((u - 0x10000) >> 10)));
+            out_->AppendChar(static_cast<char16_t>(0xDC00 + ((u - 0x10000) & 0x3FF)));
         }
         return;
     }
-    emitChar(static_cast<char16_t>(cp));
+    EmitChar(static_cast<char16_t>(cp));
 }
 
-void Parser::startFont(int number)
+void Parser::StartFont(int number)
 {
-    commitFont();
-    fontOpen_ = true;
-    fontNumber_ = number;
-    font_ = FontEntry {};
+    CommitFont();
+    font_.open = true;
+    font_.number = number;
+    font_.entry = FontEntry {};
 }
 
-void Parser::commitFont()
+void Parser::CommitFont()
 {
-    if (!fontOpen_)
+    if (!font_.open)
         return;
-    fontOpen_ = false;
-    font_.name = font_.name.trimmed();
-    if (font_.name.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive))
-        font_.symbols = SymbolSet::Wingdings;
-    else if (font_.name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
-        font_.symbols = SymbolSet::Symbol;
-    if (static_cast<int>(tables_.fonts.size()) < kMaxFonts || tables_.fonts.count(fontNumber_))
-        tables_.fonts[fontNumber_] = font_;
+    font_.open = false;
+    font_.entry.name = font_.entry.name.trimmed();
+    if (font_.entry.name.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive))
+        font_.entry.symbols = SymbolSet::Wingdings;
+    else if (font_.entry.name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
+        font_.entry.symbols = SymbolSet::Symbol;
+    if (static_cast<int>(tables_.fonts.size()) < kMaxFonts || tables_.fonts.count(font_.number))
+        tables_.fonts[font_.number] = font_.entry;
     resolvedFont_ = -2;
 }
 
-void Parser::commitColor()
+void Parser::CommitColor()
 {
     if (static_cast<int>(tables_.colors.size()) < kMaxColors)
-        tables_.colors.push_back(colorGiven_ ? QColor(red_, green_, blue_) : QColor());
-    red_ = green_ = blue_ = 0;
-    colorGiven_ = false;
+        tables_.colors.push_back(
+            color_.given ? QColor(color_.rgb[0], color_.rgb[1], color_.rgb[2]) : QColor());
+    color_ = PendingColor {};
 }
 
 } // namespace pyrelle::rtf::detail

@@ -37,7 +37,7 @@ public:
     Parser(QByteArrayView data, double dpi);
 
     // Replaces `doc`'s content with the document and returns its first fault.
-    Damage read(QTextDocument& doc);
+    Damage Read(QTextDocument& doc);
 
 private:
     enum class Dest : unsigned char { Body, Discard, FontTable, ColorTable, FieldInstruction };
@@ -54,37 +54,54 @@ private:
         QString instruction;
         int link = 0;
     };
+    // The font table entry being read.
+    struct PendingFont {
+        bool open = false;
+        int number = 0;
+        FontEntry entry;
+    };
+    // The colour table entry being read.
+    struct PendingColor {
+        int rgb[3] = {};
+        bool given = false;
+    };
+    // The table row being defined.
+    struct TableRow {
+        RowDefinition definition;
+        bool borderTarget = false; // the last border control word names a table or cell border
+    };
 
-    Group& top() { return stack_.back(); }
-    void damaged(Damage d)
+    Group& Top() { return stack_.back(); }
+    void Damaged(Damage d)
     {
         if (damage_ == Damage::None)
             damage_ = d;
     }
 
-    void openGroup();
-    void closeGroup();
-    bool skipGroupBytes();
-    void skipGroup();
-    void text();
-    void controlSequence();
-    void controlWord(Keyword kw, bool hasParam, int param);
-    void hexEscape();
-    void symbol(unsigned char c);
+    void OpenGroup();
+    void CloseGroup();
+    bool SkipGroupBytes();
+    void SkipGroup();
+    void Text();
+    void ControlSequence();
+    void ControlWord(KeywordAction kw, bool hasParam, int param);
+    void SpecialWord(Special word, bool starred, int param);
+    void HexEscape();
+    void Symbol(unsigned char c);
 
-    void emitAscii(const char* s, qsizetype n);
-    void emitChar(char16_t c);
-    void emitByte(unsigned char b);
-    void emitUnicode(int value);
-    void prepareBody();
-    void dropHalfCharacter();
-    void resolveFont();
-    void endParagraph(Keyword how);
+    void EmitAscii(const char* s, qsizetype n);
+    void EmitChar(char16_t c);
+    void EmitByte(unsigned char b);
+    void EmitUnicode(int value);
+    void PrepareBody();
+    void DropHalfCharacter();
+    void ResolveFont();
+    void EndBlock(BlockEnd how);
 
-    void startFont(int number);
-    void commitFont();
-    void commitColor();
-    void setCharFlag(CharProps::Flag flag, bool on);
+    void StartFont(int number);
+    void CommitFont();
+    void CommitColor();
+    void SetCharFlags(unsigned clear, unsigned set);
 
     const unsigned char* p_;
     const unsigned char* const end_;
@@ -97,19 +114,12 @@ private:
     Damage damage_ = Damage::None;
 
     Tables tables_;
-    RowDefinition row_;
-    bool borderTarget_ = false; // the last border control word names a table or cell border
+    TableRow row_;
     std::vector<Field> fields_;
+    PendingFont font_;
+    PendingColor color_;
     int documentCodePage_ = 1252;
     int defaultFont_ = -1;
-
-    // The pending font table entry.
-    bool fontOpen_ = false;
-    int fontNumber_ = 0;
-    FontEntry font_;
-    // The pending colour table entry.
-    int red_ = 0, green_ = 0, blue_ = 0;
-    bool colorGiven_ = false;
 
     ByteDecoder decoder_;
     int resolvedFont_ = -2; // the font whose code page the decoder holds
@@ -117,7 +127,7 @@ private:
     bool charsChanged_ = true; // the builder has not seen the current character format
     int skip_ = 0; // bytes still to skip after \uN
     char16_t highSurrogate_ = 0; // first half of a \uN pair
-    bool starred_ = false; // \* seen: an unknown destination that follows is skipped
+    bool starred_ = false; // \* seen: the next word's group is skipped unless read (\fldinst, \ud)
     QString scratch_;
 };
 

@@ -77,7 +77,7 @@ namespace {
         if (!(std::isfinite(dpi) && dpi > 0 && dpi < 10000))
             dpi = 96.0;
         detail::Parser parser(data.sliced(start), dpi);
-        const detail::Damage damage = parser.read(into);
+        const detail::Damage damage = parser.Read(into);
         if (damage == detail::Damage::None)
             return { ReadStatus::Ok, {} };
         return { ReadStatus::Damaged,

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -525,6 +527,162 @@ TEST(RtfReader, LoadReplacesTheContentInOneChange)
     EXPECT_TRUE(doc.isUndoRedoEnabled());
     EXPECT_FALSE(doc.isUndoAvailable()); // a loaded document is not an edit to undo
 }
+
+// --- Control words one by one ---------------------------------------------------------------
+// Each row of the reader's keyword list, where no fixture shows it, read on its own.
+
+namespace {
+
+std::unique_ptr<QTextDocument> LoadBody(const char* body)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    const QByteArray data = QByteArray("{\\rtf1\\ansi ") + body + '}';
+    const ReadResult result = ReadRtf(data, *doc, 96.0);
+    EXPECT_EQ(result.status, ReadStatus::Ok) << body << ": " << result.message.toStdString();
+    return doc;
+}
+
+} // namespace
+
+struct WordTextCase {
+    const char* name;
+    const char* body; // the document's content after {\rtf1\ansi
+    const char16_t* text; // the document's plain text
+};
+
+void PrintTo(const WordTextCase& c, std::ostream* os) { *os << c.body; }
+
+class ControlWordText : public ::testing::TestWithParam<WordTextCase> { };
+
+TEST_P(ControlWordText, GivesItsText)
+{
+    const WordTextCase& c = GetParam();
+    EXPECT_EQ(LoadBody(c.body)->toPlainText(), QString::fromUtf16(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rtf, ControlWordText,
+    ::testing::Values(WordTextCase { "emspace", R"(a\emspace b)", u"a\u2003b" },
+        WordTextCase { "enspace", R"(a\enspace b)", u"a\u2002b" },
+        WordTextCase { "qmspace", R"(a\qmspace b)", u"a\u2005b" },
+        WordTextCase { "zwj", R"(a\zwj b)", u"a\u200Db" },
+        WordTextCase { "zwnj", R"(a\zwnj b)", u"a\u200Cb" },
+        WordTextCase { "ltrmark", R"(a\ltrmark b)", u"a\u200Eb" },
+        WordTextCase { "rtlmark", R"(a\rtlmark b)", u"a\u200Fb" },
+        WordTextCase { "sect", R"(a\sect b)", u"a\nb" },
+        // A nested table's cells and rows stay inside the outer cell.
+        WordTextCase { "nestcell", R"(a\nestcell b\nestrow c)", u"a\tb\nc" },
+        WordTextCase { "mac", R"(\mac \'8e)", u"é" },
+        WordTextCase { "pc", R"(\pc \'82\'b0)", u"é░" },
+        WordTextCase { "pca", R"(\pca \'82\'d5)", u"éı" },
+        WordTextCase { "ansicpg", R"(\ansicpg1251 \'e9)", u"й" },
+        WordTextCase { "ansicpg_without_number", R"(\ansicpg1251\ansicpg0 \'e9)", u"й" },
+        // After \*, a word the reader knows skips its group as an unknown one does.
+        WordTextCase { "starred_known_word", R"(a{\*\b hidden}b)", u"ab" },
+        WordTextCase { "starred_unknown_word", R"(a{\*\xyzzy hidden}b)", u"ab" },
+        WordTextCase { "unknown_word", R"(a\xyzzy12 b)", u"ab" },
+        WordTextCase { "fonts_switch_code_page",
+            R"({\fonttbl{\f0 A;}{\f1\fcharset204 B;}{\f2\cpg1253 C;}}\f1\'e9\f2\'e9\f0\'e9)",
+            u"йιé" },
+        // \upr holds the text twice; its \ud part wins.
+        WordTextCase { "upr", R"({\upr{a}{\*\ud{\u8364?}}})", u"€" }),
+    (NamedAfter<WordTextCase, &WordTextCase::name>));
+
+struct WordFormatCase {
+    const char* name;
+    const char* body; // holds the word "word", whose format is checked
+    enum { Char, Block, Table } of;
+    QTextFormat::Property property;
+    double value; // as a number; NaN: the property is not set
+};
+
+void PrintTo(const WordFormatCase& c, std::ostream* os) { *os << c.body; }
+
+class ControlWordFormat : public ::testing::TestWithParam<WordFormatCase> { };
+
+TEST_P(ControlWordFormat, SetsItsProperty)
+{
+    const WordFormatCase& c = GetParam();
+    const auto doc = LoadBody(c.body);
+    QTextFormat format;
+    switch (c.of) {
+    case WordFormatCase::Char:
+        format = FormatOf(*doc, QStringLiteral("word"));
+        break;
+    case WordFormatCase::Block:
+        format = BlockWith(*doc, QStringLiteral("word")).blockFormat();
+        break;
+    case WordFormatCase::Table: {
+        const QTextTable* table
+            = QTextCursor(BlockWith(*doc, QStringLiteral("word"))).currentTable();
+        ASSERT_NE(table, nullptr);
+        format = table->format();
+        break;
+    }
+    }
+    if (std::isnan(c.value)) {
+        EXPECT_FALSE(format.hasProperty(c.property))
+            << format.property(c.property).toString().toStdString();
+    } else {
+        ASSERT_TRUE(format.hasProperty(c.property));
+        EXPECT_DOUBLE_EQ(format.property(c.property).toDouble(), c.value);
+    }
+}
+
+constexpr double kUnset = std::numeric_limits<double>::quiet_NaN();
+constexpr auto kChar = WordFormatCase::Char;
+constexpr auto kBlock = WordFormatCase::Block;
+constexpr auto kTable = WordFormatCase::Table;
+
+INSTANTIATE_TEST_SUITE_P(Rtf, ControlWordFormat,
+    ::testing::Values(WordFormatCase { "ulwave", R"(\ulwave word)", kChar,
+                          QTextFormat::TextUnderlineStyle, QTextCharFormat::SingleUnderline },
+        WordFormatCase {
+            "uldb_off", R"(\uldb\uldb0 word)", kChar, QTextFormat::TextUnderlineStyle, kUnset },
+        WordFormatCase { "striked", R"(\striked1 word)", kChar, QTextFormat::FontStrikeOut, 1 },
+        WordFormatCase {
+            "caps", R"(\caps word)", kChar, QTextFormat::FontCapitalization, QFont::AllUppercase },
+        WordFormatCase {
+            "scaps", R"(\scaps word)", kChar, QTextFormat::FontCapitalization, QFont::SmallCaps },
+        WordFormatCase { "sub_after_super", R"(\super\sub word)", kChar,
+            QTextFormat::TextVerticalAlignment, QTextCharFormat::AlignSubScript },
+        WordFormatCase { "nosupersub", R"(\super\nosupersub word)", kChar,
+            QTextFormat::TextVerticalAlignment, kUnset },
+        WordFormatCase {
+            "fs_without_size", R"(\fs40\fs word)", kChar, QTextFormat::FontPointSize, 12 },
+        WordFormatCase { "lin", R"(\lin720 word)", kBlock, QTextFormat::BlockLeftMargin, 48 },
+        WordFormatCase { "rin", R"(\rin720 word)", kBlock, QTextFormat::BlockRightMargin, 48 },
+        WordFormatCase { "qd", R"(\qd word)", kBlock, QTextFormat::BlockAlignment,
+            static_cast<double>(Qt::AlignJustify) },
+        WordFormatCase { "sl", R"(\sl360 word)", kBlock, QTextFormat::LineHeight, 24 },
+        WordFormatCase { "slmult", R"(\sl360\slmult1 word)", kBlock, QTextFormat::LineHeight, 150 },
+        WordFormatCase { "pagebb", R"(\pagebb word)", kBlock, QTextFormat::PageBreakPolicy,
+            QTextFormat::PageBreak_AlwaysBefore },
+        WordFormatCase {
+            "rtlpar", R"(\rtlpar word)", kBlock, QTextFormat::LayoutDirection, Qt::RightToLeft },
+        WordFormatCase {
+            "ltrpar", R"(\rtlpar\ltrpar word)", kBlock, QTextFormat::LayoutDirection, kUnset },
+        WordFormatCase {
+            "outlinelevel", R"(\outlinelevel2 word)", kBlock, QTextFormat::HeadingLevel, 3 },
+        WordFormatCase { "outlinelevel_beyond", R"(\outlinelevel9 word)", kBlock,
+            QTextFormat::HeadingLevel, kUnset },
+        WordFormatCase { "trqc", R"(\trowd\trqc\cellx1440\intbl word\cell\row)", kTable,
+            QTextFormat::BlockAlignment, static_cast<double>(Qt::AlignHCenter) },
+        WordFormatCase { "trqr", R"(\trowd\trqr\cellx1440\intbl word\cell\row)", kTable,
+            QTextFormat::BlockAlignment, static_cast<double>(Qt::AlignRight) },
+        WordFormatCase { "trleft", R"(\trowd\trleft720\cellx2160\intbl word\cell\row)", kTable,
+            QTextFormat::FrameLeftMargin, 48 },
+        WordFormatCase { "trgaph", R"(\trowd\trgaph144\cellx1440\intbl word\cell\row)", kTable,
+            QTextFormat::TableCellPadding, 9.6 },
+        WordFormatCase { "cell_border", R"(\trowd\clbrdrb\brdrdot\cellx1440\intbl word\cell\row)",
+            kTable, QTextFormat::FrameBorder, 1 },
+        // A paragraph's border word takes the styles that follow away from the table.
+        WordFormatCase { "paragraph_border",
+            R"(\trowd\clbrdrb\brdrb\brdrs\cellx1440\intbl word\cell\row)", kTable,
+            QTextFormat::FrameBorder, 0 },
+        WordFormatCase { "trowd_forgets_borders",
+            R"(\trowd\clbrdrb\trowd\brdrs\cellx1440\intbl word\cell\row)", kTable,
+            QTextFormat::FrameBorder, 0 }),
+    (NamedAfter<WordFormatCase, &WordFormatCase::name>));
 
 // --- Bad input ------------------------------------------------------------------------------
 
