@@ -38,8 +38,8 @@ std::set<std::string> ChosenSportPages()
             for (int level = 1; level <= 5; ++level) {
                 for (double wbgt : temperatures) {
                     for (double dryBulb : temperatures) {
-                        for (const std::string& name : ChooseGuidance(
-                                 sport.caption, source.source, FormatPlain(level), wbgt, dryBulb))
+                        for (const std::string& name :
+                            ChooseGuidance(sport.sport, source.source, level, wbgt, dryBulb))
                             chosen.insert(name);
                     }
                 }

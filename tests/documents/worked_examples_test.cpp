@@ -30,7 +30,7 @@ std::string BothScales(double celsius, double fahrenheit)
     return text;
 }
 
-const std::string kSky = FormatPlain(double(LookUpSkyValue("Sunny").value_or(-99)));
+const double kSky = LookUpSkyValue("Sunny").value_or(-99);
 const double kNoon = LookUpTimeValue("12 Noon").value_or(-99);
 
 // The noon, sunny afternoon of the examples: air 30 °C at 50 %, wet bulb 22 °C, dew point 18.4 °C,
@@ -49,19 +49,19 @@ std::string Sling()
 
 std::string Mannix()
 {
-    const auto r = ComputeMannixWbgt("30", "22", "50", kSky);
+    const auto r = ComputeMannixWbgt(30, 22, 50, kSky);
     return r.ok() ? BothScales(r.value().WbgtC, r.value().WbgtF) : "";
 }
 
 std::string DewPoint()
 {
-    const auto r = ComputeDewPointWbgt("30", "18.4", FormatPlain(kNoon), kSky);
+    const auto r = ComputeDewPointWbgt(30, 18.4, kNoon, kSky);
     return r.ok() ? BothScales(r.value().WbgtC, r.value().WbgtF) : "";
 }
 
 std::string HeatIndex()
 {
-    const auto r = ComputeHeatIndexWbgt("31", kSky);
+    const auto r = ComputeHeatIndexWbgt(31, kSky);
     return r.ok() ? BothScales(r.value().WbgtC, r.value().WbgtF) : "";
 }
 
