@@ -1,6 +1,8 @@
 #include "screens/airport_data_screen.h"
 
 #include "platform/controls.h"
+#include "platform/screen_registry.h"
+#include "screens/day_plan_screen.h"
 #include "screens/form_names.h"
 
 namespace pyrelle {
@@ -69,6 +71,10 @@ AirportDataScreen::AirportDataScreen()
                 .Background(kInputBlue)
                 .Accessible(QStringLiteral("Sky value"))
                 .Into(ui_.txtSky),
+            ctl::Button(QStringLiteral("cmdPlanDay"), QStringLiteral("Plan the Day…"),
+                { 4440, 2445, 4695, 330 })
+                .Font({ QStringLiteral("MS Sans Serif"), 8.25, true })
+                .Into(own_.cmdPlanDay),
             ctl::Label(QStringLiteral("lblTempWB"), QStringLiteral("Wet Bulb Temp (±0.4) °C"),
                 { 4440, 2820, 3495, 375 })
                 .ToolTip(QStringLiteral(
@@ -124,23 +130,28 @@ AirportDataScreen::AirportDataScreen()
                 .Accessible(QStringLiteral("Guideline mark"))
                 .Into(ui_.txtTestSelectGuideline),
             // Working values of a Calculate: the °F results and the three hazard ratings.
-            ctl::TextBox(QStringLiteral("txtTempWB")).Hidden()
-                .Into(own_.txtTempWB),
-            ctl::TextBox(QStringLiteral("txtAdjWB")).Hidden()
-                .Into(own_.txtAdjWB),
-            ctl::TextBox(QStringLiteral("txtAdjDB")).Hidden()
-                .Into(own_.txtAdjDB),
-            ctl::TextBox(QStringLiteral("txtWBGT")).Hidden()
-                .Into(own_.txtWBGT),
-            ctl::TextBox(QStringLiteral("txtWBGTRisk")).Hidden()
-                .Into(own_.txtWBGTRisk),
-            ctl::TextBox(QStringLiteral("txtWBHazard")).Hidden()
-                .Into(own_.txtWBHazard),
-            ctl::TextBox(QStringLiteral("txtMaxHazard")).Hidden()
-                .Into(own_.txtMaxHazard),
+            ctl::TextBox(QStringLiteral("txtTempWB")).Hidden().Into(own_.txtTempWB),
+            ctl::TextBox(QStringLiteral("txtAdjWB")).Hidden().Into(own_.txtAdjWB),
+            ctl::TextBox(QStringLiteral("txtAdjDB")).Hidden().Into(own_.txtAdjDB),
+            ctl::TextBox(QStringLiteral("txtWBGT")).Hidden().Into(own_.txtWBGT),
+            ctl::TextBox(QStringLiteral("txtWBGTRisk")).Hidden().Into(own_.txtWBGTRisk),
+            ctl::TextBox(QStringLiteral("txtWBHazard")).Hidden().Into(own_.txtWBHazard),
+            ctl::TextBox(QStringLiteral("txtMaxHazard")).Hidden().Into(own_.txtMaxHazard),
         });
 
     ConnectCommonHandlers();
+    connect(own_.cmdPlanDay, &QPushButton::clicked, this, [this] { PlanTheDay(); });
+}
+
+void AirportDataScreen::PlanTheDay()
+{
+    const int hour = ui_.cboTime->ListIndex();
+    auto* plan = qobject_cast<DayPlanScreen*>(Screens::Show(form::kDayPlan));
+    if (plan == nullptr)
+        return;
+    plan->TakeOver(SportText(), hour >= 0 ? std::optional<int>(hour) : std::nullopt,
+        ui_.txtTempDB_C->text(), ui_.txtRH->text(),
+        ui_.cboCloud_Cover->ItemText(ui_.cboCloud_Cover->ListIndex()));
 }
 
 void AirportDataScreen::Calculate()

@@ -20,6 +20,9 @@ protected:
     QLineEdit* ResultBox(FieldResult result) const override;
 
 private:
+    // The Day Plan, with this screen's sport and its reading at its hour.
+    void PlanTheDay();
+
     struct OwnControls {
         QLineEdit* txtTempWB = nullptr;
         QLineEdit* txtAdjWB = nullptr;
@@ -31,6 +34,7 @@ private:
         QLineEdit* txtWBGTRisk = nullptr;
         QLineEdit* txtWBHazard = nullptr;
         QLineEdit* txtMaxHazard = nullptr;
+        QPushButton* cmdPlanDay = nullptr;
     };
     OwnControls own_;
 };
