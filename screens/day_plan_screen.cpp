@@ -348,6 +348,15 @@ void DayPlanScreen::WriteResults()
         font.setBold(inWindow);
         for (QTableWidgetItem* item : { wbgtC, wbgtF, level, guidance })
             item->setFont(font);
+        // A listener hears which hour and column a cell is, and that an empty one is empty.
+        for (int column = 0; column < kColumnCount; ++column) {
+            QTableWidgetItem* item = ui_.grdHours->item(row, column);
+            const QString shown = item->text().isEmpty() ? QStringLiteral("empty") : item->text();
+            item->setData(Qt::AccessibleTextRole,
+                QStringLiteral("%1, %2: %3")
+                    .arg(FromEngine(HourName(i)),
+                        ui_.grdHours->horizontalHeaderItem(column)->text(), shown));
+        }
     }
     writing_ = false;
 

@@ -295,3 +295,16 @@ TEST(PlanOutput, SvgIsWellFormedWithBandsWindowAndLabels)
 }
 
 } // namespace
+
+namespace {
+
+// The chart's bands are drawn from their own copy of the WBGT risk's edges: they must agree.
+TEST(PlanOutput, LevelBandsAreTheWbgtRiskBands)
+{
+    for (std::size_t i = 0; i < kLevelBoundsF.size(); ++i) {
+        EXPECT_EQ(RateWbgtRisk(kLevelBoundsF[i] - 0.01), HazardLevel(i + 1)) << kLevelBoundsF[i];
+        EXPECT_EQ(RateWbgtRisk(kLevelBoundsF[i]), HazardLevel(i + 2)) << kLevelBoundsF[i];
+    }
+}
+
+} // namespace
