@@ -63,7 +63,7 @@ namespace {
         std::string wbgtFText;
         double wbgtC = 0;
         double wbgtF = 0;
-        HazardLevel level = 1;
+        HazardLevel maxHazard = 1;
         std::vector<std::string> guidance;
     };
 
@@ -93,7 +93,7 @@ namespace {
         result.wbgtFText = std::string(calculation.TextOf(FieldResult::WbgtF).value_or(""));
         result.wbgtC = ParseStrict(result.wbgtCText).value_or(0);
         result.wbgtF = ParseStrict(result.wbgtFText).value_or(0);
-        result.level = calculation.maxHazard;
+        result.maxHazard = calculation.maxHazard;
         result.guidance = calculation.guidance;
         return result;
     }
@@ -143,8 +143,11 @@ namespace {
         planned.wbgtFText = std::move(result.wbgtFText);
         planned.wbgtC = result.wbgtC;
         planned.wbgtF = result.wbgtF;
-        planned.level = result.level;
+        planned.maxHazard = result.maxHazard;
         planned.guidance = std::move(result.guidance);
+        const SportLevel level = SportLevelOf(sport, planned.guidance, planned.maxHazard);
+        planned.level = level.level;
+        planned.levels = level.levels;
         return planned;
     }
 
@@ -202,11 +205,63 @@ DayPlan PlanDay(
     plan.window = SafestWindow(ratings, plan.sessionHours);
     if (plan.window) {
         // The highest °C WBGT of the window (its own rounding, so taken on its own).
-        plan.window->peakWbgtC = plan.hours[plan.window->first].wbgtC;
-        for (std::size_t i = plan.window->first; i <= plan.window->last; ++i)
-            plan.window->peakWbgtC = std::max(plan.window->peakWbgtC, plan.hours[i].wbgtC);
+        PlanWindow& window = *plan.window;
+        window.peakWbgtC = plan.hours[window.first].wbgtC;
+        window.maxHazard = plan.hours[window.first].maxHazard;
+        window.levels = plan.hours[window.first].levels;
+        for (std::size_t i = window.first; i <= window.last; ++i) {
+            window.peakWbgtC = std::max(window.peakWbgtC, plan.hours[i].wbgtC);
+            window.maxHazard = std::max(window.maxHazard, plan.hours[i].maxHazard);
+        }
     }
     return plan;
+}
+
+std::optional<SportLevel> GuidanceLevel(std::string_view documentName)
+{
+    struct Entry {
+        std::string_view document;
+        SportLevel level;
+    };
+    // The headings of the guidance documents.
+    static constexpr Entry kLevels[] = {
+        { "\\FootballModerate.rtf", { 1, 5 } },
+        { "\\FootballModeratelyHigh.rtf", { 2, 5 } },
+        { "\\FootballHigh.rtf", { 3, 5 } },
+        { "\\FootballVeryHigh.rtf", { 4, 5 } },
+        { "\\FootballDangerous.rtf", { 5, 5 } },
+        { "\\SoccerLow.rtf", { 1, 5 } },
+        { "\\SoccerModerate.rtf", { 2, 5 } },
+        { "\\SoccerHigh.rtf", { 3, 5 } },
+        { "\\SoccerVeryHigh.rtf", { 4, 5 } },
+        { "\\SoccerDangerous.rtf", { 5, 5 } },
+        { "\\RunningLow.rtf", { 1, 5 } },
+        { "\\RunningModerate.rtf", { 2, 5 } },
+        { "\\RunningHigh.rtf", { 3, 5 } },
+        { "\\RunningVeryHigh.rtf", { 4, 5 } },
+        { "\\RunningDangerous.rtf", { 5, 5 } },
+        { "\\TennisLow.rtf", { 1, 3 } },
+        { "\\TennisHighRisk.rtf", { 2, 3 } },
+        { "\\TennisDangerous.rtf", { 3, 3 } },
+        { "\\BaseballLow.rtf", { 1, 2 } },
+        { "\\BaseballHigh.rtf", { 2, 2 } },
+    };
+    for (const Entry& entry : kLevels)
+        if (entry.document == documentName)
+            return entry.level;
+    return std::nullopt;
+}
+
+SportLevel SportLevelOf(
+    std::string_view sport, const std::vector<std::string>& guidance, HazardLevel maxHazard)
+{
+    if (!guidance.empty()) {
+        if (const auto level = GuidanceLevel(guidance.back()))
+            return *level;
+    }
+    if (sport == SportCaption(Sport::Tennis))
+        return { 2, 3 };
+    return { maxHazard, 5 };
 }
 
 std::string NoWindowText(int sessionHours)

@@ -10,8 +10,10 @@
 //   → the hour's texts as the Airport Data calculator's boxes hold them
 //   → CalculateField (models/field_calculation.h): the model, the read-backs, the ratings and the
 //     sport's guidance, exactly as that calculator computes them
-//   → per hour: WBGT °C and °F as written, the max hazard as the level, the guidance documents
-//   → SafestWindow over the hours that have a result
+//   → per hour: WBGT °C and °F as written, the max hazard, the guidance documents, and the sport's
+//     level: the level of the guidance document the hour's pane would end on ("Soccer level 3 of
+//     5"), which for Football is the max hazard
+//   → SafestWindow over the hours that have a result, on the sport's levels
 //
 // The window rule: among the runs of N consecutive hours that all have a result, the run whose
 // highest level is lowest; among those, the one whose highest WBGT is lowest; then the earliest.
@@ -61,13 +63,16 @@ struct PlannedHour {
 
     // Planned: the WBGT as the calculator writes it (" 29", " 84.3") and as the numbers those
     // texts read back as; the max hazard; the sport's guidance documents (each "\Name.rtf", in
-    // load order; empty for a sport that has none at this reading).
+    // load order; empty for a sport that has none at this reading); the sport's level, `level` of
+    // `levels`.
     std::string wbgtCText;
     std::string wbgtFText;
     double wbgtC = 0;
     double wbgtF = 0;
-    HazardLevel level = 1;
+    HazardLevel maxHazard = 1;
     std::vector<std::string> guidance;
+    int level = 1;
+    int levels = 5;
 
     bool HasResult() const { return state == HourState::Planned; }
 };
@@ -76,7 +81,9 @@ struct PlannedHour {
 struct PlanWindow {
     std::size_t first = 0;
     std::size_t last = 0;
-    HazardLevel maxLevel = 1; // the highest level in the window
+    int maxLevel = 1; // the highest sport's level in the window
+    int levels = 5; // of the sport's scale
+    HazardLevel maxHazard = 1; // the highest max hazard in the window
     double peakWbgtF = 0; // the highest WBGT in the window
     double peakWbgtC = 0; // the highest WBGT in °C in the window
 
@@ -93,9 +100,24 @@ struct DayPlan {
 
 // What the window rule sees of an hour with a result.
 struct HourRating {
-    HazardLevel level = 1;
+    int level = 1;
     double wbgtF = 0;
 };
+
+// The sport's level of a guidance document, as its heading states it ("Soccer level 3 of 5"):
+// level and the number of levels of that sport, or nothing for a name that is no guidance.
+struct SportLevel {
+    int level;
+    int levels;
+};
+std::optional<SportLevel> GuidanceLevel(std::string_view documentName);
+
+// The sport's level of an hour: that of the last guidance document (the one its pane shows). An
+// hour no document covers takes, for Tennis (a WBGT of exactly 82 °F, between the Low and the
+// High Risk documents), the higher neighbour, level 2 of 3; for a text that is no sport, the max
+// hazard of 5.
+SportLevel SportLevelOf(
+    std::string_view sport, const std::vector<std::string>& guidance, HazardLevel maxHazard);
 
 // The safest run of `sessionHours` consecutive hours among `hours` (nothing for an hour without a
 // result), by the rule above; nothing when no run has results throughout or `sessionHours` is

@@ -8,6 +8,8 @@
 #include <QChartView>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QSvgGenerator>
@@ -55,9 +57,9 @@ namespace {
 
 } // namespace
 
-QColor PlanLevelColour(HazardLevel level)
+QColor PlanLevelColour(int level, int levels)
 {
-    const calc::Rgb rgb = calc::LevelColour(level);
+    const calc::Rgb rgb = calc::LevelColour(level, levels);
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
@@ -81,21 +83,32 @@ QChart* MakePlanChart(const DayPlan& plan, TemperatureUnit unit, const QString& 
     const qreal low = std::floor(InUnit(lowF, unit));
     const qreal high = std::ceil(InUnit(highF, unit));
 
-    // Hours below, each with its level: "7 am" over "L1".
+    // Hours below, and under them each hour's level ("L3"), so no level rests on colour alone.
+    const auto hourAxis = [](QCategoryAxis* axis) {
+        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+        axis->setStartValue(kFirstX);
+        axis->setRange(kFirstX, kLastX);
+        axis->setGridLineVisible(false);
+    };
     auto* hours = new QCategoryAxis;
-    hours->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
-    hours->setStartValue(kFirstX);
+    auto* hourLevels = new QCategoryAxis;
     for (std::size_t i = 0; i < kPlanHours; ++i) {
-        QString label = QString::fromUtf8(HourName(i).data(), qsizetype(HourName(i).size()));
-        if (plan.hours[i].HasResult())
-            label += QStringLiteral("<br>L%1").arg(plan.hours[i].level);
-        else if (plan.hours[i].state == HourState::Faulty)
-            label += QStringLiteral("<br>error");
-        hours->append(label, qreal(i) + 0.5);
+        const PlannedHour& hour = plan.hours[i];
+        hours->append(
+            QString::fromUtf8(HourName(i).data(), qsizetype(HourName(i).size())), qreal(i) + 0.5);
+        // Every label differs: the axis keeps one category per label text.
+        const QString level = hour.HasResult() ? QStringLiteral("L%1").arg(hour.level)
+            : hour.state == HourState::Faulty  ? QStringLiteral("!")
+                                               : QStringLiteral("–");
+        hourLevels->append(level + QString(int(i), QChar(0x200B)), qreal(i) + 0.5);
     }
-    hours->setRange(kFirstX, kLastX);
-    hours->setGridLineVisible(false);
+    hourAxis(hours);
+    hourAxis(hourLevels);
+    hours->setLabelsAngle(-45);
+    hourLevels->setLineVisible(false);
+    hourLevels->setTitleText(QStringLiteral("Level (max hazard) of each hour"));
     chart->addAxis(hours, Qt::AlignBottom);
+    chart->addAxis(hourLevels, Qt::AlignBottom);
 
     auto* wbgt = new QValueAxis;
     wbgt->setRange(low, high);
@@ -107,35 +120,34 @@ QChart* MakePlanChart(const DayPlan& plan, TemperatureUnit unit, const QString& 
         unit == TemperatureUnit::Celsius ? QStringLiteral("WBGT °C") : QStringLiteral("WBGT °F"));
     chart->addAxis(wbgt, Qt::AlignLeft);
 
-    // The level names beside their bands.
-    auto* levels = new QCategoryAxis;
-    levels->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
-    levels->setStartValue(low);
-    levels->setGridLineVisible(false);
-    for (HazardLevel level = 1; level <= 5; ++level) {
-        const qreal upper
-            = level == 5 ? high : InUnit(calc::kLevelBoundsF[std::size_t(level - 1)], unit);
-        levels->append(QStringLiteral("Level %1").arg(level), std::min(upper, high));
-    }
-    levels->setRange(low, high);
-    chart->addAxis(levels, Qt::AlignRight);
-
-    for (HazardLevel level = 1; level <= 5; ++level) {
-        const qreal from
-            = level == 1 ? low : InUnit(calc::kLevelBoundsF[std::size_t(level - 2)], unit);
-        const qreal below
-            = level == 5 ? high : InUnit(calc::kLevelBoundsF[std::size_t(level - 1)], unit);
-        QAreaSeries* band = Area(kFirstX, kLastX, std::max(from, low), std::min(below, high));
-        band->setName(QStringLiteral("Level %1").arg(level));
-        band->setBrush(PlanLevelColour(level));
-        band->setPen(Qt::NoPen);
-        Attach(*chart, band, hours, wbgt);
+    // Each hour's column in the colour of its sport's level, level by level so that the key lists
+    // each level once, in order.
+    chart->legend()->setVisible(true);
+    chart->legend()->setAlignment(Qt::AlignRight);
+    int levels = 0;
+    for (const PlannedHour& hour : plan.hours)
+        if (hour.HasResult())
+            levels = hour.levels;
+    for (int level = 1; level <= levels; ++level) {
+        bool named = false;
+        for (std::size_t i = 0; i < kPlanHours; ++i) {
+            const PlannedHour& hour = plan.hours[i];
+            if (!hour.HasResult() || hour.level != level)
+                continue;
+            QAreaSeries* column = Area(qreal(i) - 0.5, qreal(i) + 0.5, low, high);
+            column->setName(QStringLiteral("Level %1 of %2").arg(level).arg(levels));
+            column->setBrush(PlanLevelColour(level, levels));
+            column->setPen(Qt::NoPen);
+            Attach(*chart, column, hours, wbgt);
+            chart->legend()->markers(column).constFirst()->setVisible(!named);
+            named = true;
+        }
     }
 
     if (plan.window) {
         QAreaSeries* window
             = Area(qreal(plan.window->first) - 0.5, qreal(plan.window->last) + 0.5, low, high);
-        window->setName(QStringLiteral("Safest window"));
+        window->setName(QStringLiteral("Safest %1 h").arg(plan.sessionHours));
         window->setBrush(QBrush(kWindowColour, Qt::BDiagPattern));
         window->setPen(QPen(kWindowColour, 2.5));
         Attach(*chart, window, hours, wbgt);
@@ -143,6 +155,7 @@ QChart* MakePlanChart(const DayPlan& plan, TemperatureUnit unit, const QString& 
 
     // The WBGT line, broken where an hour has no result.
     QLineSeries* run = nullptr;
+    bool first = true;
     for (std::size_t i = 0; i < kPlanHours; ++i) {
         const PlannedHour& hour = plan.hours[i];
         if (!hour.HasResult()) {
@@ -159,6 +172,8 @@ QChart* MakePlanChart(const DayPlan& plan, TemperatureUnit unit, const QString& 
             run->setPointLabelsClipping(false);
             run->setPointLabelsColor(Qt::black);
             Attach(*chart, run, hours, wbgt);
+            chart->legend()->markers(run).constFirst()->setVisible(first);
+            first = false;
         }
         run->append(qreal(i), ValueOf(hour, unit));
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-// The Day Plan's chart: WBGT by hour in the plan's unit, over the five level bands in their
-// colours (each labelled "Level n" on the right axis, so colour is never the only sign), the
-// safest window hatched and outlined, each hour's value at its point and its level under its hour.
+// The Day Plan's chart: WBGT by hour in the plan's unit, each hour's column in the colour of its
+// sport's level (named in the key, and written under the hour, so colour is never the only sign),
+// the safest window hatched and outlined, each hour's value at its point.
 // The same chart is shown on the screen, written as PNG or SVG, and printed in the PDF.
 
 #include "models/day_plan.h"
@@ -20,7 +20,7 @@ class QRectF;
 
 namespace pyrelle {
 
-QColor PlanLevelColour(HazardLevel level);
+QColor PlanLevelColour(int level, int levels);
 
 // A new chart of the plan; the caller owns it (or hands it to a QChartView).
 QChart* MakePlanChart(const DayPlan& plan, TemperatureUnit unit, const QString& title);

@@ -130,7 +130,8 @@ bool WritePlanPdf(const DayPlan& plan, const PlanPrintout& printout, const QStri
                 documents << QString::fromStdString(name).remove(0, 1).remove(
                     QStringLiteral(".rtf"));
             cells << Trimmed(hour.wbgtCText) << Trimmed(hour.wbgtFText)
-                  << QString::number(hour.level) << documents.join(QStringLiteral(", "));
+                  << QStringLiteral("%1 of %2").arg(hour.level).arg(hour.levels)
+                  << documents.join(QStringLiteral(", "));
         } else if (hour.state == HourState::Faulty) {
             cells << QString() << QString() << QString()
                   << QStringLiteral("error: ") + QString::fromStdString(hour.fault);
@@ -141,9 +142,9 @@ bool WritePlanPdf(const DayPlan& plan, const PlanPrintout& printout, const QStri
     }
     painter.drawLine(QPointF(0, y), QPointF(width, y));
     y += points(3);
-    y += text(QStringLiteral("» the safest window. Level: the max hazard, 1 to 5, of the WBGT and "
-                             "the adjusted wet bulb. WBGT estimated from the readings (±1.1 °C), "
-                             "not measured."),
+    y += text(QStringLiteral("» the safest window. Level: the sport's level of the hour's guidance "
+                             "document. WBGT estimated from the readings (±1.1 °C), not "
+                             "measured."),
         8, false);
     y += points(8);
 

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -135,7 +136,6 @@ DayPlanScreen::DayPlanScreen()
         QStringLiteral("Cloud cover"), QStringLiteral("WBGT °C"), QStringLiteral("WBGT °F"),
         QStringLiteral("Level"), QStringLiteral("Guidance") });
     ui_.grdHours->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    ui_.grdHours->horizontalHeader()->setSectionResizeMode(kGuidance, QHeaderView::Stretch);
     ui_.grdHours->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui_.grdHours->setToolTip(QStringLiteral(
         "Type, or paste cells copied from a spreadsheet (Ctrl+V). Cloud cover: Black Overcast, "
@@ -159,9 +159,11 @@ DayPlanScreen::DayPlanScreen()
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     ui_.lblWindow->setFont(bold);
     ui_.lblWindow->setWordWrap(true);
+    ui_.lblWindow->setMaximumWidth(520);
     ui_.lblProblems = new QLabel;
     ui_.lblProblems->setObjectName(QStringLiteral("lblProblems"));
     ui_.lblProblems->setWordWrap(true);
+    ui_.lblProblems->setMaximumWidth(520);
     ui_.lblProblems->setStyleSheet(QStringLiteral("color: #b71c1c"));
 
     ui_.chart = new QChartView;
@@ -181,20 +183,29 @@ DayPlanScreen::DayPlanScreen()
     buttons->addStretch();
     ui_.cmdClose = AddButton(buttons, QStringLiteral("cmdClose"), QStringLiteral("Close"));
 
+    // The grid as wide and tall as its cells, the window and the faults below it; the chart takes
+    // the rest.
+    ui_.grdHours->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    ui_.grdHours->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui_.grdHours->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    left->addWidget(ui_.grdHours, 1);
-    auto* right = new QVBoxLayout;
-    right->addWidget(ui_.lblWindow);
-    right->addWidget(ui_.chart, 1);
-    right->addWidget(ui_.lblProblems);
-    body->addLayout(left, 5);
-    body->addLayout(right, 6);
+    left->addWidget(ui_.grdHours);
+    left->addWidget(ui_.lblWindow);
+    left->addWidget(ui_.lblProblems);
+    left->addStretch(1);
+    body->addLayout(left, 0);
+    body->addWidget(ui_.chart, 1);
 
     auto* page = new QVBoxLayout(this);
     page->addLayout(top);
     page->addLayout(body, 1);
     page->addLayout(buttons);
+    // Large enough for the grid and a readable chart, within the screen it opens on.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableGeometry().size() * 0.95;
+        resize(size().expandedTo(QSize(1400, 800)).boundedTo(room));
+    }
 
     connect(ui_.grdHours, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!writing_ && item->column() < kWbgtC)
@@ -325,8 +336,8 @@ void DayPlanScreen::WriteResults()
         if (hour.HasResult()) {
             wbgtC->setText(QString::fromStdString(hour.wbgtCText).trimmed());
             wbgtF->setText(QString::fromStdString(hour.wbgtFText).trimmed());
-            level->setText(QString::number(hour.level));
-            level->setBackground(PlanLevelColour(hour.level));
+            level->setText(QStringLiteral("%1 of %2").arg(hour.level).arg(hour.levels));
+            level->setBackground(PlanLevelColour(hour.level, hour.levels));
             QStringList documents;
             for (const std::string& name : hour.guidance)
                 documents << DocumentCaption(name);

@@ -231,6 +231,11 @@ namespace {
         return true;
     }
 
+    std::string LevelText(int level, int levels)
+    {
+        return std::to_string(level) + " of " + std::to_string(levels);
+    }
+
     std::string PlanText(const DayPlan& plan, const PlanContext& context)
     {
         std::string text = "Day plan: " + context.sport;
@@ -239,9 +244,11 @@ namespace {
         text += ", a session of " + std::to_string(plan.sessionHours)
             + (plan.sessionHours == 1 ? " hour\n" : " hours\n");
         text += PlanWindowText(plan) + "\n\n";
-        const std::string header[] = { "hour", "wbgt-c", "wbgt-f", "max-hazard", "guidance" };
-        const std::size_t widths[] = { 9, 8, 8, 12, 0 };
-        for (std::size_t i = 0; i < 5; ++i) {
+        const std::string header[]
+            = { "hour", "wbgt-c", "wbgt-f", "max-hazard", "level", "guidance" };
+        const std::size_t widths[] = { 9, 8, 8, 12, 8, 0 };
+        constexpr std::size_t kCells = std::size(header);
+        for (std::size_t i = 0; i < kCells; ++i) {
             text += header[i];
             if (widths[i] > header[i].size())
                 text.append(widths[i] - header[i].size(), ' ');
@@ -249,20 +256,21 @@ namespace {
         text += '\n';
         for (std::size_t i = 0; i < kPlanHours; ++i) {
             const PlannedHour& hour = plan.hours[i];
-            std::string cells[5] = { std::string(HourName(i)), "", "", "", "" };
+            std::string cells[kCells] = { std::string(HourName(i)) };
             if (hour.HasResult()) {
                 cells[1] = Shown(hour.wbgtCText);
                 cells[2] = Shown(hour.wbgtFText);
-                cells[3] = std::to_string(hour.level);
-                cells[4] = GuidanceText(hour);
+                cells[3] = std::to_string(hour.maxHazard);
+                cells[4] = LevelText(hour.level, hour.levels);
+                cells[5] = GuidanceText(hour);
             } else if (hour.state == HourState::Faulty) {
-                cells[4] = "error: " + hour.fault;
+                cells[5] = "error: " + hour.fault;
             } else {
-                cells[4] = "(no reading)";
+                cells[5] = "(no reading)";
             }
             if (plan.window && i >= plan.window->first && i <= plan.window->last)
                 cells[0] = "*" + cells[0];
-            for (std::size_t c = 0; c < 5; ++c) {
+            for (std::size_t c = 0; c < kCells; ++c) {
                 text += cells[c];
                 if (widths[c] > displayWidth(cells[c]))
                     text.append(widths[c] - displayWidth(cells[c]), ' ');
@@ -420,21 +428,20 @@ PlanCsv ReadPlanCsv(Input& input, char delimiter)
     return csv;
 }
 
-Rgb LevelColour(HazardLevel level)
+Rgb LevelColour(int level, int levels)
 {
-    // Light enough for dark text and the WBGT line on top; from green to a dark red.
-    switch (level) {
-    case 1:
-        return { 200, 230, 201 };
-    case 2:
-        return { 255, 243, 176 };
-    case 3:
-        return { 255, 214, 153 };
-    case 4:
-        return { 255, 171, 145 };
-    default:
-        return { 229, 115, 115 };
-    }
+    // Five steps, light enough for dark text and the WBGT line on top, from green to a dark red. A
+    // shorter scale keeps its lowest level green and takes the top steps for the others.
+    static constexpr Rgb kSteps[] = {
+        { 200, 230, 201 },
+        { 255, 243, 176 },
+        { 255, 214, 153 },
+        { 255, 171, 145 },
+        { 229, 115, 115 },
+    };
+    level = std::clamp(level, 1, std::max(levels, 1));
+    const int step = level == 1 ? 1 : 5 - (std::min(levels, 5) - level);
+    return kSteps[std::clamp(step, 1, 5) - 1];
 }
 
 std::string PlanWindowText(const DayPlan& plan)
@@ -443,8 +450,8 @@ std::string PlanWindowText(const DayPlan& plan)
         return NoWindowText(plan.sessionHours);
     const PlanWindow& window = *plan.window;
     return "Safest " + std::to_string(plan.sessionHours)
-        + (plan.sessionHours == 1 ? " hour: " : " hours: ") + WindowHoursText(window)
-        + ", max hazard " + std::to_string(window.maxLevel) + ", peak WBGT "
+        + (plan.sessionHours == 1 ? " hour: " : " hours: ") + WindowHoursText(window) + ", level "
+        + LevelText(window.maxLevel, window.levels) + ", peak WBGT "
         + std::string(Shown(FormatSignPadded(window.peakWbgtC))) + " °C ("
         + std::string(Shown(FormatSignPadded(window.peakWbgtF))) + " °F)";
 }
@@ -455,7 +462,7 @@ std::string PlanTableCsv(const DayPlan& plan, const PlanContext& context)
     std::string text = withDate ? "date," : "";
     text += std::string("hour,")
         + (context.unit == TemperatureUnit::Celsius ? "dry-bulb" : "dry-bulb-f")
-        + ",rh,sky,wbgt-c,wbgt-f,max-hazard,guidance,error\n";
+        + ",rh,sky,wbgt-c,wbgt-f,max-hazard,level,levels,guidance,error\n";
     for (std::size_t i = 0; i < kPlanHours; ++i) {
         const PlannedHour& hour = plan.hours[i];
         const HourCells empty;
@@ -466,9 +473,10 @@ std::string PlanTableCsv(const DayPlan& plan, const PlanContext& context)
             + CsvField(trimBlanks(cells.relHumidity)) + ',' + CsvField(trimBlanks(cells.sky)) + ',';
         if (hour.HasResult())
             text += std::string(Shown(hour.wbgtCText)) + ',' + std::string(Shown(hour.wbgtFText))
-                + ',' + std::to_string(hour.level) + ',' + CsvField(GuidanceText(hour)) + ',';
+                + ',' + std::to_string(hour.maxHazard) + ',' + std::to_string(hour.level) + ','
+                + std::to_string(hour.levels) + ',' + CsvField(GuidanceText(hour)) + ',';
         else
-            text += ",,,,";
+            text += ",,,,,,";
         if (hour.state == HourState::Faulty)
             text += CsvField(hour.fault);
         text += '\n';
@@ -495,14 +503,16 @@ std::string PlanJson(const DayPlan& plan, const PlanContext& context)
     if (plan.window) {
         field("first-hour", std::string(HourName(plan.window->first)), ResultKind::Text);
         field("last-hour", std::string(HourName(plan.window->last)), ResultKind::Text);
-        field("max-hazard", std::to_string(plan.window->maxLevel), ResultKind::Number);
+        field("max-hazard", std::to_string(plan.window->maxHazard), ResultKind::Number);
+        field("level", std::to_string(plan.window->maxLevel), ResultKind::Number);
+        field("levels", std::to_string(plan.window->levels), ResultKind::Number);
         field("peak-wbgt-c", std::string(Shown(FormatSignPadded(plan.window->peakWbgtC))),
             ResultKind::Number);
         field("peak-wbgt-f", std::string(Shown(FormatSignPadded(plan.window->peakWbgtF))),
             ResultKind::Number);
     } else {
-        for (const char* name :
-            { "first-hour", "last-hour", "max-hazard", "peak-wbgt-c", "peak-wbgt-f" })
+        for (const char* name : { "first-hour", "last-hour", "max-hazard", "level", "levels",
+                 "peak-wbgt-c", "peak-wbgt-f" })
             field(name, "", ResultKind::Number);
     }
     field("window", PlanWindowText(plan), ResultKind::Text);
@@ -518,7 +528,11 @@ std::string PlanJson(const DayPlan& plan, const PlanContext& context)
         text += ", \"wbgt-f\": ";
         appendJsonValue(text, result ? Shown(hour.wbgtFText) : "", ResultKind::Number);
         text += ", \"max-hazard\": ";
+        appendJsonValue(text, result ? std::to_string(hour.maxHazard) : "", ResultKind::Number);
+        text += ", \"level\": ";
         appendJsonValue(text, result ? std::to_string(hour.level) : "", ResultKind::Number);
+        text += ", \"levels\": ";
+        appendJsonValue(text, result ? std::to_string(hour.levels) : "", ResultKind::Number);
         text += ", \"guidance\": ";
         appendJsonValue(text, result ? GuidanceText(hour) : "", ResultKind::Text);
         text += ", \"error\": ";
@@ -531,7 +545,7 @@ std::string PlanJson(const DayPlan& plan, const PlanContext& context)
 
 std::string PlanChartSvg(const DayPlan& plan, const PlanContext& context)
 {
-    constexpr double kWidth = 760;
+    constexpr double kWidth = 800;
     constexpr double kHeight = 420;
     constexpr double kLeft = 64;
     constexpr double kRight = 680;
@@ -565,23 +579,30 @@ std::string PlanChartSvg(const DayPlan& plan, const PlanContext& context)
         title += ", " + XmlText(context.date);
     svg += "<title>" + title
         + "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-    svg += "<text x=\"" + Number(kLeft, 0) + "\" y=\"24\" font-size=\"15\" font-weight=\"bold\">"
+    svg += "<text x=\"" + Number(kLeft, 0) + "\" y=\"18\" font-size=\"15\" font-weight=\"bold\">"
         + title + "</text>\n";
 
-    // The level bands, each labelled at its right.
-    for (HazardLevel level = 1; level <= 5; ++level) {
-        const double fromF = level == 1 ? lowF - 1000 : kLevelBoundsF[std::size_t(level - 2)];
-        const double belowF = level == 5 ? highF + 1000 : kLevelBoundsF[std::size_t(level - 1)];
-        const double top = std::max(kTop, y(InUnit(belowF, unit)));
-        const double bottom = std::min(kBottom, y(InUnit(fromF, unit)));
-        if (bottom <= top)
+    // Each hour's column in the colour of its sport's level; the levels named in a key at the
+    // right.
+    int levels = 0;
+    for (std::size_t i = 0; i < kPlanHours; ++i) {
+        const PlannedHour& hour = plan.hours[i];
+        if (!hour.HasResult())
             continue;
-        svg += "<rect class=\"level" + std::to_string(level) + "\" x=\"" + Number(kLeft) + "\" y=\""
-            + Number(top) + "\" width=\"" + Number(kRight - kLeft) + "\" height=\""
-            + Number(bottom - top) + "\" fill=\"" + HexColour(LevelColour(level)) + "\"/>\n";
-        if (bottom - top >= 12)
-            svg += "<text x=\"" + Number(kRight + 6) + "\" y=\"" + Number((top + bottom) / 2 + 4)
-                + "\">Level " + std::to_string(level) + "</text>\n";
+        levels = hour.levels;
+        svg += "<rect class=\"level" + std::to_string(hour.level) + "\" x=\""
+            + Number(x(i) - step / 2) + "\" y=\"" + Number(kTop) + "\" width=\"" + Number(step)
+            + "\" height=\"" + Number(kBottom - kTop) + "\" fill=\""
+            + HexColour(LevelColour(hour.level, hour.levels)) + "\"/>\n";
+    }
+    for (int level = levels; level >= 1; --level) {
+        const double top = kTop + 22 * double(levels - level);
+        svg += "<rect x=\"" + Number(kRight + 8) + "\" y=\"" + Number(top)
+            + "\" width=\"14\" "
+              "height=\"14\" stroke=\"#444444\" fill=\""
+            + HexColour(LevelColour(level, levels)) + "\"/>\n<text x=\"" + Number(kRight + 28)
+            + "\" y=\"" + Number(top + 12) + "\">Level " + std::to_string(level) + " of "
+            + std::to_string(levels) + "</text>\n";
     }
 
     // The window, shaded and hatched so that it shows without colour too.
@@ -636,6 +657,9 @@ std::string PlanChartSvg(const DayPlan& plan, const PlanContext& context)
     endLine();
     for (std::size_t i = 0; i < kPlanHours; ++i) {
         const PlannedHour& hour = plan.hours[i];
+        if (hour.state == HourState::Faulty)
+            svg += "<text x=\"" + Number(x(i)) + "\" y=\"" + Number(kBottom + 34)
+                + "\" text-anchor=\"middle\" font-size=\"11\">error</text>\n";
         if (!hour.HasResult())
             continue;
         const double value = unit == TemperatureUnit::Celsius ? hour.wbgtC : hour.wbgtF;
@@ -650,7 +674,7 @@ std::string PlanChartSvg(const DayPlan& plan, const PlanContext& context)
             + "</text>\n";
     }
     svg += "<text x=\"" + Number(kLeft) + "\" y=\"" + Number(kBottom + 52)
-        + "\" font-size=\"11\">L = max hazard of the hour, 1 to 5. " + XmlText(PlanWindowText(plan))
+        + "\" font-size=\"11\">L = the sport's level of the hour. " + XmlText(PlanWindowText(plan))
         + "</text>\n";
     svg += "</svg>\n";
     return svg;

@@ -46,15 +46,13 @@ PlanCsv ReadPlanCsv(Input& input, char delimiter = ',');
 // Whether `text` is a date written YYYY-MM-DD that exists in the calendar.
 bool IsPlanDate(std::string_view text);
 
-// The level colours of the chart and the PDF (red, green, blue), and the WBGT bands in °F of the
-// levels as the WBGT risk rates them: level n holds bounds[n-1] ≤ WBGT < bounds[n].
+// The colour of a sport's level `level` of `levels` in the chart, the grid and the PDF.
 struct Rgb {
     int red;
     int green;
     int blue;
 };
-Rgb LevelColour(HazardLevel level);
-inline constexpr std::array<double, 4> kLevelBoundsF { 83, 85, 88, 90 };
+Rgb LevelColour(int level, int levels);
 
 // What a plan is written with: the day's cells, its date (may be empty), sport and unit.
 struct PlanContext {
@@ -65,18 +63,20 @@ struct PlanContext {
 };
 
 // The table as CSV, the import's columns first so that it reads back in:
-// [date,]hour,dry-bulb|dry-bulb-f,rh,sky,wbgt-c,wbgt-f,max-hazard,guidance,error
+// [date,]hour,dry-bulb|dry-bulb-f,rh,sky,wbgt-c,wbgt-f,max-hazard,level,levels,guidance,error
 std::string PlanTableCsv(const DayPlan& plan, const PlanContext& context);
 
-// The window as a sentence: "Safest 2 hours: 7 am to 8 am, max hazard 1, peak WBGT 21.3 °C
+// The window as a sentence: "Safest 2 hours: 7 am to 8 am, level 2 of 5, peak WBGT 21.3 °C
 // (70.3 °F)", or the NoWindowText.
 std::string PlanWindowText(const DayPlan& plan);
 
-// The plan as one JSON object (first-hour, last-hour, max-hazard, peak-wbgt-c, peak-wbgt-f, hours).
+// The plan as one JSON object: the window's first-hour and last-hour, its highest max-hazard (the
+// calculator's rating) and level (the sport's, of levels), peak-wbgt-c and peak-wbgt-f, and the
+// hours.
 std::string PlanJson(const DayPlan& plan, const PlanContext& context);
 
-// The chart as a standalone SVG document: WBGT by hour in the plan's unit over the level bands,
-// the window shaded, each level labelled.
+// The chart as a standalone SVG document: WBGT by hour in the plan's unit, each hour's column in
+// its level's colour with the level written under it, a key of the levels, the window hatched.
 std::string PlanChartSvg(const DayPlan& plan, const PlanContext& context);
 
 // Runs `pyrelle-calc plan ...` (arguments[1] is "plan"); the exit status as for batches.

@@ -98,6 +98,8 @@ TEST(PlanCommand, EveryHourAsTheAirportBatchComputesIt)
         EXPECT_EQ(hour[QStringLiteral("wbgt-c")].toDouble(), std::stod(row[at("wbgt-c")]));
         EXPECT_EQ(hour[QStringLiteral("wbgt-f")].toDouble(), std::stod(row[at("wbgt-f")]));
         EXPECT_EQ(hour[QStringLiteral("max-hazard")].toInt(), std::stoi(row[at("max-hazard")]));
+        // Football's level is its max hazard.
+        EXPECT_EQ(hour[QStringLiteral("level")].toInt(), std::stoi(row[at("max-hazard")]));
         EXPECT_EQ(hour[QStringLiteral("guidance")].toString().toStdString(), row[at("guidance")]);
         lowestLevel = std::min(lowestLevel, std::stoi(row[at("max-hazard")]));
     }
@@ -251,7 +253,7 @@ TEST(PlanOutput, TableCsvReadsBackAsTheSameCells)
     const std::string table
         = PlanTableCsv(plan, { &cells, "2026-07-01", "Football", TemperatureUnit::Celsius });
     EXPECT_EQ(table.substr(0, table.find('\n')),
-        "date,hour,dry-bulb,rh,sky,wbgt-c,wbgt-f,max-hazard,guidance,error");
+        "date,hour,dry-bulb,rh,sky,wbgt-c,wbgt-f,max-hazard,level,levels,guidance,error");
     Input input = Input::fromMemory(table, "table");
     const PlanCsv read = ReadPlanCsv(input);
     ASSERT_EQ(read.days.size(), 1U);
@@ -260,7 +262,7 @@ TEST(PlanOutput, TableCsvReadsBackAsTheSameCells)
         EXPECT_EQ(read.days[0][i].relHumidity, cells[i].relHumidity);
         EXPECT_EQ(read.days[0][i].sky, cells[i].sky);
     }
-    EXPECT_EQ(read.ignoredColumns.size(), 5U); // the results are not read back as readings
+    EXPECT_EQ(read.ignoredColumns.size(), 7U); // the results are not read back as readings
 }
 
 TEST(PlanOutput, SvgIsWellFormedWithBandsWindowAndLabels)
@@ -290,7 +292,7 @@ TEST(PlanOutput, SvgIsWellFormedWithBandsWindowAndLabels)
     EXPECT_TRUE(levelFills.contains(QStringLiteral("level1=#c8e6c9")));
     EXPECT_TRUE(levelFills.contains(QStringLiteral("level5=#e57373")));
     EXPECT_EQ(windows, 1);
-    for (const char* label : { "Level 1", "Level 5", "Safest 2 hours", "12 Noon", "L1" })
+    for (const char* label : { "Level 1 of 5", "Level 5 of 5", "Safest 2 hours", "12 Noon", "L1" })
         EXPECT_TRUE(texts.contains(QString::fromUtf8(label))) << label;
 }
 
@@ -298,12 +300,18 @@ TEST(PlanOutput, SvgIsWellFormedWithBandsWindowAndLabels)
 
 namespace {
 
-// The chart's bands are drawn from their own copy of the WBGT risk's edges: they must agree.
-TEST(PlanOutput, LevelBandsAreTheWbgtRiskBands)
+// Every scale starts green and ends on the darkest step; the levels between get steps of their own.
+TEST(PlanOutput, LevelColoursFollowEachScale)
 {
-    for (std::size_t i = 0; i < kLevelBoundsF.size(); ++i) {
-        EXPECT_EQ(RateWbgtRisk(kLevelBoundsF[i] - 0.01), HazardLevel(i + 1)) << kLevelBoundsF[i];
-        EXPECT_EQ(RateWbgtRisk(kLevelBoundsF[i]), HazardLevel(i + 2)) << kLevelBoundsF[i];
+    const auto hex = [](Rgb c) { return (c.red << 16) | (c.green << 8) | c.blue; };
+    const int green = hex(LevelColour(1, 5));
+    const int darkest = hex(LevelColour(5, 5));
+    for (int levels : { 2, 3, 5 }) {
+        EXPECT_EQ(hex(LevelColour(1, levels)), green) << levels;
+        EXPECT_EQ(hex(LevelColour(levels, levels)), darkest) << levels;
+        for (int level = 2; level <= levels; ++level)
+            EXPECT_NE(hex(LevelColour(level, levels)), hex(LevelColour(level - 1, levels)))
+                << level << " of " << levels;
     }
 }
 

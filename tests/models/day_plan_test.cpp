@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -127,6 +129,8 @@ namespace {
         const char* sport;
         const char* wbgtC; // as the calculator writes it
         const char* wbgtF;
+        int level; // the sport's level: that of the document the pane ends on
+        int levels;
     };
 
     class PlanHourTest : public testing::TestWithParam<HourCase> { };
@@ -148,29 +152,32 @@ namespace {
             EXPECT_EQ(hour.wbgtFText, c.wbgtF);
             EXPECT_EQ(hour.wbgtCText, *calculator.TextOf(FieldResult::WbgtC));
             EXPECT_EQ(hour.wbgtFText, *calculator.TextOf(FieldResult::WbgtF));
-            EXPECT_EQ(hour.level, calculator.maxHazard);
+            EXPECT_EQ(hour.maxHazard, calculator.maxHazard);
             EXPECT_EQ(hour.guidance, calculator.guidance);
+            EXPECT_EQ(hour.level, c.level);
+            EXPECT_EQ(hour.levels, c.levels);
             ASSERT_TRUE(plan.window);
             EXPECT_EQ(plan.window->first, c.hour);
-            EXPECT_EQ(plan.window->maxLevel, calculator.maxHazard);
+            EXPECT_EQ(plan.window->maxLevel, c.level);
+            EXPECT_EQ(plan.window->maxHazard, calculator.maxHazard);
         }
     }
 
-    // The worked examples of the airport model's reference table, and band edges of the ratings.
+    // The worked examples of the airport model's reference table, one sport each.
     INSTANTIATE_TEST_SUITE_P(Engine, PlanHourTest,
         testing::Values(
-            HourCase { "NoonSunny", "30", "86", "50", 5, "Sunny", "Soccer", " 29", " 84.3" },
+            HourCase { "NoonSunny", "30", "86", "50", 5, "Sunny", "Soccer", " 29", " 84.3", 4, 5 },
             HourCase { "SevenAmBlackOvercast", "20", "68", "80", 0, "Black Overcast", "Football",
-                " 17.4", " 63.3" },
+                " 17.4", " 63.3", 1, 5 },
             HourCase { "TwoPmBrilliant", "35", "95", "40", 7, "Brilliant Sunshine",
-                "Distance Running", " 32.7", " 90.8" },
+                "Distance Running", " 32.7", " 90.8", 5, 5 },
             HourCase { "OnePmSaturated", "25", "77", "100", 6, "Partly Cloudy", "Tennis", " 27.6",
-                " 81.7" },
+                " 81.7", 1, 3 },
             // -3.5 °F is -19.7222... °C: the model must see that number, not a rounded one.
             HourCase { "FahrenheitNotRounded", "-19.722222222222222", "-3.5", "60", 12, "Cloudy",
-                "Baseball", "-19.9", "-3.9" },
+                "Baseball", "-19.9", "-3.9", 1, 2 },
             HourCase { "UnknownSportNoGuidance", "28", nullptr, "70", 3, "Mostly Sunny", "Cricket",
-                " 28.4", " 83.2" }),
+                " 28.4", " 83.2", 2, 5 }),
         CaseName<HourCase>);
 
     // ---- Cells at fault -------------------------------------------------------------------
@@ -232,6 +239,60 @@ namespace {
                 HourColumn::AirTemperature,
                 "air temperature: Dry Bulb Temp is outside the range this calculator can handle" }),
         CaseName<FaultCase>);
+
+    // ---- The sport's level --------------------------------------------------------------
+
+    struct LevelCase {
+        const char* name;
+        const char* sport;
+        std::vector<std::string> guidance;
+        HazardLevel maxHazard;
+        int level;
+        int levels;
+    };
+
+    class SportLevelTest : public testing::TestWithParam<LevelCase> { };
+
+    TEST_P(SportLevelTest, IsTheLevelOfTheDocumentThePaneEndsOn)
+    {
+        const LevelCase& c = GetParam();
+        const SportLevel level = SportLevelOf(c.sport, c.guidance, c.maxHazard);
+        EXPECT_EQ(level.level, c.level);
+        EXPECT_EQ(level.levels, c.levels);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Documents, SportLevelTest,
+        testing::Values(LevelCase { "FootballIsItsMaxHazard", "Football",
+                            { "\\FootballVeryHigh.rtf" }, 4, 4, 5 },
+            // A Soccer WBGT of 80 °F rates max hazard 1 and reads "Soccer level 3 of 5".
+            LevelCase { "SoccerByItsOwnBands", "Soccer", { "\\SoccerHigh.rtf" }, 1, 3, 5 },
+            LevelCase { "TennisTwoDocumentsTakesTheLast", "Tennis",
+                { "\\TennisDangerous.rtf", "\\TennisHighRisk.rtf" }, 5, 2, 3 },
+            LevelCase { "TennisUncoveredTakesTheHigherNeighbour", "Tennis", {}, 1, 2, 3 },
+            LevelCase { "BaseballOfTwo", "Baseball", { "\\BaseballHigh.rtf" }, 2, 2, 2 },
+            LevelCase { "NoSportFallsBackOnMaxHazard", "", {}, 3, 3, 5 }),
+        CaseName<LevelCase>);
+
+    // Every document the engine can choose states, in its heading, the level given here.
+    TEST(GuidanceLevel, AgreesWithTheDocumentsHeadings)
+    {
+        const std::vector<std::string> documents { "FootballModerate", "FootballModeratelyHigh",
+            "FootballHigh", "FootballVeryHigh", "FootballDangerous", "SoccerLow", "SoccerModerate",
+            "SoccerHigh", "SoccerVeryHigh", "SoccerDangerous", "RunningLow", "RunningModerate",
+            "RunningHigh", "RunningVeryHigh", "RunningDangerous", "TennisLow", "TennisHighRisk",
+            "TennisDangerous", "BaseballLow", "BaseballHigh" };
+        for (const std::string& name : documents) {
+            std::ifstream source(std::string(PYRELLE_DOCUMENT_SOURCES) + "/" + name + ".txt");
+            std::string heading;
+            ASSERT_TRUE(std::getline(source, heading)) << name;
+            const auto level = GuidanceLevel("\\" + name + ".rtf");
+            ASSERT_TRUE(level) << name;
+            const std::string stated = "level " + std::to_string(level->level) + " of "
+                + std::to_string(level->levels) + ":";
+            EXPECT_NE(heading.find(stated), std::string::npos) << heading << " / " << stated;
+        }
+        EXPECT_FALSE(GuidanceLevel("\\Indoor Use.rtf"));
+    }
 
     TEST(PlanDay, EmptyHoursAreNotFaults)
     {

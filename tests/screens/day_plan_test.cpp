@@ -141,8 +141,9 @@ private slots:
             QCOMPARE(grid->item(hour.row, DayPlanScreen::kWbgtF)->text(),
                 QString::fromStdString(std::string(*expected.TextOf(FieldResult::WbgtF)))
                     .trimmed());
+            // Football (the screen's first sport) is guided by the max hazard.
             QCOMPARE(grid->item(hour.row, DayPlanScreen::kLevel)->text(),
-                QString::number(expected.maxHazard));
+                QStringLiteral("%1 of 5").arg(expected.maxHazard));
         }
         QVERIFY(plan->Plan().window);
         QCOMPARE(plan->WindowText().left(28), QStringLiteral("Safest 2 hours: 7 am to 8 am"));
@@ -156,7 +157,7 @@ private slots:
         QCOMPARE(plan->Grid()->item(12, DayPlanScreen::kSky)->text(), QStringLiteral("Overcast"));
         QVERIFY(plan->ProblemsText().contains(QStringLiteral("1 pasted lines did not fit")));
         QCOMPARE(plan->WindowText(),
-            QStringLiteral("Safest 2 hours: 6 pm to 7 pm, max hazard 1, "
+            QStringLiteral("Safest 2 hours: 6 pm to 7 pm, level 1 of 5, "
                            "peak WBGT 24.8 °C (76.6 °F)"));
     }
 
@@ -237,6 +238,8 @@ private slots:
     void chartShowsTheBandColoursAndTheWindow()
     {
         DayPlanScreen* plan = OpenPlan();
+        // Soccer's levels differ from the max hazard: the columns must show the sport's.
+        plan->SetSport(QStringLiteral("Soccer"));
         plan->Paste(kDay);
         const DayPlan& day = plan->Plan();
         QVERIFY(day.window);
@@ -252,15 +255,18 @@ private slots:
                 const QPointF at = chart->mapToPosition(QPointF(hour, wbgtC)) * ratio;
                 return image.pixelColor(at.toPoint());
             };
-            // Level 1 low in the evening (out of the window, away from the line), level 5 above
-            // 32.2 °C (90 °F) in the morning.
-            QCOMPARE(pixelAt(10.5, 20.5), PlanLevelColour(1));
-            QCOMPARE(pixelAt(3.5, 33.5), PlanLevelColour(5));
-            QCOMPARE(pixelAt(4.5, 29.7), PlanLevelColour(3));
-            // The window's hatching changes the band beneath it somewhere in its first hour.
+            // Each hour's column in its level's colour, below the line where nothing else is drawn.
+            for (int hour : { 3, 6, 10 }) {
+                const PlannedHour& planned = day.hours[std::size_t(hour)];
+                QCOMPARE(pixelAt(hour, 19.5), PlanLevelColour(planned.level, planned.levels));
+            }
+            QVERIFY(
+                PlanLevelColour(day.hours[3].level, 5) != PlanLevelColour(day.hours[6].level, 5));
+            // The window's hatching changes the column beneath it somewhere in its first hour.
+            const QColor first = PlanLevelColour(day.hours[0].level, day.hours[0].levels);
             bool hatched = false;
-            for (qreal y = 20.5; y < 22 && !hatched; y += 0.05)
-                hatched = pixelAt(-0.3, y) != PlanLevelColour(1);
+            for (qreal y = 19.2; y < 20.5 && !hatched; y += 0.02)
+                hatched = pixelAt(-0.3, y) != first;
             QVERIFY(hatched);
         }
     }
@@ -334,13 +340,15 @@ private slots:
         QVERIFY(svg.open(QIODevice::ReadOnly));
         const QByteArray svgText = svg.readAll();
         QVERIFY(svgText.contains("<svg"));
-        QVERIFY(svgText.contains(PlanLevelColour(5).name().toLatin1()));
+        const PlannedHour& noon = plan->Plan().hours[5];
+        QVERIFY(svgText.contains(PlanLevelColour(noon.level, noon.levels).name().toLatin1()));
         QVERIFY(plan->SaveTableCsv(dir.filePath(QStringLiteral("t.csv"))));
         QFile csv(dir.filePath(QStringLiteral("t.csv")));
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = csv.readAll().split('\n');
-        QCOMPARE(
-            lines[0], QByteArray("hour,dry-bulb,rh,sky,wbgt-c,wbgt-f,max-hazard,guidance,error"));
+        QCOMPARE(lines[0],
+            QByteArray(
+                "hour,dry-bulb,rh,sky,wbgt-c,wbgt-f,max-hazard,level,levels,guidance,error"));
         QVERIFY(lines[1].startsWith("7 am,21,75,Sunny,"));
         QVERIFY(!plan->SaveTableCsv(dir.filePath(QStringLiteral("no/such/folder/t.csv"))));
     }
