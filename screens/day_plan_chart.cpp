@@ -104,9 +104,9 @@ QChart* MakePlanChart(const DayPlan& plan, TemperatureUnit unit, const QString& 
     }
     hourAxis(hours);
     hourAxis(hourLevels);
-    hours->setLabelsAngle(-45);
+    hours->setLabelsAngle(-90);
     hourLevels->setLineVisible(false);
-    hourLevels->setTitleText(QStringLiteral("Level (max hazard) of each hour"));
+    hourLevels->setTitleText(QStringLiteral("The sport's level of each hour"));
     chart->addAxis(hours, Qt::AlignBottom);
     chart->addAxis(hourLevels, Qt::AlignBottom);
 
