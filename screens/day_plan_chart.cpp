@@ -123,7 +123,7 @@ QChart* MakePlanChart(const DayPlan& plan, TemperatureUnit unit, const QString& 
     // Each hour's column in the colour of its sport's level, level by level so that the key lists
     // each level once, in order.
     chart->legend()->setVisible(true);
-    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->legend()->setAlignment(Qt::AlignBottom);
     int levels = 0;
     for (const PlannedHour& hour : plan.hours)
         if (hour.HasResult())
@@ -135,7 +135,7 @@ QChart* MakePlanChart(const DayPlan& plan, TemperatureUnit unit, const QString& 
             if (!hour.HasResult() || hour.level != level)
                 continue;
             QAreaSeries* column = Area(qreal(i) - 0.5, qreal(i) + 0.5, low, high);
-            column->setName(QStringLiteral("Level %1 of %2").arg(level).arg(levels));
+            column->setName(QStringLiteral("L%1 of %2").arg(level).arg(levels));
             column->setBrush(PlanLevelColour(level, levels));
             column->setPen(Qt::NoPen);
             Attach(*chart, column, hours, wbgt);

@@ -159,11 +159,9 @@ DayPlanScreen::DayPlanScreen()
     bold.setPointSizeF(bold.pointSizeF() * 1.2);
     ui_.lblWindow->setFont(bold);
     ui_.lblWindow->setWordWrap(true);
-    ui_.lblWindow->setMaximumWidth(520);
     ui_.lblProblems = new QLabel;
     ui_.lblProblems->setObjectName(QStringLiteral("lblProblems"));
     ui_.lblProblems->setWordWrap(true);
-    ui_.lblProblems->setMaximumWidth(520);
     ui_.lblProblems->setStyleSheet(QStringLiteral("color: #b71c1c"));
 
     ui_.chart = new QChartView;
@@ -185,17 +183,17 @@ DayPlanScreen::DayPlanScreen()
 
     // The grid as wide and tall as its cells, the window and the faults below it; the chart takes
     // the rest.
+    // On a small screen the grid scrolls sideways rather than squeezing the chart.
     ui_.grdHours->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    ui_.grdHours->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ui_.grdHours->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ui_.grdHours->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->addWidget(ui_.grdHours);
     left->addWidget(ui_.lblWindow);
     left->addWidget(ui_.lblProblems);
     left->addStretch(1);
-    body->addLayout(left, 0);
-    body->addWidget(ui_.chart, 1);
+    body->addLayout(left, 4);
+    body->addWidget(ui_.chart, 5);
 
     auto* page = new QVBoxLayout(this);
     page->addLayout(top);
