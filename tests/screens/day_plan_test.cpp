@@ -13,8 +13,10 @@
 
 #include "models/field_calculation.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QClipboard>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -159,6 +161,31 @@ private slots:
         QCOMPARE(plan->WindowText(),
             QStringLiteral("Safest 2 hours: 6 pm to 7 pm, level 1 of 5, "
                            "peak WBGT 24.8 °C (76.6 °F)"));
+    }
+
+    void ctrlVPastesTheClipboardAndDeleteClearsTheSelection()
+    {
+        DayPlanScreen* plan = OpenPlan();
+        QTableWidget* grid = plan->Grid();
+        QApplication::clipboard()->setText(kDay);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(grid->item(12, DayPlanScreen::kSky)->text(), QStringLiteral("Overcast"));
+        QVERIFY(plan->Plan().window);
+
+        grid->clearSelection();
+        grid->setRangeSelected(
+            QTableWidgetSelectionRange(0, DayPlanScreen::kAir, 1, DayPlanScreen::kGuidance), true);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        // The readings of 7 and 8 am are gone, their results with them; the results are not
+        // typed cells and stay computed ones.
+        QCOMPARE(grid->item(0, DayPlanScreen::kAir)->text(), QString());
+        QCOMPARE(grid->item(1, DayPlanScreen::kSky)->text(), QString());
+        QCOMPARE(grid->item(1, DayPlanScreen::kWbgtC)->text(), QString());
+        QCOMPARE(plan->Plan().hours[0].state, HourState::Empty);
+        QVERIFY(!grid->item(2, DayPlanScreen::kWbgtC)->text().isEmpty());
+        // Without the early morning the evening (peak 76.6 °F at 6 pm) is the coolest pair.
+        QCOMPARE(int(plan->Plan().window->first), 11);
     }
 
     void recalculatesAsCellsChange()
