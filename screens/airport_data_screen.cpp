@@ -130,13 +130,20 @@ AirportDataScreen::AirportDataScreen()
                 .Accessible(QStringLiteral("Guideline mark"))
                 .Into(ui_.txtTestSelectGuideline),
             // Working values of a Calculate: the °F results and the three hazard ratings.
-            ctl::TextBox(QStringLiteral("txtTempWB")).Hidden().Into(own_.txtTempWB),
-            ctl::TextBox(QStringLiteral("txtAdjWB")).Hidden().Into(own_.txtAdjWB),
-            ctl::TextBox(QStringLiteral("txtAdjDB")).Hidden().Into(own_.txtAdjDB),
-            ctl::TextBox(QStringLiteral("txtWBGT")).Hidden().Into(own_.txtWBGT),
-            ctl::TextBox(QStringLiteral("txtWBGTRisk")).Hidden().Into(own_.txtWBGTRisk),
-            ctl::TextBox(QStringLiteral("txtWBHazard")).Hidden().Into(own_.txtWBHazard),
-            ctl::TextBox(QStringLiteral("txtMaxHazard")).Hidden().Into(own_.txtMaxHazard),
+            ctl::TextBox(QStringLiteral("txtTempWB")).Hidden()
+                .Into(own_.txtTempWB),
+            ctl::TextBox(QStringLiteral("txtAdjWB")).Hidden()
+                .Into(own_.txtAdjWB),
+            ctl::TextBox(QStringLiteral("txtAdjDB")).Hidden()
+                .Into(own_.txtAdjDB),
+            ctl::TextBox(QStringLiteral("txtWBGT")).Hidden()
+                .Into(own_.txtWBGT),
+            ctl::TextBox(QStringLiteral("txtWBGTRisk")).Hidden()
+                .Into(own_.txtWBGTRisk),
+            ctl::TextBox(QStringLiteral("txtWBHazard")).Hidden()
+                .Into(own_.txtWBHazard),
+            ctl::TextBox(QStringLiteral("txtMaxHazard")).Hidden()
+                .Into(own_.txtMaxHazard),
         });
 
     ConnectCommonHandlers();

@@ -10,8 +10,8 @@
 
 #include "model_table.h"
 #include "models/hazard.h"
-#include "plan_command.h"
 #include "models/vocabulary.h"
+#include "plan_command.h"
 #include "text.h"
 
 #ifndef PYRELLE_VERSION
