@@ -347,8 +347,8 @@ void DayPlanScreen::WriteResults()
             level->setText(QString());
             level->setBackground(resultBrush);
             const QString fault = QString::fromStdString(hour.fault);
-            guidance->setText(
-                hour.state == HourState::Faulty ? QStringLiteral("error: ") + fault : QString());
+            guidance->setText(hour.state == HourState::Faulty ? QStringLiteral("error: ") + fault
+                                                              : QStringLiteral("no reading"));
             guidance->setToolTip(fault);
             if (hour.state == HourState::Faulty)
                 problems << FromEngine(HourName(i)) + QStringLiteral(": ") + fault;

@@ -201,6 +201,7 @@ private slots:
             grid->item(1, column)->setText(QString());
         QCOMPARE(grid->item(1, DayPlanScreen::kWbgtC)->text(), QString());
         QCOMPARE(grid->item(1, DayPlanScreen::kLevel)->text(), QString());
+        QCOMPARE(grid->item(1, DayPlanScreen::kGuidance)->text(), QStringLiteral("no reading"));
         QVERIFY(plan->Plan().window->first >= 2);
         plan->SetSessionHours(6);
         QCOMPARE(int(plan->Plan().window->Hours()), 6);
