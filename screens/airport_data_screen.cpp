@@ -1,6 +1,8 @@
 #include "screens/airport_data_screen.h"
 
 #include "platform/controls.h"
+#include "platform/screen_registry.h"
+#include "screens/day_plan_screen.h"
 #include "screens/form_names.h"
 
 namespace pyrelle {
@@ -58,6 +60,10 @@ AirportDataScreen::AirportDataScreen()
             ListValueBox(QStringLiteral("txtSky"), { 8040, 1920, 1095, 495 }, FieldInput::Sky)
                 .Accessible(QStringLiteral("Sky value"))
                 .Into(ui_.txtSky),
+            ctl::Button(QStringLiteral("cmdPlanDay"), QStringLiteral("Plan the Day…"),
+                { 4440, 2445, 4695, 330 })
+                .Font({ QStringLiteral("MS Sans Serif"), 8.25, true })
+                .Into(own_.cmdPlanDay),
             ctl::Label(QStringLiteral("lblTempWB"), QStringLiteral("Wet Bulb Temp (±0.4) °C"),
                 { 4440, 2820, 3495, 375 })
                 .ToolTip(QStringLiteral(
@@ -123,6 +129,18 @@ AirportDataScreen::AirportDataScreen()
         }));
 
     ConnectCommonHandlers();
+    connect(own_.cmdPlanDay, &QPushButton::clicked, this, [this] { PlanTheDay(); });
+}
+
+void AirportDataScreen::PlanTheDay()
+{
+    const int hour = ui_.cboTime->ListIndex();
+    auto* plan = qobject_cast<DayPlanScreen*>(Screens::Show(form::kDayPlan));
+    if (plan == nullptr)
+        return;
+    plan->TakeOver(SportText(), hour >= 0 ? std::optional<int>(hour) : std::nullopt,
+        ui_.txtTempDB_C->text(), ui_.txtRH->text(),
+        ui_.cboCloud_Cover->ItemText(ui_.cboCloud_Cover->ListIndex()));
 }
 
 void AirportDataScreen::Calculate()

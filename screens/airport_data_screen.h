@@ -19,6 +19,9 @@ protected:
     void Home() override;
 
 private:
+    // The Day Plan, with this screen's sport and its reading at its hour.
+    void PlanTheDay();
+
     struct OwnControls {
         QLineEdit* txtAdjWB_C = nullptr;
         QLineEdit* txtAdjDB_C = nullptr;
@@ -26,6 +29,7 @@ private:
         QLineEdit* txtWBGTRisk = nullptr;
         QLineEdit* txtWBHazard = nullptr;
         QLineEdit* txtMaxHazard = nullptr;
+        QPushButton* cmdPlanDay = nullptr;
     };
     OwnControls own_;
 };

@@ -5,6 +5,7 @@
 #include "screens/airport_data_screen.h"
 #include "screens/airport_hi_calc_screen.h"
 #include "screens/choose_sport_screen.h"
+#include "screens/day_plan_screen.h"
 #include "screens/dew_point_screen.h"
 #include "screens/directory_screen.h"
 #include "screens/event_safety_screen.h"
@@ -31,6 +32,7 @@ void RegisterProgramScreens(ScreenRegistry& registry)
     registry.RegisterScreen(form::kDPtoWBGT, [] { return new DewPointScreen; });
     registry.RegisterScreen(form::kHeatIndex, [] { return new HeatIndexScreen; });
     registry.RegisterScreen(form::kEventSafety, [] { return new EventSafetyScreen; });
+    registry.RegisterScreen(form::kDayPlan, [] { return new DayPlanScreen; });
 }
 
 } // namespace pyrelle

@@ -11,6 +11,7 @@
 #include "model_table.h"
 #include "models/hazard.h"
 #include "models/vocabulary.h"
+#include "plan_command.h"
 #include "text.h"
 
 #ifndef PYRELLE_VERSION
@@ -553,6 +554,8 @@ std::string helpText(const ModelSpec& model) { return helpFor(&model); }
 int runCalc(
     const std::vector<std::string>& arguments, Input& standardInput, Output& out, Output& err)
 {
+    if (arguments.size() > 1 && arguments[1] == "plan")
+        return RunPlanCommand(arguments, standardInput, out, err);
     CommandLine line;
     if (const std::string problem = parse(arguments, line); !problem.empty())
         return usageError(err, problem);

@@ -1,0 +1,779 @@
+#include "plan_command.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
+#include <unordered_map>
+
+#include "batch.h"
+#include "csv_reader.h"
+#include "model_table.h"
+#include "text.h"
+
+namespace pyrelle::calc {
+
+namespace {
+
+    // ---- reading ----------------------------------------------------------------------------
+
+    enum class PlanColumn { Date, Hour, DryBulb, DryBulbF, RelHumidity, Sky };
+
+    struct HeaderColumn {
+        std::string_view name;
+        PlanColumn column;
+    };
+    constexpr HeaderColumn kHeaderColumns[] = {
+        { "date", PlanColumn::Date },
+        { "hour", PlanColumn::Hour },
+        { "dry-bulb", PlanColumn::DryBulb },
+        { "dry-bulb-f", PlanColumn::DryBulbF },
+        { "rh", PlanColumn::RelHumidity },
+        { "sky", PlanColumn::Sky },
+    };
+    constexpr std::size_t kColumnCount = std::size(kHeaderColumns);
+
+    std::optional<std::size_t> HourIndex(std::string_view name)
+    {
+        for (std::size_t i = 0; i < kTimesOfDay.size(); ++i)
+            if (kTimesOfDay[i].name == name)
+                return i;
+        return std::nullopt;
+    }
+
+    std::string_view DocumentName(std::string_view name)
+    {
+        if (!name.empty() && name.front() == '\\')
+            name.remove_prefix(1);
+        return name;
+    }
+
+    // A result text as the command line writes it: the screens' leading blank dropped.
+    std::string_view Shown(std::string_view text) { return trimBlanks(text); }
+
+    std::string GuidanceText(const PlannedHour& hour)
+    {
+        std::string text;
+        for (const std::string& name : hour.guidance) {
+            if (!text.empty())
+                text += ';';
+            text += DocumentName(name);
+        }
+        return text;
+    }
+
+    std::string CsvField(std::string_view text)
+    {
+        if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+            return std::string(text);
+        std::string quoted = "\"";
+        for (char c : text) {
+            if (c == '"')
+                quoted += '"';
+            quoted += c;
+        }
+        return quoted + "\"";
+    }
+
+    std::string Number(double value, int decimals = 1)
+    {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+        return buffer;
+    }
+
+    std::string XmlText(std::string_view text)
+    {
+        std::string escaped;
+        for (char c : text) {
+            switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            default:
+                escaped += c;
+            }
+        }
+        return escaped;
+    }
+
+    std::string HexColour(Rgb colour)
+    {
+        char buffer[8];
+        std::snprintf(
+            buffer, sizeof buffer, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
+        return buffer;
+    }
+
+    const char* UnitSign(TemperatureUnit unit)
+    {
+        return unit == TemperatureUnit::Celsius ? "°C" : "°F";
+    }
+
+    double InUnit(double fahrenheit, TemperatureUnit unit)
+    {
+        return unit == TemperatureUnit::Celsius ? FahrenheitToCelsius(fahrenheit) : fahrenheit;
+    }
+
+    // ---- the command line -------------------------------------------------------------------
+
+    struct PlanLine {
+        std::optional<std::string> csv;
+        std::optional<std::string> sport;
+        std::optional<std::string> hours;
+        std::optional<std::string> date;
+        std::optional<std::string> svg;
+        std::optional<std::string> output;
+        bool json = false;
+        bool help = false;
+    };
+
+    const char* const kPlanUsage
+        = "Usage: pyrelle-calc plan --csv FILE --sport SPORT --hours N [--date YYYY-MM-DD] "
+          "[--json] [--svg FILE] [-o FILE]\n";
+
+    std::string PlanHelp()
+    {
+        std::string sports;
+        for (const SportEntry& entry : kSports)
+            sports += (sports.empty() ? "\"" : ", \"") + std::string(entry.caption) + "\"";
+        return std::string(kPlanUsage)
+            + "\nPlans a day from hourly readings, 7 am to 7 pm: each hour's playing-field WBGT\n"
+              "and max hazard as the Airport Data calculator computes them, and the safest\n"
+              "window of N consecutive hours with readings (lowest highest hazard, then lowest\n"
+              "highest WBGT, then the earliest).\n\n"
+              "  --csv FILE     the readings (\"-\" reads standard input); columns dry-bulb (°C)\n"
+              "                 or dry-bulb-f (°F), rh, hour, sky, and an optional date\n"
+              "  --sport SPORT  "
+            + sports
+            + "\n"
+              "  --hours N      the session's length, 1 to 6 hours\n"
+              "  --date DATE    the day to plan, YYYY-MM-DD, when the file holds several\n"
+              "  --json         print the plan as one JSON object\n"
+              "  --svg FILE     also write the chart as SVG\n"
+              "  -o FILE        write the plan to FILE\n"
+              "\nExit status: 0 the day was planned from every row; 1 a row or an hour was at\n"
+              "fault, or no run of N hours has readings; 2 a bad command line or header, an\n"
+              "unreadable input, or output that could not be written.\n";
+    }
+
+    std::string ParsePlanLine(const std::vector<std::string>& arguments, PlanLine& line)
+    {
+        for (std::size_t i = 2; i < arguments.size(); ++i) {
+            std::string name = arguments[i];
+            if (name == "--json" || name == "--help" || name == "-h") {
+                bool& flag = name == "--json" ? line.json : line.help;
+                if (flag)
+                    return name + " is given more than once";
+                flag = true;
+                continue;
+            }
+            std::optional<std::string> inlineValue;
+            if (name.compare(0, 2, "--") == 0) {
+                if (const auto equals = name.find('='); equals != std::string::npos) {
+                    inlineValue = name.substr(equals + 1);
+                    name.resize(equals);
+                }
+            }
+            std::optional<std::string>* option = name == "--csv" ? &line.csv
+                : name == "--sport"                              ? &line.sport
+                : name == "--hours"                              ? &line.hours
+                : name == "--date"                               ? &line.date
+                : name == "--svg"                                ? &line.svg
+                : name == "-o" || name == "--output"             ? &line.output
+                                                                 : nullptr;
+            if (!option)
+                return "plan takes no " + excerpt(arguments[i]);
+            if (option->has_value())
+                return name + " is given more than once";
+            if (inlineValue)
+                *option = *inlineValue;
+            else if (i + 1 < arguments.size())
+                *option = arguments[++i];
+            else
+                return name + " needs a value";
+        }
+        return {};
+    }
+
+    int UsageError(Output& err, const std::string& message)
+    {
+        complain(err, message + " (see pyrelle-calc plan --help)");
+        return kExitUsage;
+    }
+
+    // Writes `text` to `path` whole, or says why not.
+    bool WriteFile(const std::string& path, std::string_view text, Output& err)
+    {
+        FileOutput file(path);
+        if (!file.open()) {
+            complain(err, file.error());
+            return false;
+        }
+        file.output() << text;
+        if (!file.commit()) {
+            complain(err, file.error());
+            return false;
+        }
+        return true;
+    }
+
+    std::string LevelText(int level, int levels)
+    {
+        return std::to_string(level) + " of " + std::to_string(levels);
+    }
+
+    std::string PlanText(const DayPlan& plan, const PlanContext& context)
+    {
+        std::string text = "Day plan: " + context.sport;
+        if (!context.date.empty())
+            text += ", " + context.date;
+        text += ", a session of " + std::to_string(plan.sessionHours)
+            + (plan.sessionHours == 1 ? " hour\n" : " hours\n");
+        text += PlanWindowText(plan) + "\n\n";
+        const std::string header[]
+            = { "hour", "wbgt-c", "wbgt-f", "max-hazard", "level", "guidance" };
+        const std::size_t widths[] = { 9, 8, 8, 12, 8, 0 };
+        constexpr std::size_t kCells = std::size(header);
+        for (std::size_t i = 0; i < kCells; ++i) {
+            text += header[i];
+            if (widths[i] > header[i].size())
+                text.append(widths[i] - header[i].size(), ' ');
+        }
+        text += '\n';
+        for (std::size_t i = 0; i < kPlanHours; ++i) {
+            const PlannedHour& hour = plan.hours[i];
+            std::string cells[kCells] = { std::string(HourName(i)) };
+            if (hour.HasResult()) {
+                cells[1] = Shown(hour.wbgtCText);
+                cells[2] = Shown(hour.wbgtFText);
+                cells[3] = std::to_string(hour.maxHazard);
+                cells[4] = LevelText(hour.level, hour.levels);
+                cells[5] = GuidanceText(hour);
+            } else if (hour.state == HourState::Faulty) {
+                cells[5] = "error: " + hour.fault;
+            } else {
+                cells[5] = "(no reading)";
+            }
+            if (plan.window && i >= plan.window->first && i <= plan.window->last)
+                cells[0] = "*" + cells[0];
+            for (std::size_t c = 0; c < kCells; ++c) {
+                text += cells[c];
+                if (widths[c] > displayWidth(cells[c]))
+                    text.append(widths[c] - displayWidth(cells[c]), ' ');
+            }
+            while (!text.empty() && text.back() == ' ')
+                text.pop_back();
+            text += '\n';
+        }
+        return text + "(* the window)\n";
+    }
+
+} // namespace
+
+std::size_t PlanCsv::DayOf(std::string_view date) const
+{
+    return static_cast<std::size_t>(std::find(dates.begin(), dates.end(), date) - dates.begin());
+}
+
+bool IsPlanDate(std::string_view text)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    int parts[3] = { 0, 0, 0 };
+    const std::size_t starts[3] = { 0, 5, 8 };
+    const std::size_t lengths[3] = { 4, 2, 2 };
+    for (int p = 0; p < 3; ++p) {
+        for (std::size_t i = 0; i < lengths[p]; ++i) {
+            const char c = text[starts[p] + i];
+            if (c < '0' || c > '9')
+                return false;
+            parts[p] = parts[p] * 10 + (c - '0');
+        }
+    }
+    const int year = parts[0];
+    const int month = parts[1];
+    const int day = parts[2];
+    if (month < 1 || month > 12 || day < 1)
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int monthDays[] = { 31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    return day <= monthDays[month - 1];
+}
+
+PlanCsv ReadPlanCsv(Input& input, char delimiter)
+{
+    PlanCsv csv;
+    CsvReader reader(input, delimiter);
+    if (!reader.next()) {
+        csv.fatal = reader.fatal().empty() ? input.name() + " is empty: no header" : reader.fatal();
+        return csv;
+    }
+    std::array<int, kColumnCount> at;
+    at.fill(-1);
+    for (std::size_t i = 0; i < reader.size(); ++i) {
+        const std::string_view name = trimBlanks(reader.field(i));
+        bool known = false;
+        for (std::size_t c = 0; c < kColumnCount; ++c) {
+            if (kHeaderColumns[c].name != name)
+                continue;
+            known = true;
+            if (at[c] >= 0) {
+                csv.fatal = "the header names " + excerpt(name) + " twice";
+                return csv;
+            }
+            at[c] = static_cast<int>(i);
+        }
+        if (!known)
+            csv.ignoredColumns.emplace_back(name);
+    }
+    const auto column = [&](PlanColumn which) { return at[static_cast<std::size_t>(which)]; };
+    if (column(PlanColumn::DryBulb) >= 0 && column(PlanColumn::DryBulbF) >= 0) {
+        csv.fatal = "the header names both dry-bulb and dry-bulb-f; give one";
+        return csv;
+    }
+    const int dryBulb = std::max(column(PlanColumn::DryBulb), column(PlanColumn::DryBulbF));
+    std::string missing;
+    if (dryBulb < 0)
+        missing += "dry-bulb (or dry-bulb-f)";
+    for (PlanColumn needed : { PlanColumn::RelHumidity, PlanColumn::Hour, PlanColumn::Sky }) {
+        if (column(needed) < 0)
+            missing += std::string(missing.empty() ? "" : ", ")
+                + std::string(kHeaderColumns[static_cast<std::size_t>(needed)].name);
+    }
+    if (!missing.empty()) {
+        csv.fatal = "the header has no " + missing + " column";
+        return csv;
+    }
+    csv.unit = column(PlanColumn::DryBulbF) >= 0 ? TemperatureUnit::Fahrenheit
+                                                 : TemperatureUnit::Celsius;
+    const int dateAt = column(PlanColumn::Date);
+    csv.hasDates = dateAt >= 0;
+    const std::size_t fieldCount = reader.size();
+
+    std::unordered_map<std::string, std::size_t> dayOf;
+    // Which hours of each day a row has filled, to refuse a second row for one.
+    std::vector<std::array<bool, kPlanHours>> filled;
+    const auto problem = [&](std::string message) {
+        csv.problems.push_back({ reader.line(), std::move(message) });
+    };
+    while (reader.next()) {
+        if (reader.size() != fieldCount) {
+            problem(std::to_string(reader.size()) + " fields where the header has "
+                + std::to_string(fieldCount));
+            continue;
+        }
+        if (reader.problem() == CsvProblem::StrayQuote) {
+            problem("a stray quote");
+            continue;
+        }
+        if (reader.problem() == CsvProblem::FieldTooLong) {
+            problem("a field over the size limit");
+            continue;
+        }
+        const auto field = [&](int index) { return trimBlanks(reader.field(std::size_t(index))); };
+        const std::string_view hourName = field(column(PlanColumn::Hour));
+        const std::optional<std::size_t> hour = HourIndex(hourName);
+        if (!hour) {
+            problem("hour: " + excerpt(hourName) + " is not an hour of the list (7 am to 7 pm)");
+            continue;
+        }
+        std::string date;
+        if (dateAt >= 0) {
+            date = field(dateAt);
+            if (!IsPlanDate(date)) {
+                problem("date: " + excerpt(date) + " is not a date written YYYY-MM-DD");
+                continue;
+            }
+        }
+        auto [entry, added] = dayOf.try_emplace(date, csv.dates.size());
+        if (added) {
+            csv.dates.push_back(date);
+            csv.days.emplace_back();
+            filled.emplace_back();
+            filled.back().fill(false);
+        }
+        const std::size_t day = entry->second;
+        if (filled[day][*hour]) {
+            problem("hour: " + std::string(hourName) + (date.empty() ? "" : " of " + date)
+                + " is given twice");
+            continue;
+        }
+        filled[day][*hour] = true;
+        HourCells& cells = csv.days[day][*hour];
+        cells.airTemperature = field(dryBulb);
+        cells.relHumidity = field(column(PlanColumn::RelHumidity));
+        cells.sky = field(column(PlanColumn::Sky));
+    }
+    if (!reader.fatal().empty())
+        csv.fatal = reader.fatal();
+    if (csv.dates.empty() && !csv.hasDates) {
+        // No date column and no row: one day, every hour empty.
+        csv.dates.emplace_back();
+        csv.days.emplace_back();
+    }
+    return csv;
+}
+
+Rgb LevelColour(int level, int levels)
+{
+    // Five steps, light enough for dark text and the WBGT line on top, from green to a dark red. A
+    // shorter scale keeps its lowest level green and takes the top steps for the others.
+    static constexpr Rgb kSteps[] = {
+        { 200, 230, 201 },
+        { 255, 243, 176 },
+        { 255, 214, 153 },
+        { 255, 171, 145 },
+        { 229, 115, 115 },
+    };
+    level = std::clamp(level, 1, std::max(levels, 1));
+    const int step = level == 1 ? 1 : 5 - (std::min(levels, 5) - level);
+    return kSteps[std::clamp(step, 1, 5) - 1];
+}
+
+std::string PlanWindowText(const DayPlan& plan)
+{
+    if (!plan.window)
+        return NoWindowText(plan.sessionHours);
+    const PlanWindow& window = *plan.window;
+    return "Safest " + std::to_string(plan.sessionHours)
+        + (plan.sessionHours == 1 ? " hour: " : " hours: ") + WindowHoursText(window) + ", level "
+        + LevelText(window.maxLevel, window.levels) + ", peak WBGT "
+        + std::string(Shown(FormatSignPadded(window.peakWbgtC))) + " °C ("
+        + std::string(Shown(FormatSignPadded(window.peakWbgtF))) + " °F)";
+}
+
+std::string PlanTableCsv(const DayPlan& plan, const PlanContext& context)
+{
+    const bool withDate = !context.date.empty();
+    std::string text = withDate ? "date," : "";
+    text += std::string("hour,")
+        + (context.unit == TemperatureUnit::Celsius ? "dry-bulb" : "dry-bulb-f")
+        + ",rh,sky,wbgt-c,wbgt-f,max-hazard,level,levels,guidance,error\n";
+    for (std::size_t i = 0; i < kPlanHours; ++i) {
+        const PlannedHour& hour = plan.hours[i];
+        const HourCells empty;
+        const HourCells& cells = context.cells ? (*context.cells)[i] : empty;
+        if (withDate)
+            text += context.date + ',';
+        text += CsvField(HourName(i)) + ',' + CsvField(trimBlanks(cells.airTemperature)) + ','
+            + CsvField(trimBlanks(cells.relHumidity)) + ',' + CsvField(trimBlanks(cells.sky)) + ',';
+        if (hour.HasResult())
+            text += std::string(Shown(hour.wbgtCText)) + ',' + std::string(Shown(hour.wbgtFText))
+                + ',' + std::to_string(hour.maxHazard) + ',' + std::to_string(hour.level) + ','
+                + std::to_string(hour.levels) + ',' + CsvField(GuidanceText(hour)) + ',';
+        else
+            text += ",,,,,,";
+        if (hour.state == HourState::Faulty)
+            text += CsvField(hour.fault);
+        text += '\n';
+    }
+    return text;
+}
+
+std::string PlanJson(const DayPlan& plan, const PlanContext& context)
+{
+    std::string text = "{\n    \"date\": ";
+    if (context.date.empty())
+        text += "null";
+    else
+        appendJsonString(text, context.date);
+    text += ",\n    \"sport\": ";
+    appendJsonString(text, context.sport);
+    text += ",\n    \"hours-asked\": " + std::to_string(plan.sessionHours);
+    const auto field = [&](const char* name, const std::string& value, ResultKind kind) {
+        text += ",\n    \"";
+        text += name;
+        text += "\": ";
+        appendJsonValue(text, value, kind);
+    };
+    if (plan.window) {
+        field("first-hour", std::string(HourName(plan.window->first)), ResultKind::Text);
+        field("last-hour", std::string(HourName(plan.window->last)), ResultKind::Text);
+        field("max-hazard", std::to_string(plan.window->maxHazard), ResultKind::Number);
+        field("level", std::to_string(plan.window->maxLevel), ResultKind::Number);
+        field("levels", std::to_string(plan.window->levels), ResultKind::Number);
+        field("peak-wbgt-c", std::string(Shown(FormatSignPadded(plan.window->peakWbgtC))),
+            ResultKind::Number);
+        field("peak-wbgt-f", std::string(Shown(FormatSignPadded(plan.window->peakWbgtF))),
+            ResultKind::Number);
+    } else {
+        for (const char* name : { "first-hour", "last-hour", "max-hazard", "level", "levels",
+                 "peak-wbgt-c", "peak-wbgt-f" })
+            field(name, "", ResultKind::Number);
+    }
+    field("window", PlanWindowText(plan), ResultKind::Text);
+    text += ",\n    \"hours\": [";
+    for (std::size_t i = 0; i < kPlanHours; ++i) {
+        const PlannedHour& hour = plan.hours[i];
+        text += i == 0 ? "\n        {" : ",\n        {";
+        text += "\"hour\": ";
+        appendJsonString(text, HourName(i));
+        const bool result = hour.HasResult();
+        text += ", \"wbgt-c\": ";
+        appendJsonValue(text, result ? Shown(hour.wbgtCText) : "", ResultKind::Number);
+        text += ", \"wbgt-f\": ";
+        appendJsonValue(text, result ? Shown(hour.wbgtFText) : "", ResultKind::Number);
+        text += ", \"max-hazard\": ";
+        appendJsonValue(text, result ? std::to_string(hour.maxHazard) : "", ResultKind::Number);
+        text += ", \"level\": ";
+        appendJsonValue(text, result ? std::to_string(hour.level) : "", ResultKind::Number);
+        text += ", \"levels\": ";
+        appendJsonValue(text, result ? std::to_string(hour.levels) : "", ResultKind::Number);
+        text += ", \"guidance\": ";
+        appendJsonValue(text, result ? GuidanceText(hour) : "", ResultKind::Text);
+        text += ", \"error\": ";
+        appendJsonValue(text, hour.fault, ResultKind::Text);
+        text += '}';
+    }
+    text += "\n    ]\n}\n";
+    return text;
+}
+
+std::string PlanChartSvg(const DayPlan& plan, const PlanContext& context)
+{
+    constexpr double kWidth = 800;
+    constexpr double kHeight = 420;
+    constexpr double kLeft = 64;
+    constexpr double kRight = 680;
+    constexpr double kTop = 40;
+    constexpr double kBottom = 360;
+    const TemperatureUnit unit = context.unit;
+
+    // The WBGT range shown, in °F: every band's edge and every hour, with a margin.
+    double lowF = 78;
+    double highF = 93;
+    for (const PlannedHour& hour : plan.hours) {
+        if (hour.HasResult()) {
+            lowF = std::min(lowF, hour.wbgtF - 2);
+            highF = std::max(highF, hour.wbgtF + 2);
+        }
+    }
+    const double low = std::floor(InUnit(lowF, unit));
+    const double high = std::ceil(InUnit(highF, unit));
+    const auto y
+        = [&](double value) { return kBottom - (value - low) / (high - low) * (kBottom - kTop); };
+    const double step = (kRight - kLeft) / double(kPlanHours);
+    const auto x = [&](std::size_t hour) { return kLeft + (double(hour) + 0.5) * step; };
+
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
+        + Number(kWidth, 0) + "\" height=\"" + Number(kHeight, 0) + "\" viewBox=\"0 0 "
+        + Number(kWidth, 0) + ' ' + Number(kHeight, 0)
+        + "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n";
+    std::string title = "WBGT by hour, " + XmlText(context.sport);
+    if (!context.date.empty())
+        title += ", " + XmlText(context.date);
+    svg += "<title>" + title
+        + "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    svg += "<text x=\"" + Number(kLeft, 0) + "\" y=\"18\" font-size=\"15\" font-weight=\"bold\">"
+        + title + "</text>\n";
+
+    // Each hour's column in the colour of its sport's level; the levels named in a key at the
+    // right.
+    int levels = 0;
+    for (std::size_t i = 0; i < kPlanHours; ++i) {
+        const PlannedHour& hour = plan.hours[i];
+        if (!hour.HasResult())
+            continue;
+        levels = hour.levels;
+        svg += "<rect class=\"level" + std::to_string(hour.level) + "\" x=\""
+            + Number(x(i) - step / 2) + "\" y=\"" + Number(kTop) + "\" width=\"" + Number(step)
+            + "\" height=\"" + Number(kBottom - kTop) + "\" fill=\""
+            + HexColour(LevelColour(hour.level, hour.levels)) + "\"/>\n";
+    }
+    for (int level = levels; level >= 1; --level) {
+        const double top = kTop + 22 * double(levels - level);
+        svg += "<rect x=\"" + Number(kRight + 8) + "\" y=\"" + Number(top)
+            + "\" width=\"14\" "
+              "height=\"14\" stroke=\"#444444\" fill=\""
+            + HexColour(LevelColour(level, levels)) + "\"/>\n<text x=\"" + Number(kRight + 28)
+            + "\" y=\"" + Number(top + 12) + "\">Level " + std::to_string(level) + " of "
+            + std::to_string(levels) + "</text>\n";
+    }
+
+    // The window, shaded and hatched so that it shows without colour too.
+    if (plan.window) {
+        const double left = x(plan.window->first) - step / 2;
+        const double width = step * double(plan.window->Hours());
+        svg += "<defs><pattern id=\"hatch\" width=\"8\" height=\"8\" "
+               "patternUnits=\"userSpaceOnUse\" "
+               "patternTransform=\"rotate(45)\"><line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"8\" "
+               "stroke=\"#1f3a5f\" stroke-width=\"1.5\" "
+               "stroke-opacity=\"0.35\"/></pattern></defs>\n";
+        svg += "<rect class=\"window\" x=\"" + Number(left) + "\" y=\"" + Number(kTop)
+            + "\" width=\"" + Number(width) + "\" height=\"" + Number(kBottom - kTop)
+            + "\" fill=\"url(#hatch)\" stroke=\"#1f3a5f\" stroke-width=\"2\"/>\n";
+        svg += "<text x=\"" + Number(left + width / 2) + "\" y=\"" + Number(kTop - 4)
+            + "\" text-anchor=\"middle\" font-weight=\"bold\">Safest "
+            + std::to_string(plan.sessionHours) + (plan.sessionHours == 1 ? " hour" : " hours")
+            + "</text>\n";
+    }
+
+    // Axes: WBGT ticks on the left, the hours below.
+    svg += "<rect x=\"" + Number(kLeft) + "\" y=\"" + Number(kTop) + "\" width=\""
+        + Number(kRight - kLeft) + "\" height=\"" + Number(kBottom - kTop)
+        + "\" fill=\"none\" stroke=\"#444444\"/>\n";
+    const double tick = high - low > 24 ? 5 : 2;
+    for (double value = std::ceil(low / tick) * tick; value <= high; value += tick)
+        svg += "<text x=\"" + Number(kLeft - 6) + "\" y=\"" + Number(y(value) + 4)
+            + "\" text-anchor=\"end\">" + Number(value, 0) + "</text>\n";
+    svg += "<text transform=\"translate(16," + Number((kTop + kBottom) / 2)
+        + ") rotate(-90)\" text-anchor=\"middle\">WBGT " + UnitSign(unit) + "</text>\n";
+    for (std::size_t i = 0; i < kPlanHours; ++i)
+        svg += "<text x=\"" + Number(x(i)) + "\" y=\"" + Number(kBottom + 18)
+            + "\" text-anchor=\"middle\" font-size=\"11\">" + XmlText(HourName(i)) + "</text>\n";
+
+    // The WBGT line, broken where an hour has no result; each point with its value and level.
+    std::string points;
+    const auto endLine = [&] {
+        if (!points.empty())
+            svg += "<polyline fill=\"none\" stroke=\"#0d47a1\" stroke-width=\"2.5\" points=\""
+                + points + "\"/>\n";
+        points.clear();
+    };
+    for (std::size_t i = 0; i < kPlanHours; ++i) {
+        const PlannedHour& hour = plan.hours[i];
+        if (!hour.HasResult()) {
+            endLine();
+            continue;
+        }
+        const double value = unit == TemperatureUnit::Celsius ? hour.wbgtC : hour.wbgtF;
+        points += (points.empty() ? "" : " ") + Number(x(i)) + ',' + Number(y(value));
+    }
+    endLine();
+    for (std::size_t i = 0; i < kPlanHours; ++i) {
+        const PlannedHour& hour = plan.hours[i];
+        if (hour.state == HourState::Faulty)
+            svg += "<text x=\"" + Number(x(i)) + "\" y=\"" + Number(kBottom + 34)
+                + "\" text-anchor=\"middle\" font-size=\"11\">error</text>\n";
+        if (!hour.HasResult())
+            continue;
+        const double value = unit == TemperatureUnit::Celsius ? hour.wbgtC : hour.wbgtF;
+        const std::string shown(
+            Shown(unit == TemperatureUnit::Celsius ? hour.wbgtCText : hour.wbgtFText));
+        svg += "<circle cx=\"" + Number(x(i)) + "\" cy=\"" + Number(y(value))
+            + "\" r=\"4\" fill=\"#0d47a1\"/>\n";
+        svg += "<text x=\"" + Number(x(i)) + "\" y=\"" + Number(y(value) - 8)
+            + "\" text-anchor=\"middle\" font-size=\"11\">" + shown + "</text>\n";
+        svg += "<text x=\"" + Number(x(i)) + "\" y=\"" + Number(kBottom + 34)
+            + "\" text-anchor=\"middle\" font-size=\"11\">L" + std::to_string(hour.level)
+            + "</text>\n";
+    }
+    svg += "<text x=\"" + Number(kLeft) + "\" y=\"" + Number(kBottom + 52)
+        + "\" font-size=\"11\">L = the sport's level of the hour. " + XmlText(PlanWindowText(plan))
+        + "</text>\n";
+    svg += "</svg>\n";
+    return svg;
+}
+
+int RunPlanCommand(
+    const std::vector<std::string>& arguments, Input& standardInput, Output& out, Output& err)
+{
+    PlanLine line;
+    if (const std::string problem = ParsePlanLine(arguments, line); !problem.empty())
+        return UsageError(err, problem);
+    if (line.help) {
+        out << PlanHelp();
+        return flushOrComplain(out, err) ? kExitSuccess : kExitUsage;
+    }
+    if (!line.csv)
+        return UsageError(err, "plan needs --csv FILE");
+    if (!line.sport)
+        return UsageError(err, "plan needs --sport SPORT");
+    bool knownSport = false;
+    for (const SportEntry& entry : kSports)
+        knownSport = knownSport || entry.caption == *line.sport;
+    if (!knownSport)
+        return UsageError(err, "--sport " + excerpt(*line.sport) + " is not a sport of the list");
+    if (!line.hours)
+        return UsageError(err, "plan needs --hours N (1 to 6)");
+    const std::string_view hoursText = trimBlanks(*line.hours);
+    if (hoursText.size() != 1 || hoursText[0] < '1' || hoursText[0] > '6')
+        return UsageError(
+            err, "--hours " + excerpt(*line.hours) + " is not a whole number from 1 to 6");
+    const int sessionHours = hoursText[0] - '0';
+    if (line.date && !IsPlanDate(*line.date))
+        return UsageError(
+            err, "--date " + excerpt(*line.date) + " is not a date written YYYY-MM-DD");
+
+    PlanCsv csv;
+    if (*line.csv == "-") {
+        csv = ReadPlanCsv(standardInput);
+    } else {
+        const int fd = ::open(line.csv->c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return UsageError(err, "cannot read " + *line.csv + ": " + std::strerror(errno));
+        Input file = Input::fromDescriptor(fd, *line.csv);
+        csv = ReadPlanCsv(file);
+        ::close(fd);
+    }
+    const std::string& name = *line.csv == "-" ? std::string("standard input") : *line.csv;
+    if (!csv.fatal.empty()) {
+        complain(err, name + ": " + csv.fatal);
+        return kExitUsage;
+    }
+    if (!csv.ignoredColumns.empty()) {
+        std::string columns;
+        for (const std::string& column : csv.ignoredColumns)
+            columns += (columns.empty() ? "" : ", ") + excerpt(column);
+        complain(err, name + ": the plan does not read the columns " + columns);
+    }
+    for (const PlanRowProblem& problem : csv.problems)
+        complain(err, name + ":" + std::to_string(problem.line) + ": " + problem.message);
+
+    std::size_t day = 0;
+    if (line.date) {
+        if (!csv.hasDates)
+            return UsageError(err, "--date is given but " + name + " has no date column");
+        day = csv.DayOf(*line.date);
+        if (day == csv.dates.size()) {
+            complain(err, name + ": no row is dated " + *line.date);
+            return kExitUsage;
+        }
+    } else if (csv.dates.size() > 1) {
+        return UsageError(err,
+            name + " holds " + std::to_string(csv.dates.size()) + " dates, from "
+                + csv.dates.front() + " to " + csv.dates.back() + "; choose one with --date");
+    } else if (csv.dates.empty()) {
+        complain(err, name + ": no row to plan");
+        return kExitRefused;
+    }
+
+    const DayCells& cells = csv.days[day];
+    const DayPlan plan = PlanDay(cells, csv.unit, *line.sport, sessionHours);
+    PlanContext context { &cells, csv.dates[day], *line.sport, csv.unit };
+    for (std::size_t i = 0; i < kPlanHours; ++i) {
+        if (plan.hours[i].state == HourState::Faulty)
+            complain(err, name + ": " + std::string(HourName(i)) + ": " + plan.hours[i].fault);
+    }
+
+    if (line.svg && !WriteFile(*line.svg, PlanChartSvg(plan, context), err))
+        return kExitUsage;
+    const std::string result = line.json ? PlanJson(plan, context) : PlanText(plan, context);
+    if (line.output) {
+        if (!WriteFile(*line.output, result, err))
+            return kExitUsage;
+    } else {
+        out << result;
+        if (!flushOrComplain(out, err))
+            return kExitUsage;
+    }
+    const bool faults = !csv.problems.empty() || plan.FaultyHours() > 0;
+    return faults || !plan.window ? kExitRefused : kExitSuccess;
+}
+
+} // namespace pyrelle::calc

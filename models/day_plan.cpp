@@ -1,0 +1,317 @@
+#include "models/day_plan.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "models/field_calculation.h"
+
+namespace pyrelle {
+
+namespace {
+
+    std::string_view Trimmed(std::string_view text)
+    {
+        const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+        while (!text.empty() && blank(text.front()))
+            text.remove_prefix(1);
+        while (!text.empty() && blank(text.back()))
+            text.remove_suffix(1);
+        return text;
+    }
+
+    // `text` quoted for a fault: at most 40 bytes, control bytes shown as "?".
+    std::string Quoted(std::string_view text)
+    {
+        std::string quoted = "\"";
+        for (std::size_t i = 0; i < text.size() && i < 40; ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            quoted += byte < 0x20 || byte == 0x7f ? '?' : text[i];
+        }
+        if (text.size() > 40)
+            quoted += "...";
+        return quoted + "\"";
+    }
+
+    std::string FaultText(HourColumn column, std::string_view what)
+    {
+        return std::string(HourColumnName(column)) + ": " + std::string(what);
+    }
+
+    // The shortest decimal text that reads back as exactly `value`, so that a reading in °F
+    // reaches the model as the very °C number it stands for.
+    std::string ExactText(double value)
+    {
+        char buffer[64];
+        const auto [end, error]
+            = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+        if (error != std::errc())
+            return {};
+        return std::string(buffer, end);
+    }
+
+    // ---- The engine, in one place ----------------------------------------------------------
+    //
+    // An hour is calculated as the Airport Data calculator calculates one reading: its box texts
+    // go to CalculateField, which runs the model, writes the texts, reads them back, rates them and
+    // chooses the guidance. Nothing of that is repeated here.
+
+    struct EngineHour {
+        std::optional<std::string> refusal;
+        HourColumn blamed = HourColumn::AirTemperature;
+        std::string wbgtCText;
+        std::string wbgtFText;
+        double wbgtC = 0;
+        double wbgtF = 0;
+        HazardLevel maxHazard = 1;
+        std::vector<std::string> guidance;
+    };
+
+    EngineHour CalculateHour(double dryBulbC, std::string_view relHumidity, std::size_t hour,
+        std::string_view skyName, std::string_view sport)
+    {
+        FieldReading reading;
+        reading.dryBulbC = ExactText(dryBulbC);
+        reading.relHumidity = std::string(relHumidity);
+        reading.time = *TimeBoxText(kTimesOfDay[hour].name);
+        reading.sky = *SkyBoxText(skyName);
+        reading.sport = std::string(sport);
+
+        EngineHour result;
+        const Outcome<FieldCalculation> outcome
+            = CalculateField(WeatherSource::AirportData, reading);
+        if (!outcome) {
+            result.refusal = outcome.refusal();
+            result.blamed = outcome.blamed() == RefusedReading::RelHumidity
+                ? HourColumn::RelHumidity
+                : outcome.blamed() == RefusedReading::CloudCover ? HourColumn::Sky
+                                                                 : HourColumn::AirTemperature;
+            return result;
+        }
+        const FieldCalculation& calculation = *outcome;
+        result.wbgtCText = std::string(calculation.TextOf(FieldResult::WbgtC).value_or(""));
+        result.wbgtFText = std::string(calculation.TextOf(FieldResult::WbgtF).value_or(""));
+        result.wbgtC = ParseStrict(result.wbgtCText).value_or(0);
+        result.wbgtF = ParseStrict(result.wbgtFText).value_or(0);
+        result.maxHazard = calculation.maxHazard;
+        result.guidance = calculation.guidance;
+        return result;
+    }
+
+    // ---------------------------------------------------------------------------------------
+
+    PlannedHour PlanHour(
+        const HourCells& cells, std::size_t index, TemperatureUnit unit, std::string_view sport)
+    {
+        PlannedHour planned;
+        planned.hour = kTimesOfDay[index].hour;
+        const std::string_view air = Trimmed(cells.airTemperature);
+        const std::string_view humidity = Trimmed(cells.relHumidity);
+        const std::string_view sky = Trimmed(cells.sky);
+        if (air.empty() && humidity.empty() && sky.empty())
+            return planned;
+
+        planned.state = HourState::Faulty;
+        const auto fault = [&](HourColumn column, const std::string& what) {
+            planned.faultColumn = column;
+            planned.fault = FaultText(column, what);
+            return planned;
+        };
+        // Cells in the calculator's order: dry bulb, humidity, cloud cover.
+        if (air.empty())
+            return fault(HourColumn::AirTemperature, "missing");
+        if (!IsReadingText(air))
+            return fault(HourColumn::AirTemperature, Quoted(air) + " is not a number");
+        if (humidity.empty())
+            return fault(HourColumn::RelHumidity, "missing");
+        if (!IsReadingText(humidity))
+            return fault(HourColumn::RelHumidity, Quoted(humidity) + " is not a number");
+        if (sky.empty())
+            return fault(HourColumn::Sky, "missing");
+        if (!LookUpSkyValue(sky))
+            return fault(HourColumn::Sky, Quoted(sky) + " is not a cloud cover of the list");
+
+        const double typed = ParseLenient(air);
+        const double dryBulbC
+            = unit == TemperatureUnit::Celsius ? typed : FahrenheitToCelsius(typed);
+        EngineHour result = CalculateHour(dryBulbC, humidity, index, sky, sport);
+        if (result.refusal)
+            return fault(result.blamed, *result.refusal);
+
+        planned.state = HourState::Planned;
+        planned.wbgtCText = std::move(result.wbgtCText);
+        planned.wbgtFText = std::move(result.wbgtFText);
+        planned.wbgtC = result.wbgtC;
+        planned.wbgtF = result.wbgtF;
+        planned.maxHazard = result.maxHazard;
+        planned.guidance = std::move(result.guidance);
+        const SportLevel level = SportLevelOf(sport, planned.guidance, planned.maxHazard);
+        planned.level = level.level;
+        planned.levels = level.levels;
+        return planned;
+    }
+
+} // namespace
+
+std::size_t DayPlan::FaultyHours() const
+{
+    return static_cast<std::size_t>(std::count_if(hours.begin(), hours.end(),
+        [](const PlannedHour& hour) { return hour.state == HourState::Faulty; }));
+}
+
+std::optional<PlanWindow> SafestWindow(
+    const std::vector<std::optional<HourRating>>& hours, int sessionHours)
+{
+    if (sessionHours < 1 || static_cast<std::size_t>(sessionHours) > hours.size())
+        return std::nullopt;
+    const auto length = static_cast<std::size_t>(sessionHours);
+    std::optional<PlanWindow> best;
+    for (std::size_t first = 0; first + length <= hours.size(); ++first) {
+        PlanWindow window;
+        window.first = first;
+        window.last = first + length - 1;
+        bool complete = true;
+        for (std::size_t i = first; i <= window.last && complete; ++i) {
+            if (!hours[i]) {
+                complete = false;
+                break;
+            }
+            if (i == first || hours[i]->level > window.maxLevel)
+                window.maxLevel = hours[i]->level;
+            if (i == first || hours[i]->wbgtF > window.peakWbgtF)
+                window.peakWbgtF = hours[i]->wbgtF;
+        }
+        if (!complete)
+            continue;
+        // Strictly better only: a tie keeps the earlier run.
+        if (!best || window.maxLevel < best->maxLevel
+            || (window.maxLevel == best->maxLevel && window.peakWbgtF < best->peakWbgtF))
+            best = window;
+    }
+    return best;
+}
+
+DayPlan PlanDay(
+    const DayCells& cells, TemperatureUnit unit, std::string_view sport, int sessionHours)
+{
+    DayPlan plan;
+    plan.sessionHours = std::clamp(sessionHours, kMinSessionHours, kMaxSessionHours);
+    std::vector<std::optional<HourRating>> ratings(kPlanHours);
+    for (std::size_t i = 0; i < kPlanHours; ++i) {
+        plan.hours[i] = PlanHour(cells[i], i, unit, sport);
+        if (plan.hours[i].HasResult())
+            ratings[i] = HourRating { plan.hours[i].level, plan.hours[i].wbgtF };
+    }
+    plan.window = SafestWindow(ratings, plan.sessionHours);
+    if (plan.window) {
+        // The highest °C WBGT of the window (its own rounding, so taken on its own).
+        PlanWindow& window = *plan.window;
+        window.peakWbgtC = plan.hours[window.first].wbgtC;
+        window.maxHazard = plan.hours[window.first].maxHazard;
+        window.levels = plan.hours[window.first].levels;
+        for (std::size_t i = window.first; i <= window.last; ++i) {
+            window.peakWbgtC = std::max(window.peakWbgtC, plan.hours[i].wbgtC);
+            window.maxHazard = std::max(window.maxHazard, plan.hours[i].maxHazard);
+        }
+    }
+    return plan;
+}
+
+std::optional<SportLevel> GuidanceLevel(std::string_view documentName)
+{
+    struct Entry {
+        std::string_view document;
+        SportLevel level;
+    };
+    // The headings of the guidance documents.
+    static constexpr Entry kLevels[] = {
+        { "\\FootballModerate.rtf", { 1, 5 } },
+        { "\\FootballModeratelyHigh.rtf", { 2, 5 } },
+        { "\\FootballHigh.rtf", { 3, 5 } },
+        { "\\FootballVeryHigh.rtf", { 4, 5 } },
+        { "\\FootballDangerous.rtf", { 5, 5 } },
+        { "\\SoccerLow.rtf", { 1, 5 } },
+        { "\\SoccerModerate.rtf", { 2, 5 } },
+        { "\\SoccerHigh.rtf", { 3, 5 } },
+        { "\\SoccerVeryHigh.rtf", { 4, 5 } },
+        { "\\SoccerDangerous.rtf", { 5, 5 } },
+        { "\\RunningLow.rtf", { 1, 5 } },
+        { "\\RunningModerate.rtf", { 2, 5 } },
+        { "\\RunningHigh.rtf", { 3, 5 } },
+        { "\\RunningVeryHigh.rtf", { 4, 5 } },
+        { "\\RunningDangerous.rtf", { 5, 5 } },
+        { "\\TennisLow.rtf", { 1, 3 } },
+        { "\\TennisHighRisk.rtf", { 2, 3 } },
+        { "\\TennisDangerous.rtf", { 3, 3 } },
+        { "\\BaseballLow.rtf", { 1, 2 } },
+        { "\\BaseballHigh.rtf", { 2, 2 } },
+    };
+    for (const Entry& entry : kLevels)
+        if (entry.document == documentName)
+            return entry.level;
+    return std::nullopt;
+}
+
+SportLevel SportLevelOf(
+    std::string_view sport, const std::vector<std::string>& guidance, HazardLevel maxHazard)
+{
+    if (!guidance.empty()) {
+        if (const auto level = GuidanceLevel(guidance.back()))
+            return *level;
+    }
+    if (sport == SportCaption(Sport::Tennis))
+        return { 2, 3 };
+    return { maxHazard, 5 };
+}
+
+std::string NoWindowText(int sessionHours)
+{
+    return "No run of " + std::to_string(sessionHours) + (sessionHours == 1 ? " hour" : " hours")
+        + " has readings";
+}
+
+std::string WindowHoursText(const PlanWindow& window)
+{
+    if (window.first == window.last)
+        return std::string(HourName(window.first));
+    return std::string(HourName(window.first)) + " to " + std::string(HourName(window.last));
+}
+
+std::string_view HourName(std::size_t index)
+{
+    return index < kTimesOfDay.size() ? kTimesOfDay[index].name : std::string_view();
+}
+
+std::string_view HourColumnName(HourColumn column)
+{
+    switch (column) {
+    case HourColumn::AirTemperature:
+        return "air temperature";
+    case HourColumn::RelHumidity:
+        return "humidity";
+    case HourColumn::Sky:
+        break;
+    }
+    return "cloud cover";
+}
+
+bool IsReadingText(std::string_view text)
+{
+    text = Trimmed(text);
+    if (!text.empty() && text.front() == '-')
+        text.remove_prefix(1);
+    bool digit = false;
+    bool point = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+} // namespace pyrelle

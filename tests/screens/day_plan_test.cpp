@@ -1,0 +1,405 @@
+// The Day Plan: opened from the Directory and from the Airport Data calculator, a paste and an
+// import with bad rows between good ones, recalculation as cells change, the chart's bands, the
+// guidance in the viewer, and the PDF, PNG, SVG and CSV it writes.
+
+#include "screen_fixture.h"
+#include "screens/airport_data_screen.h"
+#include "screens/choose_sport_screen.h"
+#include "screens/day_plan_chart.h"
+#include "screens/day_plan_print.h"
+#include "screens/day_plan_screen.h"
+#include "screens/form_names.h"
+#include "screens/readme_viewer_screen.h"
+
+#include "models/field_calculation.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pyrelle;
+using pyrelle::test::ScreenFixture;
+
+namespace {
+
+// Thirteen hours as a spreadsheet copies them: hour, air °C, RH %, cloud cover.
+const QString kDay = QStringLiteral("7 am\t21\t75\tSunny\n"
+                                    "8 am\t23\t70\tSunny\n"
+                                    "9 am\t25\t65\tSunny\n"
+                                    "10 am\t27\t60\tSunny\n"
+                                    "11 am\t29\t55\tSunny\n"
+                                    "12 Noon\t31\t50\tSunny\n"
+                                    "1 pm\t32\t48\tSunny\n"
+                                    "2 pm\t33\t45\tSunny\n"
+                                    "3 pm\t32\t45\tMostly Sunny\n"
+                                    "4 pm\t31\t48\tPartly Cloudy\n"
+                                    "5 pm\t29\t52\tCloudy\n"
+                                    "6 pm\t27\t58\tCloudy\n"
+                                    "7 pm\t25\t62\tOvercast\n");
+
+// The Airport Data calculator's own texts for one reading.
+FieldCalculation Calculator(
+    const char* dryBulbC, const char* rh, const char* hour, const char* sky, const QString& sport)
+{
+    FieldReading reading;
+    reading.dryBulbC = dryBulbC;
+    reading.relHumidity = rh;
+    reading.time = *TimeBoxText(hour);
+    reading.sky = *SkyBoxText(sky);
+    reading.sport = sport.toStdString();
+    return *CalculateField(WeatherSource::AirportData, reading);
+}
+
+} // namespace
+
+class DayPlanTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { fixture_ = std::make_unique<ScreenFixture>(); }
+    void cleanup() { fixture_.reset(); }
+
+    void opensFromTheDirectorysLastCalculatorEntry()
+    {
+        fixture_->Registry().Show(form::kDirectory);
+        auto* calculators = fixture_->Control<DropDownBox>(
+            form::kDirectory, QStringLiteral("cboChoose_Calculator"));
+        QVERIFY(calculators);
+        QCOMPARE(calculators->ItemText(calculators->ItemCount() - 1), QStringLiteral("Day Plan"));
+        QVERIFY(test::Pick(calculators, QStringLiteral("Day Plan")));
+        QVERIFY(fixture_->IsVisible(form::kDayPlan));
+    }
+
+    void airportDataHandsOverItsSportAndItsReadingAtItsHour()
+    {
+        auto* airport
+            = qobject_cast<AirportDataScreen*>(fixture_->Registry().Show(form::kAirportData));
+        airport->SetSportText(QStringLiteral("Tennis"));
+        test::Type(airport->Control(QStringLiteral("txtTempDB_C")), QStringLiteral("30"));
+        test::Type(airport->Control(QStringLiteral("txtRH")), QStringLiteral("50"));
+        QVERIFY(test::Pick(
+            airport->Control<DropDownBox>(QStringLiteral("cboTime")), QStringLiteral("2 pm")));
+        QVERIFY(test::Pick(airport->Control<DropDownBox>(QStringLiteral("cboCloud_Cover")),
+            QStringLiteral("Sunny")));
+        test::Click(airport->Control<QAbstractButton>(QStringLiteral("cmdPlanDay")));
+
+        auto* plan = qobject_cast<DayPlanScreen*>(fixture_->Find(form::kDayPlan));
+        QVERIFY(plan && plan->isVisible());
+        QCOMPARE(plan->Sport(), QStringLiteral("Tennis"));
+        QCOMPARE(plan->Grid()->currentRow(), 7);
+        QCOMPARE(plan->Grid()->item(7, DayPlanScreen::kSky)->text(), QStringLiteral("Sunny"));
+        const FieldCalculation expected
+            = Calculator("30", "50", "2 pm", "Sunny", QStringLiteral("Tennis"));
+        QCOMPARE(plan->Grid()->item(7, DayPlanScreen::kWbgtC)->text(),
+            QString::fromStdString(std::string(*expected.TextOf(FieldResult::WbgtC))).trimmed());
+        QCOMPARE(plan->WindowText(), QStringLiteral("No run of 2 hours has readings"));
+    }
+
+    void pasteWithBadRowsBetweenGoodOnesPlansTheRest()
+    {
+        DayPlanScreen* plan = OpenPlan();
+        QString text = QStringLiteral("hour\tair\trh\tsky\n") + kDay;
+        text.replace(QStringLiteral("9 am\t25\t65\tSunny\n"),
+            QStringLiteral("9 am\t25\t65\tSunny\nnine-thirty\t26\t60\tSunny\n"));
+        text.replace(QStringLiteral("1 pm\t32\t48\tSunny"), QStringLiteral("1 pm\t3x2\t48\tSunny"));
+        text.replace(
+            QStringLiteral("5 pm\t29\t52\tCloudy"), QStringLiteral("5 pm\t29\t52\tcloudy"));
+        plan->Paste(text);
+
+        // Bad cells: marked, named in their tooltip and in the list of problems.
+        QTableWidget* grid = plan->Grid();
+        QCOMPARE(grid->item(6, DayPlanScreen::kAir)->toolTip(),
+            QStringLiteral("air temperature: \"3x2\" is not a number"));
+        QVERIFY(grid->item(6, DayPlanScreen::kAir)->background().color() != QColor());
+        QCOMPARE(grid->item(10, DayPlanScreen::kSky)->toolTip(),
+            QStringLiteral("cloud cover: \"cloudy\" is not a cloud cover of the list"));
+        QCOMPARE(grid->item(6, DayPlanScreen::kWbgtC)->text(), QString());
+        const QString problems = plan->ProblemsText();
+        QVERIFY2(problems.contains(QStringLiteral("pasted line 5: \"nine-thirty\" is not an hour")),
+            qPrintable(problems));
+        QVERIFY(problems.contains(QStringLiteral("1 pm: air temperature")));
+        QVERIFY(problems.contains(QStringLiteral("5 pm: cloud cover")));
+        QVERIFY(!problems.contains(QStringLiteral("line 1")));
+
+        // Every good hour as the calculator computes it.
+        const struct {
+            int row;
+            const char* air;
+            const char* rh;
+            const char* hour;
+            const char* sky;
+        } good[] = { { 0, "21", "75", "7 am", "Sunny" }, { 2, "25", "65", "9 am", "Sunny" },
+            { 7, "33", "45", "2 pm", "Sunny" }, { 12, "25", "62", "7 pm", "Overcast" } };
+        for (const auto& hour : good) {
+            const FieldCalculation expected
+                = Calculator(hour.air, hour.rh, hour.hour, hour.sky, plan->Sport());
+            QCOMPARE(grid->item(hour.row, DayPlanScreen::kWbgtF)->text(),
+                QString::fromStdString(std::string(*expected.TextOf(FieldResult::WbgtF)))
+                    .trimmed());
+            // Football (the screen's first sport) is guided by the max hazard.
+            QCOMPARE(grid->item(hour.row, DayPlanScreen::kLevel)->text(),
+                QStringLiteral("%1 of 5").arg(expected.maxHazard));
+        }
+        QVERIFY(plan->Plan().window);
+        QCOMPARE(plan->WindowText().left(28), QStringLiteral("Safest 2 hours: 7 am to 8 am"));
+    }
+
+    void pasteWithoutHoursFillsFromTheCurrentCell()
+    {
+        DayPlanScreen* plan = OpenPlan();
+        plan->Grid()->setCurrentCell(11, DayPlanScreen::kAir);
+        plan->Paste(QStringLiteral("27\t58\tCloudy\r\n25\t62\tOvercast\r\n24\t66\tOvercast\r\n"));
+        QCOMPARE(plan->Grid()->item(12, DayPlanScreen::kSky)->text(), QStringLiteral("Overcast"));
+        QVERIFY(plan->ProblemsText().contains(QStringLiteral("1 pasted lines did not fit")));
+        QCOMPARE(plan->WindowText(),
+            QStringLiteral("Safest 2 hours: 6 pm to 7 pm, level 1 of 5, "
+                           "peak WBGT 24.8 °C (76.6 °F)"));
+    }
+
+    void ctrlVPastesTheClipboardAndDeleteClearsTheSelection()
+    {
+        DayPlanScreen* plan = OpenPlan();
+        QTableWidget* grid = plan->Grid();
+        QApplication::clipboard()->setText(kDay);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(grid->item(12, DayPlanScreen::kSky)->text(), QStringLiteral("Overcast"));
+        QVERIFY(plan->Plan().window);
+
+        grid->clearSelection();
+        grid->setRangeSelected(
+            QTableWidgetSelectionRange(0, DayPlanScreen::kAir, 1, DayPlanScreen::kGuidance), true);
+        QTest::keyClick(grid, Qt::Key_Delete);
+        // The readings of 7 and 8 am are gone, their results with them; the results are not
+        // typed cells and stay computed ones.
+        QCOMPARE(grid->item(0, DayPlanScreen::kAir)->text(), QString());
+        QCOMPARE(grid->item(1, DayPlanScreen::kSky)->text(), QString());
+        QCOMPARE(grid->item(1, DayPlanScreen::kWbgtC)->text(), QString());
+        QCOMPARE(plan->Plan().hours[0].state, HourState::Empty);
+        QVERIFY(!grid->item(2, DayPlanScreen::kWbgtC)->text().isEmpty());
+        // Without the early morning the evening (peak 76.6 °F at 6 pm) is the coolest pair.
+        QCOMPARE(int(plan->Plan().window->first), 11);
+    }
+
+    void recalculatesAsCellsChange()
+    {
+        DayPlanScreen* plan = OpenPlan();
+        plan->Paste(kDay);
+        QTableWidget* grid = plan->Grid();
+        const QString before = grid->item(0, DayPlanScreen::kWbgtC)->text();
+        grid->item(0, DayPlanScreen::kAir)->setText(QStringLiteral("35"));
+        QVERIFY(grid->item(0, DayPlanScreen::kWbgtC)->text() != before);
+        // An emptied hour has no result and breaks the runs; no stale figure stays.
+        for (int column : { DayPlanScreen::kAir, DayPlanScreen::kHumidity, DayPlanScreen::kSky })
+            grid->item(1, column)->setText(QString());
+        QCOMPARE(grid->item(1, DayPlanScreen::kWbgtC)->text(), QString());
+        QCOMPARE(grid->item(1, DayPlanScreen::kLevel)->text(), QString());
+        QCOMPARE(grid->item(1, DayPlanScreen::kGuidance)->text(), QStringLiteral("no reading"));
+        QVERIFY(plan->Plan().window->first >= 2);
+        plan->SetSessionHours(6);
+        QCOMPARE(int(plan->Plan().window->Hours()), 6);
+        QVERIFY(plan->WindowText().startsWith(QStringLiteral("Safest 6 hours")));
+    }
+
+    void unitSwitchConvertsTheReadings()
+    {
+        DayPlanScreen* plan = OpenPlan();
+        plan->Paste(QStringLiteral("7 am\t30\t50\tSunny\n8 am\t-40\t50\tSunny\n"));
+        const QString wbgt = plan->Grid()->item(0, DayPlanScreen::kWbgtC)->text();
+        plan->SetUnit(TemperatureUnit::Fahrenheit);
+        QCOMPARE(plan->Grid()->item(0, DayPlanScreen::kAir)->text(), QStringLiteral("86"));
+        QCOMPARE(plan->Grid()->item(1, DayPlanScreen::kAir)->text(), QStringLiteral("-40"));
+        QCOMPARE(plan->Grid()->item(0, DayPlanScreen::kWbgtC)->text(), wbgt);
+        QCOMPARE(plan->Grid()->horizontalHeaderItem(DayPlanScreen::kAir)->text(),
+            QStringLiteral("Air °F"));
+    }
+
+    void importWithBadRowsOffersItsDates()
+    {
+        DayPlanScreen* plan = OpenPlan();
+        const QString path = WriteFile(QStringLiteral("days.csv"),
+            "date,hour,dry-bulb-f,rh,sky\n"
+            "2026-07-01,7 am,70,70,Sunny\n"
+            "2026-07-01,8 am,72,70\n"
+            "2026-07-01,8 am,73,70,Sunny\n"
+            "2026-07-01,8:30 am,73,70,Sunny\n"
+            "2026-07-01,9 am,75,abc,Sunny\n"
+            "2026-07-01,10 am,78,65,Sunny\n"
+            "2026-07-02,7 am,90,60,Sunny\n");
+        QVERIFY(plan->ImportCsv(path));
+        QCOMPARE(plan->OfferedDates(),
+            (QStringList { QStringLiteral("2026-07-01"), QStringLiteral("2026-07-02") }));
+        QCOMPARE(plan->Unit(), TemperatureUnit::Fahrenheit);
+        QCOMPARE(plan->Grid()->item(1, DayPlanScreen::kAir)->text(), QStringLiteral("73"));
+        const QString problems = plan->ProblemsText();
+        QVERIFY2(problems.contains(QStringLiteral("line 3: 4 fields where the header has 5")),
+            qPrintable(problems));
+        QVERIFY(problems.contains(QStringLiteral("line 5: hour: \"8:30 am\" is not an hour")));
+        QVERIFY(problems.contains(QStringLiteral("9 am: humidity: \"abc\" is not a number")));
+        QCOMPARE(plan->WindowText().left(28), QStringLiteral("Safest 2 hours: 7 am to 8 am"));
+
+        plan->ShowDate(QStringLiteral("2026-07-02"));
+        QCOMPARE(plan->Grid()->item(0, DayPlanScreen::kAir)->text(), QStringLiteral("90"));
+        QCOMPARE(plan->Grid()->item(1, DayPlanScreen::kAir)->text(), QString());
+        QCOMPARE(plan->WindowText(), QStringLiteral("No run of 2 hours has readings"));
+    }
+
+    void importOfAnUnreadableFileChangesNothing()
+    {
+        DayPlanScreen* plan = OpenPlan();
+        plan->Paste(kDay);
+        const QString window = plan->WindowText();
+        QVERIFY(!plan->ImportCsv(WriteFile(QStringLiteral("bad.csv"), "when,temp\n1,2\n")));
+        QVERIFY(!plan->ImportCsv(QDir(folder_.path()).filePath(QStringLiteral("missing.csv"))));
+        QCOMPARE(fixture_->TakeMessages().size(), 2);
+        QCOMPARE(plan->WindowText(), window);
+        QCOMPARE(plan->Grid()->item(0, DayPlanScreen::kAir)->text(), QStringLiteral("21"));
+    }
+
+    void chartShowsTheBandColoursAndTheWindow()
+    {
+        DayPlanScreen* plan = OpenPlan();
+        // Soccer's levels differ from the max hazard: the columns must show the sport's.
+        plan->SetSport(QStringLiteral("Soccer"));
+        plan->Paste(kDay);
+        const DayPlan& day = plan->Plan();
+        QVERIFY(day.window);
+        const QSize size(900, 420);
+        for (qreal ratio : { 1.0, 2.0 }) {
+            const QImage image
+                = RenderPlanChart(day, TemperatureUnit::Celsius, QStringLiteral("t"), size, ratio);
+            // The chart laid out as it was drawn, to find where its values are.
+            const auto view
+                = PlanChartView(day, TemperatureUnit::Celsius, QStringLiteral("t"), size);
+            QChart* chart = view->chart();
+            const auto pixelAt = [&](qreal hour, qreal wbgtC) {
+                const QPointF at = chart->mapToPosition(QPointF(hour, wbgtC)) * ratio;
+                return image.pixelColor(at.toPoint());
+            };
+            // Each hour's column in its level's colour, below the line where nothing else is drawn.
+            for (int hour : { 3, 6, 10 }) {
+                const PlannedHour& planned = day.hours[std::size_t(hour)];
+                QCOMPARE(pixelAt(hour, 19.5), PlanLevelColour(planned.level, planned.levels));
+            }
+            QVERIFY(
+                PlanLevelColour(day.hours[3].level, 5) != PlanLevelColour(day.hours[6].level, 5));
+            // The window's hatching changes the column beneath it somewhere in its first hour.
+            const QColor first = PlanLevelColour(day.hours[0].level, day.hours[0].levels);
+            bool hatched = false;
+            for (qreal y = 19.2; y < 20.5 && !hatched; y += 0.02)
+                hatched = pixelAt(-0.3, y) != first;
+            QVERIFY(hatched);
+        }
+    }
+
+    void guidanceOfTheWindowOpensInTheViewer()
+    {
+        DayPlanScreen* plan = OpenPlan();
+        plan->SetSport(QStringLiteral("Soccer"));
+        plan->Paste(kDay);
+        plan->OpenGuidance();
+        auto* viewer = qobject_cast<ReadMeViewerScreen*>(fixture_->Find(form::kReadMeViewer));
+        QVERIFY(viewer && viewer->isVisible());
+        // 8 am is the window's warmer hour: 23 °C, 70 %, Sunny.
+        const FieldCalculation worst
+            = Calculator("23", "70", "8 am", "Sunny", QStringLiteral("Soccer"));
+        QCOMPARE(test::ShownDocument(viewer->Pane()),
+            QString::fromStdString(worst.guidance.back())
+                .remove(0, 1)
+                .remove(QStringLiteral(".rtf")));
+        test::Click(viewer->Control<QAbstractButton>(QStringLiteral("cmdBackfromReadme")));
+        fixture_->Settle();
+        QVERIFY(!fixture_->IsLoaded(form::kReadMeViewer));
+        QVERIFY(fixture_->IsVisible(form::kDayPlan));
+    }
+
+    void pdfHoldsSportDateWindowAndEmergencySteps()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        DayPlanScreen* plan = OpenPlan();
+        plan->SetSport(QStringLiteral("Distance Running"));
+        plan->Paste(kDay);
+        plan->Control<QComboBox>(QStringLiteral("cboDate"))
+            ->setCurrentText(QStringLiteral("2026-07-14"));
+        plan->Control<QLineEdit>(QStringLiteral("txtVenue"))
+            ->setText(QStringLiteral("North Field"));
+        const QString pdf = QDir(folder_.path()).filePath(QStringLiteral("plan.pdf"));
+        QVERIFY(plan->SavePdf(pdf));
+
+        QProcess process;
+        process.start(pdftotext, { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+        QVERIFY(process.waitForFinished(30000));
+        QString text = QString::fromUtf8(process.readAllStandardOutput()).simplified();
+        // pdftotext gives the "fi" of the font as its ligature.
+        text.replace(QChar(0xFB01), QStringLiteral("fi"));
+        QProcess pages;
+        pages.start(QStandardPaths::findExecutable(QStringLiteral("pdfinfo")), { pdf });
+        pages.waitForFinished(30000);
+        QVERIFY(QString::fromUtf8(pages.readAllStandardOutput())
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+        for (const QString& expected : { QStringLiteral("Distance Running"),
+                 QStringLiteral("2026-07-14"), QStringLiteral("North Field"),
+                 plan->WindowText().simplified(), QStringLiteral("Emergency") })
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
+        const QStringList steps = EmergencySteps();
+        QCOMPARE(steps.size(), 3);
+        for (const QString& step : steps)
+            QVERIFY2(text.contains(step.left(40)), qPrintable(step));
+    }
+
+    void exportsChartAndTable()
+    {
+        DayPlanScreen* plan = OpenPlan();
+        plan->Paste(kDay);
+        const QDir dir(folder_.path());
+        QVERIFY(plan->SaveChartPng(dir.filePath(QStringLiteral("c.png"))));
+        QCOMPARE(QImage(dir.filePath(QStringLiteral("c.png"))).size(), QSize(1800, 840));
+        QVERIFY(plan->SaveChartSvg(dir.filePath(QStringLiteral("c.svg"))));
+        QFile svg(dir.filePath(QStringLiteral("c.svg")));
+        QVERIFY(svg.open(QIODevice::ReadOnly));
+        const QByteArray svgText = svg.readAll();
+        QVERIFY(svgText.contains("<svg"));
+        const PlannedHour& noon = plan->Plan().hours[5];
+        QVERIFY(svgText.contains(PlanLevelColour(noon.level, noon.levels).name().toLatin1()));
+        QVERIFY(plan->SaveTableCsv(dir.filePath(QStringLiteral("t.csv"))));
+        QFile csv(dir.filePath(QStringLiteral("t.csv")));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = csv.readAll().split('\n');
+        QCOMPARE(lines[0],
+            QByteArray(
+                "hour,dry-bulb,rh,sky,wbgt-c,wbgt-f,max-hazard,level,levels,guidance,error"));
+        QVERIFY(lines[1].startsWith("7 am,21,75,Sunny,"));
+        QVERIFY(!plan->SaveTableCsv(dir.filePath(QStringLiteral("no/such/folder/t.csv"))));
+    }
+
+private:
+    DayPlanScreen* OpenPlan()
+    {
+        auto* plan = qobject_cast<DayPlanScreen*>(fixture_->Registry().Show(form::kDayPlan));
+        return plan;
+    }
+
+    QString WriteFile(const QString& name, const char* text)
+    {
+        const QString path = QDir(folder_.path()).filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text);
+        return path;
+    }
+
+    std::unique_ptr<ScreenFixture> fixture_;
+    QTemporaryDir folder_;
+};
+
+QTEST_MAIN(DayPlanTest)
+#include "day_plan_test.moc"
