@@ -1,7 +1,6 @@
 #include "models/day_plan.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 
 #include "models/field_calculation.h"
@@ -38,23 +37,11 @@ namespace {
         return std::string(HourColumnName(column)) + ": " + std::string(what);
     }
 
-    // The shortest decimal text that reads back as exactly `value`, so that a reading in °F
-    // reaches the model as the very °C number it stands for.
-    std::string ExactText(double value)
-    {
-        char buffer[64];
-        const auto [end, error]
-            = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-        if (error != std::errc())
-            return {};
-        return std::string(buffer, end);
-    }
-
     // ---- The engine, in one place ----------------------------------------------------------
     //
-    // An hour is calculated as the Airport Data calculator calculates one reading: its box texts
-    // go to CalculateField, which runs the model, writes the texts, reads them back, rates them and
-    // chooses the guidance. Nothing of that is repeated here.
+    // An hour is calculated as the Airport Data calculator calculates one reading: its typed
+    // reading goes to CalculateField, which runs the model, reads the shown values back, rates
+    // them and chooses the guidance. Nothing of that is repeated here.
 
     struct EngineHour {
         std::optional<std::string> refusal;
@@ -71,11 +58,11 @@ namespace {
         std::string_view skyName, std::string_view sport)
     {
         FieldReading reading;
-        reading.dryBulbC = ExactText(dryBulbC);
-        reading.relHumidity = std::string(relHumidity);
-        reading.time = *TimeBoxText(kTimesOfDay[hour].name);
-        reading.sky = *SkyBoxText(skyName);
-        reading.sport = std::string(sport);
+        reading.dryBulbC = dryBulbC;
+        reading.relHumidity = ParseLenient(relHumidity);
+        reading.time = kTimesOfDay[hour].hour;
+        reading.sky = SkyConditionNamed(skyName);
+        reading.sport = SportNamed(sport);
 
         EngineHour result;
         const Outcome<FieldCalculation> outcome

@@ -111,11 +111,11 @@ namespace {
         const char* dryBulbC, const char* rh, std::size_t hour, const char* sky, const char* sport)
     {
         FieldReading reading;
-        reading.dryBulbC = dryBulbC;
-        reading.relHumidity = rh;
-        reading.time = *TimeBoxText(kTimesOfDay[hour].name);
-        reading.sky = *SkyBoxText(sky);
-        reading.sport = sport;
+        reading.dryBulbC = ParseLenient(dryBulbC);
+        reading.relHumidity = ParseLenient(rh);
+        reading.time = kTimesOfDay[hour].hour;
+        reading.sky = SkyConditionNamed(sky);
+        reading.sport = SportNamed(sport);
         return *CalculateField(WeatherSource::AirportData, reading);
     }
 

@@ -49,11 +49,11 @@ FieldCalculation Calculator(
     const char* dryBulbC, const char* rh, const char* hour, const char* sky, const QString& sport)
 {
     FieldReading reading;
-    reading.dryBulbC = dryBulbC;
-    reading.relHumidity = rh;
-    reading.time = *TimeBoxText(hour);
-    reading.sky = *SkyBoxText(sky);
-    reading.sport = sport.toStdString();
+    reading.dryBulbC = ParseLenient(dryBulbC);
+    reading.relHumidity = ParseLenient(rh);
+    reading.time = TimeOfDayNamed(hour);
+    reading.sky = SkyConditionNamed(sky);
+    reading.sport = SportNamed(sport.toStdString());
     return *CalculateField(WeatherSource::AirportData, reading);
 }
 
