@@ -17,6 +17,7 @@
 
 #include "csv_reader.h"
 #include "io.h"
+#include "row_writer.h"
 
 namespace pyrelle::calc {
 
@@ -27,11 +28,6 @@ enum ExitStatus {
     kExitRefused = 1, // a reading (or a row of a batch) was missing, malformed or refused
     kExitUsage = 2, // a bad command line or header, an unreadable input, output that could not be
                     // written, or a batch cut short
-};
-
-enum class BatchFormat {
-    Csv,
-    JsonLines,
 };
 
 struct BatchOptions {

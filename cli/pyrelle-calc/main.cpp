@@ -1,13 +1,39 @@
 // pyrelle-calc: Pyrelle's calculations from the command line. Everything but the process's own
-// streams lives in calc_app.
+// streams and memory settings lives in calc_app.
 #include <csignal>
+#include <malloc.h>
+#include <pthread.h>
 #include <string>
 #include <vector>
 
 #include "calc_app.h"
 
+namespace {
+
+// A batch's memory bound counts address space: a thread's default stack is the process's stack
+// limit (8 MB or more), where the batch's calculating threads need little; and each thread would
+// have a malloc arena of its own, 64 MB of address space reserved (under a limit it cannot have
+// one, and then every allocation becomes a system call). The rows allocate little: one arena
+// serves every thread as fast.
+void LimitThreadMemory()
+{
+    mallopt(M_ARENA_MAX, 1);
+    pthread_attr_t attributes;
+    if (pthread_getattr_default_np(&attributes) != 0)
+        return;
+    std::size_t size = 0;
+    constexpr std::size_t kStack = 1024 * 1024;
+    if (pthread_attr_getstacksize(&attributes, &size) == 0 && size > kStack
+        && pthread_attr_setstacksize(&attributes, kStack) == 0)
+        pthread_setattr_default_np(&attributes);
+    pthread_attr_destroy(&attributes);
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    LimitThreadMemory();
     // A reader that goes away (a closed pipe) is a failed write, reported like a full disk,
     // rather than a silent death by signal.
     std::signal(SIGPIPE, SIG_IGN);
