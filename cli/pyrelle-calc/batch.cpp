@@ -30,7 +30,7 @@ namespace {
     {
         std::string text;
         for (const InputSpec& input : model.inputs) {
-            if (requiredOnly && !input.required)
+            if ((requiredOnly && !input.required) || input.fahrenheit)
                 continue;
             if (!text.empty())
                 text += ", ";
@@ -39,24 +39,67 @@ namespace {
         return text;
     }
 
-    // What is wrong with the header, or the empty text. Fills `columnOf` (per input, its column
-    // or -1) and `passed` (the columns that are no input).
-    std::string checkHeader(const ModelSpec& model, const CsvReader& header,
-        std::vector<int>& columnOf, std::vector<std::string_view>& passed)
+    std::string sizeText(std::size_t bytes)
     {
-        const std::string at = "line " + std::to_string(header.line()) + ": ";
-        if (header.problem() == CsvProblem::StrayQuote)
-            return at + "the header has a quote inside an unquoted name";
-        if (header.problem() == CsvProblem::FieldTooLong)
-            return at + "the header has a name longer than "
-                + std::to_string(header.limits().field / 1024) + " KiB";
+        if (bytes % (1024 * 1024) == 0)
+            return std::to_string(bytes / (1024 * 1024)) + " MiB";
+        if (bytes % 1024 == 0)
+            return std::to_string(bytes / 1024) + " KiB";
+        return std::to_string(bytes) + " bytes";
+    }
+
+    bool sameIgnoringCase(std::string_view a, std::string_view b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(a[i]))
+                != std::tolower(static_cast<unsigned char>(b[i])))
+                return false;
+        }
+        return true;
+    }
+
+    // The input a header name stands for, or -1: its --column name when it has one, otherwise
+    // its own; case and surrounding blanks aside.
+    int inputOfName(const ModelSpec& model, const BatchOptions& options, std::string_view name)
+    {
+        name = trimBlanks(name);
+        for (std::size_t i = 0; i < model.inputs.size(); ++i) {
+            std::string_view wanted = model.inputs[i].name;
+            for (const auto& [input, column] : options.columns) {
+                if (input == model.inputs[i].name)
+                    wanted = trimBlanks(column);
+            }
+            if (sameIgnoringCase(name, wanted))
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    std::string_view mappedName(const BatchOptions& options, std::string_view input)
+    {
+        for (const auto& [name, column] : options.columns) {
+            if (name == input)
+                return column;
+        }
+        return {};
+    }
+
+    // What is wrong with the header `names`, or the empty text. Fills `columnOf` (per input, its
+    // column or -1) and `passed` (the columns that are no input).
+    std::string checkHeader(const ModelSpec& model, const std::vector<std::string>& names,
+        long line, const BatchOptions& options, std::vector<int>& columnOf,
+        std::vector<std::string_view>& passed)
+    {
+        const std::string at = "line " + std::to_string(line) + ": ";
         columnOf.assign(model.inputs.size(), -1);
         bool any = false;
-        for (std::size_t c = 0; c < header.size(); ++c) {
-            const std::string_view name = trimBlanks(header.field(c));
-            const int input = model.inputIndex(name);
+        for (std::size_t c = 0; c < names.size(); ++c) {
+            const std::string_view name = trimBlanks(names[c]);
+            const int input = inputOfName(model, options, name);
             if (input < 0) {
-                passed.push_back(header.field(c));
+                passed.push_back(names[c]);
                 continue;
             }
             if (columnOf[static_cast<std::size_t>(input)] >= 0)
@@ -68,23 +111,62 @@ namespace {
             return at + "no column is an input of " + std::string(model.name) + "; its columns are "
                 + inputNames(model, false) + " (the first row must be a header naming the columns)";
         }
-        std::vector<std::string_view> missing;
+        std::vector<std::string> missing;
         bool temperature = false;
         for (std::size_t i = 0; i < model.inputs.size(); ++i) {
             const InputSpec& input = model.inputs[i];
-            if (input.factor == EventRiskFactor::WBGT || input.factor == EventRiskFactor::Dry_Bulb)
+            if (input.factor == EventRiskFactor::WBGT
+                || input.factor == EventRiskFactor::Dry_Bulb) {
                 temperature = temperature || columnOf[i] >= 0;
-            else if (input.required && columnOf[i] < 0)
-                missing.push_back(input.name);
+                continue;
+            }
+            if (!input.required || columnOf[i] >= 0)
+                continue;
+            // A °C reading may come as its °F twin.
+            bool twinGiven = false;
+            for (std::size_t t = 0; t < model.inputs.size(); ++t)
+                twinGiven
+                    = twinGiven || (model.twinOf(t) == static_cast<int>(i) && columnOf[t] >= 0);
+            if (twinGiven)
+                continue;
+            const std::string_view mapped = mappedName(options, input.name);
+            missing.push_back(std::string(input.name)
+                + (mapped.empty() ? "" : " (named " + excerpt(mapped) + " by --column)"));
         }
         if (model.id == ModelId::EventRisk && !temperature)
             missing.insert(missing.begin(), "wbgt or air-temp");
         if (!missing.empty()) {
-            std::string names;
-            for (std::string_view name : missing)
-                names += (names.empty() ? "" : ", ") + std::string(name);
-            return at + "no column " + names + "; " + std::string(model.name) + " needs "
+            std::string text;
+            for (const std::string& name : missing)
+                text += (text.empty() ? "" : ", ") + name;
+            return at + "no column " + text + "; " + std::string(model.name) + " needs "
                 + inputNames(model, true);
+        }
+        return {};
+    }
+
+    // A column echoed under the name of a result (or of the error column) would be shadowed by
+    // it in JSON and doubled in CSV; the empty text when there is none.
+    std::string checkResultNames(const ModelSpec& model, const std::vector<ResultSpec>& results,
+        const std::vector<std::string>& names, const std::vector<int>& columnOf, long line)
+    {
+        for (std::size_t c = 0; c < names.size(); ++c) {
+            const std::string_view trimmed = trimBlanks(names[c]);
+            bool taken = trimmed == "error";
+            for (const ResultSpec& result : results)
+                taken = taken || trimmed == result.name;
+            if (!taken)
+                continue;
+            const std::string renamed = std::string(trimmed) + "-in";
+            std::string text = "line " + std::to_string(line) + ": column " + excerpt(trimmed)
+                + " has the name of a column that " + std::string(model.name)
+                + " adds to its output; rename it in the header (say to " + excerpt(renamed);
+            // An input's column renamed needs its name given.
+            for (std::size_t i = 0; i < columnOf.size(); ++i) {
+                if (columnOf[i] == static_cast<int>(c))
+                    text += " with --column " + std::string(model.inputs[i].name) + "=" + renamed;
+            }
+            return text + ")";
         }
         return {};
     }
@@ -114,6 +196,9 @@ namespace {
             return columnName(row.problemField) + ": a field longer than "
                 + std::to_string(limits.field / 1024) + " KiB (" + std::to_string(row.problemLength)
                 + " bytes)";
+        case CsvProblem::RecordTooLong:
+            return "a row longer than " + sizeText(limits.record) + " ("
+                + std::to_string(row.problemLength) + " bytes)";
         case CsvProblem::StrayQuote:
             return columnName(row.problemField)
                 + ": a quote inside an unquoted field, or text after a closing quote (a field "
@@ -200,20 +285,29 @@ namespace {
 
     // What every row shares: the model, where its inputs are, and how rows are written.
     struct Layout {
-        Layout(const ModelSpec& model, const std::string& source, CsvLimits limits)
+        Layout(const ModelSpec& model, CsvLimits limits)
             : model(model)
-            , source(source)
             , limits(limits)
         {
         }
 
         const ModelSpec& model;
-        const std::string& source;
+        std::string source; // the input being read, for messages
         CsvLimits limits;
         std::vector<std::string> header;
         std::vector<int> columnOf;
         bool withSport = false;
+        bool echoAsWritten = false; // a plain input line is also a plain output line
         std::unique_ptr<RowWriter> writer;
+    };
+
+    // The rows of every input so far, counted as they are written.
+    struct Tally {
+        long rows = 0;
+        long refused = 0;
+        long maxErrors = 0; // stop after this many refused rows; 0: never
+        bool quiet = false; // no message per refused row
+        bool stoppedAtMax = false;
     };
 
     // Calculates chunks: one per thread, since a RowCalculator holds a row's state.
@@ -258,7 +352,8 @@ namespace {
                 }
                 chunk.messageEnds.push_back(chunk.messages.size());
                 const RowFields fields { chunk.text.data(), row.textBegin,
-                    chunk.ends.data() + row.firstField, row.view.size, row.plain };
+                    chunk.ends.data() + row.firstField, row.view.size,
+                    row.plain && layout.echoAsWritten };
                 layout.writer->AppendRow(output, fields, m_calculator.values(), ok, error);
                 chunk.outputEnds.push_back(output.Size());
             }
@@ -270,16 +365,18 @@ namespace {
         std::vector<std::string_view> m_given;
     };
 
-    // Writes a calculated chunk's rows, each after its message, until the output fails.
-    void writeChunk(const Chunk& chunk, Output& out, Output& err)
+    // Writes a calculated chunk's rows, each after its message, until the output fails or the
+    // refused rows reach their limit; false then.
+    bool writeChunk(const Chunk& chunk, Output& out, Output& err, Tally& tally)
     {
         std::size_t outputBegin = 0;
         std::size_t messageBegin = 0;
         for (std::size_t r = 0; r < chunk.rows.size(); ++r) {
             if (out.failed())
-                return;
+                return false;
             const std::size_t messageEnd = chunk.messageEnds[r];
-            if (messageEnd > messageBegin) {
+            const bool refused = messageEnd > messageBegin;
+            if (refused && !tally.quiet) {
                 complain(err,
                     std::string_view(chunk.messages)
                         .substr(messageBegin, messageEnd - messageBegin));
@@ -288,7 +385,13 @@ namespace {
             out.write(std::string_view(chunk.output)
                           .substr(outputBegin, chunk.outputEnds[r] - outputBegin));
             outputBegin = chunk.outputEnds[r];
+            ++tally.rows;
+            if (refused && ++tally.refused == tally.maxErrors) {
+                tally.stoppedAtMax = true;
+                return false;
+            }
         }
+        return !out.failed();
     }
 
     // Reads the rows into chunks and has them calculated and written: a small batch (one chunk)
@@ -296,11 +399,12 @@ namespace {
     // writes them in input order while the next are read.
     class BatchRun {
     public:
-        BatchRun(const Layout& layout, unsigned threads, Output& out, Output& err)
+        BatchRun(const Layout& layout, unsigned threads, Output& out, Output& err, Tally& tally)
             : m_layout(layout)
             , m_threads(threads)
             , m_out(out)
             , m_err(err)
+            , m_tally(tally)
             , m_chunk(std::make_unique<Chunk>())
         {
         }
@@ -318,12 +422,13 @@ namespace {
             }
         }
 
-        // Reads and handles every row; false when the output failed.
+        // Reads and handles every row; false when the output failed or the refused rows reached
+        // their limit.
         bool run(CsvReader& reader)
         {
             m_active = true;
             long rowNumber = 0;
-            while (!m_outputFailed && reader.next()) {
+            while (!m_stopped && reader.next()) {
                 if (m_chunk->rows.empty())
                     m_chunk->firstRow = rowNumber + 1;
                 m_chunk->add(reader);
@@ -335,10 +440,8 @@ namespace {
             m_active = false;
             if (m_pipeline)
                 m_pipeline->Finish();
-            return !m_out.failed();
+            return !m_out.failed() && !m_tally.stoppedAtMax;
         }
-
-        bool refused() const { return m_refused; }
 
     private:
         static constexpr std::size_t kChunkRows = 1024;
@@ -352,16 +455,15 @@ namespace {
             AtTheEnd, // of the input
         };
 
-        // Writes a calculated chunk and empties it; false when the output failed. On whichever
-        // thread has the chunk, one at a time.
+        // Writes a calculated chunk and empties it; false when nothing more is to be written. On
+        // whichever thread has the chunk, one at a time.
         bool writeOut(Chunk& chunk)
         {
-            writeChunk(chunk, m_out, m_err);
+            const bool more = writeChunk(chunk, m_out, m_err, m_tally);
             // Handed on at once, so that a reader of a slow source sees each row soon.
             m_out.flush();
-            m_refused = m_refused || chunk.refused;
             chunk.clear();
-            return !m_out.failed();
+            return more && !m_out.failed();
         }
 
         bool startPipeline()
@@ -393,7 +495,7 @@ namespace {
         // two reads); until then rows are calculated and written here, as they come.
         void handOn(HandOn reason)
         {
-            if (m_outputFailed)
+            if (m_stopped)
                 return;
             if (m_chunk->rows.empty()) {
                 // The header, or rows written already, go out before the wait.
@@ -413,13 +515,13 @@ namespace {
                 fresh->clear();
                 fresh->firstRow = next;
                 if (!m_pipeline->Submit(std::exchange(m_chunk, std::move(fresh))))
-                    m_outputFailed = true;
+                    m_stopped = true;
                 return;
             }
             if (!m_calculator)
                 m_calculator = std::make_unique<ChunkCalculator>(m_layout);
             m_calculator->calculate(*m_chunk);
-            m_outputFailed = !writeOut(*m_chunk);
+            m_stopped = !writeOut(*m_chunk);
             m_chunk->firstRow = next;
         }
 
@@ -427,14 +529,55 @@ namespace {
         unsigned m_threads;
         Output& m_out;
         Output& m_err;
+        Tally& m_tally; // written to by whichever thread writes
         std::unique_ptr<Chunk> m_chunk;
         std::unique_ptr<ChunkCalculator> m_calculator; // for rows handled here
         std::unique_ptr<OrderedPipeline<Chunk>> m_pipeline;
         bool m_single = false; // no threads could be had: every row is handled here
         bool m_active = false; // rows are being read
-        bool m_outputFailed = false;
-        bool m_refused = false; // set by whichever thread writes
+        bool m_stopped = false; // nothing more is to be written
     };
+
+    std::vector<std::string> recordFields(const CsvReader& reader)
+    {
+        std::vector<std::string> fields;
+        for (std::size_t c = 0; c < reader.size(); ++c)
+            fields.emplace_back(reader.field(c));
+        return fields;
+    }
+
+    // The header problems the reader finds, or the empty text.
+    std::string headerRecordProblem(const CsvReader& header)
+    {
+        const std::string at = "line " + std::to_string(header.line()) + ": ";
+        switch (header.problem()) {
+        case CsvProblem::StrayQuote:
+            return at + "the header has a quote inside an unquoted name";
+        case CsvProblem::FieldTooLong:
+            return at + "the header has a name longer than "
+                + std::to_string(header.limits().field / 1024) + " KiB";
+        case CsvProblem::RecordTooLong:
+            return at + "the header is longer than " + sizeText(header.limits().record);
+        case CsvProblem::None:
+            break;
+        }
+        return {};
+    }
+
+    // Where a header differs from the first input's, for the message.
+    std::string headerDifference(
+        const std::vector<std::string>& first, const std::vector<std::string>& other)
+    {
+        for (std::size_t c = 0; c < std::max(first.size(), other.size()); ++c) {
+            const auto name = [c](const std::vector<std::string>& names) {
+                return c < names.size() ? excerpt(names[c]) : std::string("none");
+            };
+            if (c >= first.size() || c >= other.size() || first[c] != other[c])
+                return "column " + std::to_string(c + 1) + " is " + name(other) + " here, "
+                    + name(first) + " in the first";
+        }
+        return {};
+    }
 
 } // namespace
 
@@ -449,7 +592,9 @@ bool flushOrComplain(Output& out, Output& err)
     if (out.flush())
         return true;
     if (!out.failureReported()) {
-        complain(err, out.error());
+        // A reader that went away (| head) is no fault: the run ends quietly.
+        if (!out.brokenPipe())
+            complain(err, out.error());
         out.setFailureReported();
     }
     return false;
@@ -458,50 +603,121 @@ bool flushOrComplain(Output& out, Output& err)
 int runBatch(
     const ModelSpec& model, Input& input, Output& out, Output& err, const BatchOptions& options)
 {
-    Layout layout(model, input.name(), options.limits);
-    BatchRun batch(layout, options.threads, out, err);
-    CsvReader reader(input, options.delimiter, options.limits, BatchRun::beforeWaiting, &batch);
-    const std::string& source = input.name();
+    return runBatch(model, std::vector<Input*> { &input }, out, err, options);
+}
 
-    if (!reader.next()) {
-        complain(err,
-            source + ": "
-                + (reader.fatal().empty() ? std::string("no header row (the input is empty)")
-                                          : reader.fatal()));
+int runBatch(const ModelSpec& model, const std::vector<Input*>& inputs, Output& out, Output& err,
+    const BatchOptions& options)
+{
+    Layout layout(model, options.limits);
+    Tally tally;
+    tally.maxErrors = options.maxErrors;
+    tally.quiet = options.quiet;
+    std::string firstSource;
+    int status = kExitSuccess;
+    for (Input* input : inputs) {
+        const std::string& source = input->name();
+        layout.source = source;
+        BatchRun batch(layout, options.threads, out, err, tally);
+        CsvReader reader(
+            *input, options.delimiter, options.limits, BatchRun::beforeWaiting, &batch);
+
+        std::vector<std::string> names = options.names;
+        long headerLine = 0;
+        if (!options.noHeader) {
+            if (!reader.next()) {
+                complain(err,
+                    source + ": "
+                        + (reader.fatal().empty()
+                                ? std::string("no header row (the input is empty)")
+                                : reader.fatal()));
+                return kExitUsage;
+            }
+            if (const std::string problem = headerRecordProblem(reader); !problem.empty()) {
+                complain(err,
+                    source + ": " + problem + " (see pyrelle-calc " + std::string(model.name)
+                        + " --help)");
+                return kExitUsage;
+            }
+            names = recordFields(reader);
+            headerLine = reader.line();
+        }
+
+        if (!layout.writer) {
+            // The first input sets the columns.
+            firstSource = source;
+            std::vector<std::string_view> passed;
+            std::string problem
+                = checkHeader(model, names, headerLine, options, layout.columnOf, passed);
+            const int sportInput = model.inputIndex("sport");
+            layout.withSport
+                = sportInput >= 0 && layout.columnOf[static_cast<std::size_t>(sportInput)] >= 0;
+            std::vector<ResultSpec> results = model.results(layout.withSport && model.takesSport());
+            if (problem.empty())
+                problem = checkResultNames(model, results, names, layout.columnOf, headerLine);
+            if (!problem.empty()) {
+                if (options.noHeader)
+                    problem = "--columns: " + problem.substr(problem.find(": ") + 2);
+                complain(err,
+                    source + ": " + problem + " (see pyrelle-calc " + std::string(model.name)
+                        + " --help)");
+                return kExitUsage;
+            }
+            if (!passed.empty() && !options.quiet) {
+                complain(err,
+                    source + ": " + (passed.size() == 1 ? "column " : "columns ")
+                        + quotedNames(passed)
+                        + (passed.size() == 1 ? " is not an input" : " are not inputs") + " of "
+                        + std::string(model.name) + "; passed through unchanged");
+            }
+            layout.header = names;
+            const char delimiter = options.outputDelimiter.value_or(options.delimiter);
+            layout.echoAsWritten
+                = options.format == BatchFormat::Csv && delimiter == options.delimiter;
+            layout.writer = std::make_unique<RowWriter>(
+                layout.header, std::move(results), options.format, delimiter);
+            out.write(layout.writer->HeaderLine());
+        } else if (names != layout.header) {
+            complain(err,
+                source + ": line " + std::to_string(headerLine) + ": the header differs from "
+                    + firstSource + "'s (" + headerDifference(layout.header, names)
+                    + "); the rows from this line on are not read");
+            status = kExitUsage;
+            break;
+        }
+        // The field limit keeps readings short; a column passed through may be as long as a row.
+        std::vector<bool> limited(layout.header.size(), false);
+        for (int column : layout.columnOf) {
+            if (column >= 0)
+                limited[static_cast<std::size_t>(column)] = true;
+        }
+        reader.limitFields(std::move(limited));
+
+        const bool written = batch.run(reader);
+        if (tally.stoppedAtMax) {
+            complain(err,
+                source + ": stopped at the refused row number " + std::to_string(tally.maxErrors)
+                    + " (--max-errors); the rows after it are not read");
+            break;
+        }
+        // Once the output failed, nothing after it was read, as far as the user can tell.
+        if (!written)
+            break;
+        if (!reader.fatal().empty()) {
+            out.flush();
+            complain(err, source + ": " + reader.fatal());
+            status = kExitUsage;
+            break;
+        }
+    }
+    if (tally.refused > 0 && status != kExitUsage)
+        status = kExitRefused;
+    if (!flushOrComplain(out, err))
         return kExitUsage;
-    }
-    std::vector<std::string_view> passed;
-    if (const std::string problem = checkHeader(model, reader, layout.columnOf, passed);
-        !problem.empty()) {
+    if (tally.refused > 0)
         complain(err,
-            source + ": " + problem + " (see pyrelle-calc " + std::string(model.name) + " --help)");
-        return kExitUsage;
-    }
-    if (!passed.empty()) {
-        complain(err,
-            source + ": " + (passed.size() == 1 ? "column " : "columns ") + quotedNames(passed)
-                + (passed.size() == 1 ? " is not an input" : " are not inputs") + " of "
-                + std::string(model.name) + "; passed through unchanged");
-    }
-    for (std::size_t c = 0; c < reader.size(); ++c)
-        layout.header.emplace_back(reader.field(c));
-
-    const int sportInput = model.inputIndex("sport");
-    layout.withSport
-        = sportInput >= 0 && layout.columnOf[static_cast<std::size_t>(sportInput)] >= 0;
-    layout.writer = std::make_unique<RowWriter>(layout.header,
-        model.results(layout.withSport && model.takesSport()), options.format, options.delimiter);
-    out.write(layout.writer->HeaderLine());
-
-    const bool written = batch.run(reader);
-    int status = batch.refused() ? kExitRefused : kExitSuccess;
-    // Once the output failed, nothing after it was read, as far as the user can tell.
-    if (written && !reader.fatal().empty()) {
-        out.flush();
-        complain(err, source + ": " + reader.fatal());
-        status = kExitUsage;
-    }
-    return flushOrComplain(out, err) ? status : kExitUsage;
+            std::to_string(tally.refused) + " of " + std::to_string(tally.rows) + " rows refused");
+    return status;
 }
 
 } // namespace pyrelle::calc

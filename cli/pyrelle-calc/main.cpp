@@ -34,12 +34,18 @@ void LimitThreadMemory()
 int main(int argc, char* argv[])
 {
     LimitThreadMemory();
-    // A reader that goes away (a closed pipe) is a failed write, reported like a full disk,
-    // rather than a silent death by signal.
+    // A reader that goes away (| head) is seen as a failed write, so that the run stops at
+    // once; it then ends as the standard tools do, by the signal, without a message.
     std::signal(SIGPIPE, SIG_IGN);
+    pyrelle::calc::FileOutput::removeTemporaryOnSignals();
     const std::vector<std::string> arguments(argv, argv + argc);
     auto standardInput = pyrelle::calc::Input::fromDescriptor(0, "standard input");
     pyrelle::calc::Output out(1, "standard output");
     pyrelle::calc::Output err(2, "standard error");
-    return pyrelle::calc::runCalc(arguments, standardInput, out, err);
+    const int status = pyrelle::calc::runCalc(arguments, standardInput, out, err);
+    if (out.brokenPipe()) {
+        std::signal(SIGPIPE, SIG_DFL);
+        std::raise(SIGPIPE);
+    }
+    return status;
 }

@@ -1,6 +1,7 @@
 #include "model_table.h"
 
 #include <array>
+#include <charconv>
 #include <optional>
 
 #include "models/dew_point.h"
@@ -186,6 +187,14 @@ namespace {
         return { name, description, InputKind::Number, slot, true, missing };
     }
 
+    // The °F twin of a °C reading.
+    InputSpec fahrenheit(std::string_view name, std::string_view description, Slot slot)
+    {
+        InputSpec input { name, description, InputKind::Number, slot, false, {} };
+        input.fahrenheit = true;
+        return input;
+    }
+
     InputSpec hour()
     {
         return { "hour", "hour of play, daylight saving time", InputKind::Hour, Slot::Hour, true,
@@ -263,37 +272,44 @@ namespace {
     {
         const std::string_view dryBulb = "air temperature (dry bulb), °C";
         const std::string_view humidity = "relative humidity, %";
+        const InputSpec dryBulbF
+            = fahrenheit("dry-bulb-f", "air temperature (dry bulb), °F", Slot::DryBulb);
+        const InputSpec wetBulbF = fahrenheit("wet-bulb-f", "wet bulb, °F", Slot::WetBulb);
         return {
             { ModelId::Airport, "airport",
                 "Airport data: playing-field WBGT from an airport's readings",
                 { number("dry-bulb", dryBulb, Slot::DryBulb, message::kEnterDryBulb),
                     number("rh", humidity, Slot::RelHumidity, message::kEnterRelHumidity), hour(),
-                    sky(), sport() } },
+                    sky(), sport(), dryBulbF } },
             { ModelId::Sling, "sling",
                 "Sling psychrometer: humidity and WBGT from a sling's two bulbs",
                 { number("dry-bulb", "dry bulb, °C", Slot::DryBulb, message::kEnterDryBulb),
                     number("wet-bulb", "wet bulb, °C", Slot::WetBulb, message::kEnterWetBulb),
-                    sky(), sport() } },
+                    sky(), sport(), dryBulbF, wetBulbF } },
             { ModelId::Digital, "digital",
                 "Digital psychrometer: WBGT from a digital psychrometer's readings",
                 { number("dry-bulb", "dry bulb, °C", Slot::DryBulb, message::kEnterDryBulb),
                     number("wet-bulb", "wet bulb, °C", Slot::WetBulb, message::kEnterWetBulb),
                     number("rh", humidity, Slot::RelHumidity, message::kEnterRelHumidity), sky(),
-                    sport() } },
+                    sport(), dryBulbF, wetBulbF } },
             { ModelId::HeatIndexWbgt, "heat-index-wbgt",
                 "Heat index to WBGT: playing-field WBGT from an airport's heat index",
                 { number("heat-index", "heat index reported by the airport, °C", Slot::HeatIndex,
                       message::kEnterHeatIndex),
-                    sky() } },
+                    sky(),
+                    fahrenheit("heat-index-f", "heat index reported by the airport, °F",
+                        Slot::HeatIndex) } },
             { ModelId::NwsHeatIndex, "nws-heat-index",
                 "NWS heat index from an airport's air temperature and humidity",
                 { number("dry-bulb", dryBulb, Slot::DryBulb, message::kEnterDryBulb),
-                    number("rh", humidity, Slot::RelHumidity, message::kEnterRelHumidity) } },
+                    number("rh", humidity, Slot::RelHumidity, message::kEnterRelHumidity),
+                    dryBulbF } },
             { ModelId::DewPoint, "dew-point",
                 "Dew point to WBGT: wet bulb and WBGT from an airport's dew point",
                 { number("dry-bulb", dryBulb, Slot::DryBulb, message::kEnterDryBulb),
                     number("dew-point", "dew point, °C", Slot::DewPoint, message::kEnterDewPoint),
-                    hour(), sky(message::kEnterSkyConditions) } },
+                    hour(), sky(message::kEnterSkyConditions), dryBulbF,
+                    fahrenheit("dew-point-f", "dew point, °F", Slot::DewPoint) } },
             { ModelId::EventRisk, "event-risk",
                 "Event risk score: risk points of an event's factors and the recommendation",
                 riskInputs() },
@@ -314,6 +330,18 @@ int ModelSpec::inputIndex(std::string_view inputName) const
 {
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         if (inputs[i].name == inputName)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int ModelSpec::twinOf(std::size_t index) const
+{
+    if (!inputs[index].fahrenheit)
+        return -1;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        if (!inputs[i].fahrenheit && inputs[i].kind == InputKind::Number
+            && inputs[i].slot == inputs[index].slot)
             return static_cast<int>(i);
     }
     return -1;
@@ -379,8 +407,14 @@ RowCalculator::RowCalculator(const ModelSpec& model, bool withSport)
     , m_values(m_results.size())
     , m_texts(m_results.size())
 {
+    m_twinGiven.assign(model.inputs.size(), false);
     const bool field = fieldSource(model.id).has_value();
     for (std::size_t i = 0; i < model.inputs.size(); ++i) {
+        // A °F reading is checked in a box of its own, then converted into its twin's.
+        if (model.inputs[i].fahrenheit) {
+            m_boxOf.push_back(&m_boxes[i]);
+            continue;
+        }
         m_inputOfSlot[static_cast<std::size_t>(model.inputs[i].slot)] = static_cast<int>(i);
         m_boxOf.push_back(field ? readingBox(model.inputs[i].slot) : &m_boxes[i]);
     }
@@ -420,8 +454,13 @@ bool RowCalculator::refuseByEngine(RefusedReading reading, const std::string& me
     for (std::size_t i = 0; i < m_model.inputs.size(); ++i) {
         const InputSpec& input = m_model.inputs[i];
         // The readings together: every reading is at fault.
-        if (reading == RefusedReading::Readings ? input.kind == InputKind::Number
-                                                : blames(reading, input.slot))
+        if (!(reading == RefusedReading::Readings ? input.kind == InputKind::Number
+                                                  : blames(reading, input.slot)))
+            continue;
+        // Of a °C reading and its °F twin, the one given.
+        const int twin = m_model.twinOf(i);
+        const bool given = twin >= 0 ? !m_boxOf[i]->empty() : !m_twinGiven[i];
+        if (given)
             blamed |= InputSet { 1 } << i;
     }
     return refuse(blamed, message);
@@ -511,6 +550,31 @@ bool RowCalculator::check(std::size_t index, std::string_view text)
     return refuse(self, "not an input this program knows");
 }
 
+bool RowCalculator::convertFahrenheit()
+{
+    for (std::size_t i = 0; i < m_model.inputs.size(); ++i) {
+        const int twin = m_model.twinOf(i);
+        if (twin < 0)
+            continue;
+        const auto celsius = static_cast<std::size_t>(twin);
+        m_twinGiven[celsius] = !m_boxOf[i]->empty();
+        if (!m_twinGiven[celsius])
+            continue;
+        if (!m_boxOf[celsius]->empty()) {
+            return refuse((InputSet { 1 } << celsius) | (InputSet { 1 } << i),
+                "give " + std::string(m_model.inputs[celsius].name) + " or "
+                    + std::string(m_model.inputs[i].name) + ", not both");
+        }
+        // The °C reading as the engine's own conversion gives it, written so that the engine
+        // reads back the very same double.
+        const double value = FahrenheitToCelsius(ParseLenient(*m_boxOf[i]));
+        char digits[32];
+        const auto written = std::to_chars(digits, digits + sizeof digits, value);
+        m_boxOf[celsius]->assign(digits, written.ptr);
+    }
+    return true;
+}
+
 std::string_view RowCalculator::boxOf(Slot slot) const
 {
     const int input = m_inputOfSlot[static_cast<std::size_t>(slot)];
@@ -527,6 +591,8 @@ bool RowCalculator::calculate(const std::string_view* given)
         if (!check(i, trimBlanks(given[i])))
             return false;
     }
+    if (!convertFahrenheit())
+        return false;
     if (m_model.id == ModelId::EventRisk)
         return calculateEventRisk();
     // Then the first missing one, in the engine's order, which is the inputs' order.

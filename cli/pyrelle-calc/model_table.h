@@ -64,6 +64,9 @@ struct InputSpec {
     bool required = true; // false for the sport, and for the two alternative forms of factor 1
     std::string_view missing; // the engine's message for an empty required input
     EventRiskFactor factor = EventRiskFactor::Other; // RiskChoice only
+    // A reading in °F given in place of its °C twin (the input of the same slot), converted as
+    // the engine converts: dry-bulb-f for dry-bulb. Never required; giving both is refused.
+    bool fahrenheit = false;
 };
 
 enum class ResultKind {
@@ -84,6 +87,8 @@ struct ModelSpec {
     std::vector<InputSpec> inputs;
 
     const InputSpec* input(std::string_view inputName) const;
+    // The index of the °C input that a °F input stands in for; -1 for any other input.
+    int twinOf(std::size_t index) const;
     // The index of the input named so, or -1.
     int inputIndex(std::string_view inputName) const;
     bool takesSport() const;
@@ -126,6 +131,7 @@ private:
     bool refuse(InputSet blamed, std::string_view message);
     bool refuseByEngine(RefusedReading reading, const std::string& message);
     bool check(std::size_t index, std::string_view text);
+    bool convertFahrenheit();
     std::string_view boxOf(Slot slot) const;
     std::string* readingBox(Slot slot);
     bool calculateField(WeatherSource source);
@@ -140,6 +146,7 @@ private:
     std::vector<std::string> m_boxes; // per input: the text its box gets; empty = not given
     // Per input, where its box text goes: the field models' inputs straight into m_reading.
     std::vector<std::string*> m_boxOf;
+    std::vector<bool> m_twinGiven; // per °C reading: its °F twin was given in its place
     // The results point into the engine's own texts (kept until the next row) or into m_texts.
     std::vector<std::string_view> m_values;
     std::vector<std::string> m_texts;

@@ -12,12 +12,14 @@ RowWriter::RowWriter(std::vector<std::string> header, std::vector<ResultSpec> re
     , format_(format)
     , delimiter_(delimiter)
 {
-    for (char c : { delimiter, '"', '\n', '\r' })
+    if (format_ == BatchFormat::Tsv)
+        delimiter_ = '\t';
+    for (char c : { delimiter_, '"', '\n', '\r' })
         special_[static_cast<unsigned char>(c)] = true;
     // Results are digits, points, signs, "E", names and ";" between document names: with any
     // other delimiter they never need quotes, and are written without a look.
-    resultsPlain_ = std::string_view("0123456789.-+E;X ").find(delimiter) == std::string_view::npos
-        && !std::isalpha(static_cast<unsigned char>(delimiter));
+    resultsPlain_ = std::string_view("0123456789.-+E;X ").find(delimiter_) == std::string_view::npos
+        && !std::isalpha(static_cast<unsigned char>(delimiter_));
     if (format_ == BatchFormat::JsonLines) {
         for (const std::string& name : header_) {
             keys_.emplace_back();
@@ -41,6 +43,20 @@ bool RowWriter::NeedsQuotes(std::string_view field) const
 
 void RowWriter::AppendCsvField(Appender& line, std::string_view field) const
 {
+    if (format_ == BatchFormat::Tsv) {
+        for (char c : field) {
+            const char* escaped = c == '\t' ? "\\t"
+                : c == '\n'                 ? "\\n"
+                : c == '\r'                 ? "\\r"
+                : c == '\\'                 ? "\\\\"
+                                            : nullptr;
+            if (escaped)
+                line += std::string_view(escaped, 2);
+            else
+                line += c;
+        }
+        return;
+    }
     if (!NeedsQuotes(field)) {
         line += field;
         return;
@@ -62,7 +78,7 @@ void RowWriter::AppendCsvField(std::string& line, std::string_view field) const
 
 std::string RowWriter::HeaderLine() const
 {
-    if (format_ != BatchFormat::Csv)
+    if (format_ == BatchFormat::JsonLines)
         return {};
     std::string line;
     for (std::size_t c = 0; c < header_.size(); ++c) {

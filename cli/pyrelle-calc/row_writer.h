@@ -18,6 +18,7 @@ namespace pyrelle::calc {
 
 enum class BatchFormat {
     Csv,
+    Tsv, // tab-separated; a tab, line break or backslash in a field is written escaped
     JsonLines,
 };
 
