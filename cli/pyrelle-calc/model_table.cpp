@@ -408,6 +408,10 @@ RowCalculator::RowCalculator(const ModelSpec& model, bool withSport)
     , m_texts(m_results.size())
 {
     m_twinGiven.assign(model.inputs.size(), false);
+    for (std::size_t i = 0; i < model.inputs.size(); ++i) {
+        if (const int twin = model.twinOf(i); twin >= 0)
+            m_twins.emplace_back(i, static_cast<std::size_t>(twin));
+    }
     const bool field = fieldSource(model.id).has_value();
     for (std::size_t i = 0; i < model.inputs.size(); ++i) {
         // A °F reading is checked in a box of its own, then converted into its twin's.
@@ -458,8 +462,7 @@ bool RowCalculator::refuseByEngine(RefusedReading reading, const std::string& me
                                                   : blames(reading, input.slot)))
             continue;
         // Of a °C reading and its °F twin, the one given.
-        const int twin = m_model.twinOf(i);
-        const bool given = twin >= 0 ? !m_boxOf[i]->empty() : !m_twinGiven[i];
+        const bool given = input.fahrenheit ? !m_boxOf[i]->empty() : !m_twinGiven[i];
         if (given)
             blamed |= InputSet { 1 } << i;
     }
@@ -552,11 +555,7 @@ bool RowCalculator::check(std::size_t index, std::string_view text)
 
 bool RowCalculator::convertFahrenheit()
 {
-    for (std::size_t i = 0; i < m_model.inputs.size(); ++i) {
-        const int twin = m_model.twinOf(i);
-        if (twin < 0)
-            continue;
-        const auto celsius = static_cast<std::size_t>(twin);
+    for (const auto& [i, celsius] : m_twins) {
         m_twinGiven[celsius] = !m_boxOf[i]->empty();
         if (!m_twinGiven[celsius])
             continue;

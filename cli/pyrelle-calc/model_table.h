@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "models/event_risk.h"
@@ -147,6 +148,7 @@ private:
     // Per input, where its box text goes: the field models' inputs straight into m_reading.
     std::vector<std::string*> m_boxOf;
     std::vector<bool> m_twinGiven; // per °C reading: its °F twin was given in its place
+    std::vector<std::pair<std::size_t, std::size_t>> m_twins; // °F input, its °C twin
     // The results point into the engine's own texts (kept until the next row) or into m_texts.
     std::vector<std::string_view> m_values;
     std::vector<std::string> m_texts;
