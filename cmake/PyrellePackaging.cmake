@@ -7,6 +7,7 @@
 #   /usr/share/applications, /usr/share/metainfo, /usr/share/icons/hicolor/*/apps
 #   /usr/share/doc/pyrelle          copyright and changelog
 #   /usr/share/man/man1             pyrelle.1, pyrelle-calc.1
+#   /usr/share/bash-completion/completions/pyrelle-calc   (installed by cli/pyrelle-calc)
 #
 # `cmake --install` lays this out under any prefix; `cpack` (or the `package` target) builds
 # the .deb, its library dependencies computed by dpkg-shlibdeps.

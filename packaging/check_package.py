@@ -98,7 +98,7 @@ def check_layout(root, source):
     share = os.path.join(root, "usr/share")
     for path in ("applications/%s.desktop" % APP_ID, "metainfo/%s.metainfo.xml" % APP_ID,
                  "icons/hicolor/scalable/apps/%s.svg" % APP_ID, "doc/pyrelle/copyright",
-                 "doc/pyrelle/changelog.Debian.gz"):
+                 "doc/pyrelle/changelog.Debian.gz", "bash-completion/completions/pyrelle-calc"):
         check(os.path.isfile(os.path.join(share, path)), "usr/share/%s is installed" % path)
     for size in ICON_SIZES:
         png = os.path.join(share, "icons/hicolor/%dx%d/apps/%s.png" % (size, size, APP_ID))

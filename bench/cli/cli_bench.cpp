@@ -29,12 +29,18 @@ std::string number(double value)
 // `rows` rows of varied, valid readings for `model`, with a header.
 std::string rowsFor(const ModelSpec& model, int rows)
 {
+    // The °C readings: their °F twins stand in for them, and are not given beside them.
+    std::vector<std::size_t> columns;
+    for (std::size_t i = 0; i < model.inputs.size(); ++i) {
+        if (!model.inputs[i].fahrenheit)
+            columns.push_back(i);
+    }
     std::string csv;
-    for (std::size_t i = 0; i < model.inputs.size(); ++i)
+    for (std::size_t i : columns)
         csv += (i ? "," : "") + std::string(model.inputs[i].name);
     csv += '\n';
     for (int r = 0; r < rows; ++r) {
-        for (std::size_t i = 0; i < model.inputs.size(); ++i) {
+        for (std::size_t i : columns) {
             const InputSpec& input = model.inputs[i];
             if (i)
                 csv += ',';

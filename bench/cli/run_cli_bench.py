@@ -1,6 +1,7 @@
 """pyrelle-calc on the real program: rows per second and peak memory at 10 k, 100 k and 1 M airport
-rows, the time to its first result row, what a full disk does, and a side-by-side run with the
-pandas pipeline on the same 300 000-row file.
+rows, on one core (taskset -c 0) as CSV and as JSON lines, peak memory at 10 M rows (the 1 M file
+ten times over, as several files), the time to its first result row, what a full disk does, and a
+side-by-side run with the pandas pipeline on the same 300 000-row file.
 
 Usage: run_cli_bench.py PYRELLE_CALC WORK_DIR [PEER_BENCH_DIR]
 PEER_BENCH_DIR holds pandas_airport.py (run with /usr/bin/python3; needs python3-pandas); without
@@ -52,6 +53,22 @@ print("%10s %10s %12s %12s %6s" % ("rows", "seconds", "rows/s", "peak MB", "exit
 for rows in (10000, 100000, 1000000):
     seconds, peak, status = best([calc, "airport", "--csv", airport_csv(rows)])
     print("%10d %10.3f %12.0f %12.1f %6d" % (rows, seconds, rows / seconds, peak, status))
+
+# One core: the rows a core calculates in a second, as CSV and as JSON lines.
+million = airport_csv(1000000)
+print("\non one core (taskset -c 0), 1 M airport rows > /dev/null")
+print("%10s %10s %14s" % ("format", "seconds", "rows/core-s"))
+rates = {}
+for fmt in ("csv", "jsonl"):
+    seconds, _, _ = best(["taskset", "-c", "0", calc, "airport", "--format", fmt, million])
+    rates[fmt] = 1000000 / seconds
+    print("%10s %10.3f %14.0f" % (fmt, seconds, rates[fmt]))
+print("JSON lines at %.2f times the CSV row rate" % (rates["jsonl"] / rates["csv"]))
+
+# 10 M rows: the 1 M file ten times over, read in turn under one header.
+seconds, peak, status = best([calc, "airport"] + [million] * 10, times=1)
+print("\n10 M rows (10 files): %.1f s, %.0f rows/s, peak %.1f MB, exit %d"
+      % (seconds, 10000000 / seconds, peak, status))
 
 # The first result row, as a reader of the pipe sees it.
 start = time.perf_counter()

@@ -1,63 +1,19 @@
 #include "batch.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstring>
-#include <condition_variable>
-#include <deque>
-#include <malloc.h>
 #include <memory>
-#include <mutex>
-#include <pthread.h>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "model_table.h"
+#include "ordered_pipeline.h"
+#include "row_writer.h"
 #include "text.h"
 
 namespace pyrelle::calc {
 
 namespace {
-
-    // Which bytes make a field need quotes, for one delimiter.
-    class CsvQuoting {
-    public:
-        explicit CsvQuoting(char delimiter)
-        {
-            for (char c : { delimiter, '"', '\n', '\r' })
-                m_special[static_cast<unsigned char>(c)] = true;
-        }
-        bool needed(std::string_view field) const
-        {
-            for (char c : field) {
-                if (m_special[static_cast<unsigned char>(c)])
-                    return true;
-            }
-            return false;
-        }
-
-    private:
-        bool m_special[256] = {};
-    };
-
-    template <typename Sink>
-    void writeCsvField(Sink& out, std::string_view field, const CsvQuoting& quoting)
-    {
-        if (!quoting.needed(field)) {
-            out += field;
-            return;
-        }
-        out += '"';
-        for (char c : field) {
-            if (c == '"')
-                out += '"';
-            out += c;
-        }
-        out += '"';
-    }
 
     std::string quotedNames(const std::vector<std::string_view>& names)
     {
@@ -74,7 +30,7 @@ namespace {
     {
         std::string text;
         for (const InputSpec& input : model.inputs) {
-            if (requiredOnly && !input.required)
+            if ((requiredOnly && !input.required) || input.fahrenheit)
                 continue;
             if (!text.empty())
                 text += ", ";
@@ -83,24 +39,67 @@ namespace {
         return text;
     }
 
-    // What is wrong with the header, or the empty text. Fills `columnOf` (per input, its column
-    // or -1) and `passed` (the columns that are no input).
-    std::string checkHeader(const ModelSpec& model, const CsvReader& header,
-        std::vector<int>& columnOf, std::vector<std::string_view>& passed)
+    std::string sizeText(std::size_t bytes)
     {
-        const std::string at = "line " + std::to_string(header.line()) + ": ";
-        if (header.problem() == CsvProblem::StrayQuote)
-            return at + "the header has a quote inside an unquoted name";
-        if (header.problem() == CsvProblem::FieldTooLong)
-            return at + "the header has a name longer than "
-                + std::to_string(header.limits().field / 1024) + " KiB";
+        if (bytes % (1024 * 1024) == 0)
+            return std::to_string(bytes / (1024 * 1024)) + " MiB";
+        if (bytes % 1024 == 0)
+            return std::to_string(bytes / 1024) + " KiB";
+        return std::to_string(bytes) + " bytes";
+    }
+
+    bool sameIgnoringCase(std::string_view a, std::string_view b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(a[i]))
+                != std::tolower(static_cast<unsigned char>(b[i])))
+                return false;
+        }
+        return true;
+    }
+
+    // The input a header name stands for, or -1: its --column name when it has one, otherwise
+    // its own; case and surrounding blanks aside.
+    int inputOfName(const ModelSpec& model, const BatchOptions& options, std::string_view name)
+    {
+        name = trimBlanks(name);
+        for (std::size_t i = 0; i < model.inputs.size(); ++i) {
+            std::string_view wanted = model.inputs[i].name;
+            for (const auto& [input, column] : options.columns) {
+                if (input == model.inputs[i].name)
+                    wanted = trimBlanks(column);
+            }
+            if (sameIgnoringCase(name, wanted))
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    std::string_view mappedName(const BatchOptions& options, std::string_view input)
+    {
+        for (const auto& [name, column] : options.columns) {
+            if (name == input)
+                return column;
+        }
+        return {};
+    }
+
+    // What is wrong with the header `names`, or the empty text. Fills `columnOf` (per input, its
+    // column or -1) and `passed` (the columns that are no input).
+    std::string checkHeader(const ModelSpec& model, const std::vector<std::string>& names,
+        long line, const BatchOptions& options, std::vector<int>& columnOf,
+        std::vector<std::string_view>& passed)
+    {
+        const std::string at = "line " + std::to_string(line) + ": ";
         columnOf.assign(model.inputs.size(), -1);
         bool any = false;
-        for (std::size_t c = 0; c < header.size(); ++c) {
-            const std::string_view name = trimBlanks(header.field(c));
-            const int input = model.inputIndex(name);
+        for (std::size_t c = 0; c < names.size(); ++c) {
+            const std::string_view name = trimBlanks(names[c]);
+            const int input = inputOfName(model, options, name);
             if (input < 0) {
-                passed.push_back(header.field(c));
+                passed.push_back(names[c]);
                 continue;
             }
             if (columnOf[static_cast<std::size_t>(input)] >= 0)
@@ -112,23 +111,62 @@ namespace {
             return at + "no column is an input of " + std::string(model.name) + "; its columns are "
                 + inputNames(model, false) + " (the first row must be a header naming the columns)";
         }
-        std::vector<std::string_view> missing;
+        std::vector<std::string> missing;
         bool temperature = false;
         for (std::size_t i = 0; i < model.inputs.size(); ++i) {
             const InputSpec& input = model.inputs[i];
-            if (input.factor == EventRiskFactor::WBGT || input.factor == EventRiskFactor::Dry_Bulb)
+            if (input.factor == EventRiskFactor::WBGT
+                || input.factor == EventRiskFactor::Dry_Bulb) {
                 temperature = temperature || columnOf[i] >= 0;
-            else if (input.required && columnOf[i] < 0)
-                missing.push_back(input.name);
+                continue;
+            }
+            if (!input.required || columnOf[i] >= 0)
+                continue;
+            // A °C reading may come as its °F twin.
+            bool twinGiven = false;
+            for (std::size_t t = 0; t < model.inputs.size(); ++t)
+                twinGiven
+                    = twinGiven || (model.twinOf(t) == static_cast<int>(i) && columnOf[t] >= 0);
+            if (twinGiven)
+                continue;
+            const std::string_view mapped = mappedName(options, input.name);
+            missing.push_back(std::string(input.name)
+                + (mapped.empty() ? "" : " (named " + excerpt(mapped) + " by --column)"));
         }
         if (model.id == ModelId::EventRisk && !temperature)
             missing.insert(missing.begin(), "wbgt or air-temp");
         if (!missing.empty()) {
-            std::string names;
-            for (std::string_view name : missing)
-                names += (names.empty() ? "" : ", ") + std::string(name);
-            return at + "no column " + names + "; " + std::string(model.name) + " needs "
+            std::string text;
+            for (const std::string& name : missing)
+                text += (text.empty() ? "" : ", ") + name;
+            return at + "no column " + text + "; " + std::string(model.name) + " needs "
                 + inputNames(model, true);
+        }
+        return {};
+    }
+
+    // A column echoed under the name of a result (or of the error column) would be shadowed by
+    // it in JSON and doubled in CSV; the empty text when there is none.
+    std::string checkResultNames(const ModelSpec& model, const std::vector<ResultSpec>& results,
+        const std::vector<std::string>& names, const std::vector<int>& columnOf, long line)
+    {
+        for (std::size_t c = 0; c < names.size(); ++c) {
+            const std::string_view trimmed = trimBlanks(names[c]);
+            bool taken = trimmed == "error";
+            for (const ResultSpec& result : results)
+                taken = taken || trimmed == result.name;
+            if (!taken)
+                continue;
+            const std::string renamed = std::string(trimmed) + "-in";
+            std::string text = "line " + std::to_string(line) + ": column " + excerpt(trimmed)
+                + " has the name of a column that " + std::string(model.name)
+                + " adds to its output; rename it in the header (say to " + excerpt(renamed);
+            // An input's column renamed needs its name given.
+            for (std::size_t i = 0; i < columnOf.size(); ++i) {
+                if (columnOf[i] == static_cast<int>(c))
+                    text += " with --column " + std::string(model.inputs[i].name) + "=" + renamed;
+            }
+            return text + ")";
         }
         return {};
     }
@@ -156,7 +194,10 @@ namespace {
         switch (row.problem) {
         case CsvProblem::FieldTooLong:
             return columnName(row.problemField) + ": a field longer than "
-                + std::to_string(limits.field / 1024) + " KiB ("
+                + std::to_string(limits.field / 1024) + " KiB (" + std::to_string(row.problemLength)
+                + " bytes)";
+        case CsvProblem::RecordTooLong:
+            return "a row longer than " + sizeText(limits.record) + " ("
                 + std::to_string(row.problemLength) + " bytes)";
         case CsvProblem::StrayQuote:
             return columnName(row.problemField)
@@ -242,79 +283,31 @@ namespace {
         }
     };
 
-    // Appends to a string kept longer than its text: room is made ahead, in steps that double,
-    // and a short text is copied without a call. The string is cut to its text at the end.
-    class Appender {
-    public:
-        explicit Appender(std::string& text)
-            : m_text(text)
-            , m_size(text.size())
-        {
-        }
-        ~Appender() { m_text.resize(m_size); }
-        Appender(const Appender&) = delete;
-        Appender& operator=(const Appender&) = delete;
-
-        Appender& operator+=(std::string_view text)
-        {
-            char* to = room(text.size());
-            if (text.size() <= 16) {
-                for (char c : text)
-                    *to++ = c;
-            } else {
-                std::memcpy(to, text.data(), text.size());
-            }
-            m_size += text.size();
-            return *this;
-        }
-        Appender& operator+=(char c)
-        {
-            *room(1) = c;
-            ++m_size;
-            return *this;
-        }
-        std::size_t size() const { return m_size; }
-        // The string cut to its text, for functions that append to a string; sync() after them.
-        std::string& exact()
-        {
-            m_text.resize(m_size);
-            return m_text;
-        }
-        void sync() { m_size = m_text.size(); }
-
-    private:
-        char* room(std::size_t bytes)
-        {
-            if (m_size + bytes > m_text.size())
-                m_text.resize(std::max(m_size + bytes, m_text.size() + m_text.size() / 2 + 4096));
-            return m_text.data() + m_size;
-        }
-
-        std::string& m_text;
-        std::size_t m_size;
-    };
-
-    // What every row's output shares: the columns, the results and how they are written.
+    // What every row shares: the model, where its inputs are, and how rows are written.
     struct Layout {
-        Layout(const ModelSpec& model, const std::string& source, CsvLimits limits)
+        Layout(const ModelSpec& model, CsvLimits limits)
             : model(model)
-            , source(source)
             , limits(limits)
         {
         }
 
         const ModelSpec& model;
-        const std::string& source;
+        std::string source; // the input being read, for messages
         CsvLimits limits;
         std::vector<std::string> header;
         std::vector<int> columnOf;
         bool withSport = false;
-        std::vector<ResultSpec> results;
-        char delimiter = ',';
-        CsvQuoting quoting { ',' };
-        bool resultsPlain = false;
-        bool json = false;
-        std::vector<std::string> keys; // JSON keys, header and results
+        bool echoAsWritten = false; // a plain input line is also a plain output line
+        std::unique_ptr<RowWriter> writer;
+    };
+
+    // The rows of every input so far, counted as they are written.
+    struct Tally {
+        long rows = 0;
+        long refused = 0;
+        long maxErrors = 0; // stop after this many refused rows; 0: never
+        bool quiet = false; // no message per refused row
+        bool stoppedAtMax = false;
     };
 
     // Calculates chunks: one per thread, since a RowCalculator holds a row's state.
@@ -333,9 +326,8 @@ namespace {
             Appender output(chunk.output);
             for (std::size_t index = 0; index < chunk.rows.size(); ++index) {
                 const Chunk::Row& row = chunk.rows[index];
-                std::string error
-                    = rowProblem(layout.model, row.view, layout.limits, layout.header,
-                        layout.columnOf);
+                std::string error = rowProblem(
+                    layout.model, row.view, layout.limits, layout.header, layout.columnOf);
                 bool ok = false;
                 if (error.empty()) {
                     for (std::size_t i = 0; i < m_given.size(); ++i) {
@@ -359,92 +351,32 @@ namespace {
                     chunk.messages += error;
                 }
                 chunk.messageEnds.push_back(chunk.messages.size());
-                write(output, chunk, row, ok, error);
-                chunk.outputEnds.push_back(output.size());
+                const RowFields fields { chunk.text.data(), row.textBegin,
+                    chunk.ends.data() + row.firstField, row.view.size,
+                    row.plain && layout.echoAsWritten };
+                layout.writer->AppendRow(output, fields, m_calculator.values(), ok, error);
+                chunk.outputEnds.push_back(output.Size());
             }
         }
 
     private:
-        void write(Appender& line, const Chunk& chunk, const Chunk::Row& row, bool ok,
-            const std::string& error)
-        {
-            const Layout& layout = m_layout;
-            // A ragged row's fields are echoed as far as the header goes.
-            const auto echoed = [&](std::size_t c) {
-                return c < row.view.size ? chunk.field(row, c) : std::string_view();
-            };
-            const auto value = [&](std::size_t r) {
-                return ok ? m_calculator.values()[r] : std::string_view();
-            };
-            const std::vector<ResultSpec>& results = layout.results;
-            const char delimiter = layout.delimiter;
-            if (layout.json) {
-                // Built in place: a long row's JSON is not held twice.
-                std::string& json = line.exact();
-                json += '{';
-                std::size_t k = 0;
-                for (std::size_t c = 0; c < layout.header.size(); ++c, ++k) {
-                    json += layout.keys[k];
-                    json += ':';
-                    appendJsonString(json, echoed(c));
-                    json += ',';
-                }
-                for (std::size_t r = 0; r < results.size(); ++r, ++k) {
-                    json += layout.keys[k];
-                    json += ':';
-                    appendJsonValue(json, value(r), results[r].kind);
-                    json += ',';
-                }
-                json += "\"error\":";
-                if (ok)
-                    json += "null";
-                else
-                    appendJsonString(json, error);
-                json += "}\n";
-                line.sync();
-                return;
-            }
-            if (row.plain && row.view.size == layout.header.size()) {
-                // As written: no field of it needs quotes.
-                for (std::size_t c = 0; c < row.view.size; ++c) {
-                    if (c > 0)
-                        line += delimiter;
-                    line += chunk.field(row, c);
-                }
-            } else {
-                for (std::size_t c = 0; c < layout.header.size(); ++c) {
-                    if (c > 0)
-                        line += delimiter;
-                    writeCsvField(line, echoed(c), layout.quoting);
-                }
-            }
-            for (std::size_t r = 0; r < results.size(); ++r) {
-                line += delimiter;
-                if (layout.resultsPlain)
-                    line += value(r);
-                else
-                    writeCsvField(line, value(r), layout.quoting);
-            }
-            line += delimiter;
-            writeCsvField(line, error, layout.quoting);
-            line += '\n';
-        }
-
         const Layout& m_layout;
         RowCalculator m_calculator;
         std::vector<std::string_view> m_given;
     };
 
-    // Writes a calculated chunk's rows, each after its message, until the output fails.
-    void writeChunk(const Chunk& chunk, Output& out, Output& err)
+    // Writes a calculated chunk's rows, each after its message, until the output fails or the
+    // refused rows reach their limit; false then.
+    bool writeChunk(const Chunk& chunk, Output& out, Output& err, Tally& tally)
     {
         std::size_t outputBegin = 0;
         std::size_t messageBegin = 0;
         for (std::size_t r = 0; r < chunk.rows.size(); ++r) {
             if (out.failed())
-                return;
+                return false;
             const std::size_t messageEnd = chunk.messageEnds[r];
-            if (messageEnd > messageBegin) {
+            const bool refused = messageEnd > messageBegin;
+            if (refused && !tally.quiet) {
                 complain(err,
                     std::string_view(chunk.messages)
                         .substr(messageBegin, messageEnd - messageBegin));
@@ -453,203 +385,26 @@ namespace {
             out.write(std::string_view(chunk.output)
                           .substr(outputBegin, chunk.outputEnds[r] - outputBegin));
             outputBegin = chunk.outputEnds[r];
+            ++tally.rows;
+            if (refused && ++tally.refused == tally.maxErrors) {
+                tally.stoppedAtMax = true;
+                return false;
+            }
         }
+        return !out.failed();
     }
 
-    // The rows of a large batch calculated on other threads while the next are read: chunks go to
-    // the first free calculator, and whichever thread finishes the oldest chunk writes it and
-    // every finished chunk after it, so the output keeps the input's order. A bounded number of
-    // chunks (and of their bytes, output included) are in flight: the reader waits for the output,
-    // and the memory does not grow with the rows.
-    class Pipeline {
-    public:
-        Pipeline(const Layout& layout, Output& out, Output& err)
-            : m_layout(layout)
-            , m_out(out)
-            , m_err(err)
-        {
-        }
-        ~Pipeline() { finish(); }
-        Pipeline(const Pipeline&) = delete;
-        Pipeline& operator=(const Pipeline&) = delete;
-
-        // Starts the calculating threads; false when none could be started.
-        bool start(unsigned threads)
-        {
-            limitThreadMemory();
-            for (unsigned i = 0; i < threads; ++i) {
-                try {
-                    m_threads.emplace_back([this] { work(); });
-                } catch (const std::system_error&) {
-                    break; // fewer threads, or none: the caller calculates itself
-                }
-            }
-            return !m_threads.empty();
-        }
-
-        // A chunk to fill; it comes from the chunks written already when there is one.
-        std::unique_ptr<Chunk> take()
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (m_free.empty())
-                return std::make_unique<Chunk>();
-            std::unique_ptr<Chunk> chunk = std::move(m_free.back());
-            m_free.pop_back();
-            chunk->clear();
-            return chunk;
-        }
-
-        // Hands a filled chunk on, after waiting for room. False once the output has failed:
-        // nothing more need be read.
-        bool submit(std::unique_ptr<Chunk> chunk)
-        {
-            // Its records and the most their output can take: JSON escapes a byte in up to six.
-            chunk->weight = chunk->text.size() * (m_layout.json ? 7 : 3);
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_room.wait(lock, [&] {
-                return m_stopped
-                    || (m_inOrder.size() < kMaxChunks
-                        && (m_inOrder.empty() || m_weight + chunk->weight <= kMaxWeight));
-            });
-            if (m_stopped)
-                return false;
-            m_weight += chunk->weight;
-            m_inOrder.push_back(chunk.get());
-            m_pending.push_back(chunk.get());
-            m_owned.push_back(std::move(chunk));
-            m_work.notify_one();
-            return true;
-        }
-
-        // Waits until every chunk handed on is written (or the output failed) and the threads
-        // have ended. Whether a row was refused.
-        bool finish()
-        {
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_ended = true;
-            }
-            m_work.notify_all();
-            for (std::thread& thread : m_threads)
-                thread.join();
-            m_threads.clear();
-            return m_refused;
-        }
-
-    private:
-        static constexpr std::size_t kMaxChunks = 8;
-        static constexpr std::size_t kMaxWeight = 4 * 1024 * 1024;
-
-        // The batch's memory bound counts address space: a thread's default stack is the
-        // process's stack limit (8 MB or more), where these threads need little; and each thread
-        // would have a malloc arena of its own, 64 MB of address space reserved (under a limit
-        // it cannot have one, and then every allocation becomes a system call). The rows
-        // allocate little: one arena serves every thread as fast.
-        static void limitThreadMemory()
-        {
-            static std::once_flag once;
-            std::call_once(once, [] {
-                mallopt(M_ARENA_MAX, 1);
-                pthread_attr_t attributes;
-                if (pthread_getattr_default_np(&attributes) != 0)
-                    return;
-                std::size_t size = 0;
-                constexpr std::size_t kStack = 1024 * 1024;
-                if (pthread_attr_getstacksize(&attributes, &size) == 0 && size > kStack
-                    && pthread_attr_setstacksize(&attributes, kStack) == 0)
-                    pthread_setattr_default_np(&attributes);
-                pthread_attr_destroy(&attributes);
-            });
-        }
-
-        void work()
-        {
-            ChunkCalculator calculator(m_layout);
-            std::unique_lock<std::mutex> lock(m_mutex);
-            for (;;) {
-                m_work.wait(lock, [&] { return !m_pending.empty() || m_ended; });
-                if (m_pending.empty())
-                    return;
-                Chunk* chunk = m_pending.front();
-                m_pending.pop_front();
-                const bool stopped = m_stopped;
-                lock.unlock();
-                if (!stopped)
-                    calculator.calculate(*chunk);
-                lock.lock();
-                chunk->done = true;
-                if (!m_writing)
-                    writeFinished(lock);
-            }
-        }
-
-        // Writes the finished chunks at the front, in order; called holding the lock, which it
-        // lets go while writing.
-        void writeFinished(std::unique_lock<std::mutex>& lock)
-        {
-            m_writing = true;
-            while (!m_inOrder.empty() && m_inOrder.front()->done) {
-                Chunk* chunk = m_inOrder.front();
-                const bool stopped = m_stopped;
-                lock.unlock();
-                bool failed = stopped;
-                if (!stopped) {
-                    writeChunk(*chunk, m_out, m_err);
-                    // Handed on at once, so that a reader of a slow source sees each row soon.
-                    m_out.flush();
-                    failed = m_out.failed();
-                }
-                lock.lock();
-                m_refused = m_refused || (!stopped && chunk->refused);
-                m_stopped = m_stopped || failed;
-                m_inOrder.pop_front();
-                m_weight -= chunk->weight;
-                recycle(chunk);
-                m_room.notify_all();
-            }
-            m_writing = false;
-        }
-
-        void recycle(Chunk* chunk)
-        {
-            for (std::size_t i = 0; i < m_owned.size(); ++i) {
-                if (m_owned[i].get() == chunk) {
-                    chunk->clear();
-                    m_free.push_back(std::move(m_owned[i]));
-                    m_owned.erase(m_owned.begin() + static_cast<std::ptrdiff_t>(i));
-                    return;
-                }
-            }
-        }
-
-        const Layout& m_layout;
-        Output& m_out;
-        Output& m_err;
-        std::vector<std::thread> m_threads;
-
-        std::mutex m_mutex;
-        std::condition_variable m_work; // a chunk to calculate, or the end
-        std::condition_variable m_room; // a chunk written
-        std::deque<Chunk*> m_pending; // to calculate, oldest first
-        std::deque<Chunk*> m_inOrder; // handed on and not yet written, oldest first
-        std::vector<std::unique_ptr<Chunk>> m_owned; // the chunks in flight
-        std::vector<std::unique_ptr<Chunk>> m_free; // written, to be filled again
-        std::size_t m_weight = 0; // of the chunks in flight
-        bool m_writing = false; // a thread is writing
-        bool m_ended = false; // no more chunks will come
-        bool m_stopped = false; // the output failed
-        bool m_refused = false;
-    };
-
     // Reads the rows into chunks and has them calculated and written: a small batch (one chunk)
-    // on this thread alone, a larger one through the pipeline.
+    // on this thread alone, a larger one on other threads through an ordered pipeline, which
+    // writes them in input order while the next are read.
     class BatchRun {
     public:
-        BatchRun(const Layout& layout, unsigned threads, Output& out, Output& err)
+        BatchRun(const Layout& layout, unsigned threads, Output& out, Output& err, Tally& tally)
             : m_layout(layout)
             , m_threads(threads)
             , m_out(out)
             , m_err(err)
+            , m_tally(tally)
             , m_chunk(std::make_unique<Chunk>())
         {
         }
@@ -667,12 +422,13 @@ namespace {
             }
         }
 
-        // Reads and handles every row; false when the output failed.
+        // Reads and handles every row; false when the output failed or the refused rows reached
+        // their limit.
         bool run(CsvReader& reader)
         {
             m_active = true;
             long rowNumber = 0;
-            while (!m_outputFailed && reader.next()) {
+            while (!m_stopped && reader.next()) {
                 if (m_chunk->rows.empty())
                     m_chunk->firstRow = rowNumber + 1;
                 m_chunk->add(reader);
@@ -683,15 +439,15 @@ namespace {
             handOn(HandOn::AtTheEnd);
             m_active = false;
             if (m_pipeline)
-                m_refused = m_pipeline->finish() || m_refused;
-            return !m_out.failed();
+                m_pipeline->Finish();
+            return !m_out.failed() && !m_tally.stoppedAtMax;
         }
-
-        bool refused() const { return m_refused; }
 
     private:
         static constexpr std::size_t kChunkRows = 1024;
         static constexpr std::size_t kChunkBytes = 64 * 1024;
+        // At most 8 chunks in flight, and 4 MiB of their records and output together.
+        static constexpr OrderedPipeline<Chunk>::Bounds kBounds { 8, 4 * 1024 * 1024 };
 
         enum class HandOn {
             Full, // the chunk is full
@@ -699,12 +455,47 @@ namespace {
             AtTheEnd, // of the input
         };
 
+        // Writes a calculated chunk and empties it; false when nothing more is to be written. On
+        // whichever thread has the chunk, one at a time.
+        bool writeOut(Chunk& chunk)
+        {
+            const bool more = writeChunk(chunk, m_out, m_err, m_tally);
+            // Handed on at once, so that a reader of a slow source sees each row soon.
+            m_out.flush();
+            chunk.clear();
+            return more && !m_out.failed();
+        }
+
+        bool startPipeline()
+        {
+            // Two calculating threads keep two cores busy: the reader takes less than one.
+            const unsigned cores = std::thread::hardware_concurrency();
+            const unsigned threads = m_threads > 0 ? m_threads : cores > 2 ? 2 : cores;
+            if (m_threads == 0 && cores <= 1)
+                return false;
+            const Layout& layout = m_layout;
+            OrderedPipeline<Chunk>::Stages stages;
+            stages.makeWorker = [&layout]() -> OrderedPipeline<Chunk>::Worker {
+                auto calculator = std::make_shared<ChunkCalculator>(layout);
+                return [calculator](Chunk& chunk) { calculator->calculate(chunk); };
+            };
+            stages.write = [this](Chunk& chunk) { return writeOut(chunk); };
+            // Its records and the most their output can take: JSON escapes a byte in up to six.
+            const std::size_t factor = layout.writer->Format() == BatchFormat::JsonLines ? 7 : 3;
+            stages.weigh = [factor](const Chunk& chunk) { return chunk.text.size() * factor; };
+            m_pipeline = std::make_unique<OrderedPipeline<Chunk>>(std::move(stages), kBounds);
+            if (m_pipeline->Start(threads) > 0)
+                return true;
+            m_pipeline.reset();
+            return false;
+        }
+
         // The chunk so far to the pipeline, which a large chunk starts (a full one, or a quarter
         // of one read before a wait: a file's rows may be too long for a chunk to fill between
         // two reads); until then rows are calculated and written here, as they come.
         void handOn(HandOn reason)
         {
-            if (m_outputFailed)
+            if (m_stopped)
                 return;
             if (m_chunk->rows.empty()) {
                 // The header, or rows written already, go out before the wait.
@@ -716,33 +507,21 @@ namespace {
                 || (reason == HandOn::BeforeWaiting
                     && (m_chunk->rows.size() >= kChunkRows / 4
                         || m_chunk->text.size() >= kChunkBytes / 4));
-            if (!m_pipeline && large && !m_single) {
-                // Two calculating threads keep two cores busy: the reader takes less than one.
-                const unsigned cores = std::thread::hardware_concurrency();
-                const unsigned threads = m_threads > 0 ? m_threads : cores > 2 ? 2 : cores;
-                if (m_threads > 0 || cores > 1) {
-                    m_pipeline = std::make_unique<Pipeline>(m_layout, m_out, m_err);
-                    if (!m_pipeline->start(threads))
-                        m_pipeline.reset();
-                }
-                m_single = !m_pipeline;
-            }
+            if (!m_pipeline && large && !m_single)
+                m_single = !startPipeline();
+            const long next = m_chunk->firstRow + static_cast<long>(m_chunk->rows.size());
             if (m_pipeline) {
-                std::unique_ptr<Chunk> next = m_pipeline->take();
-                next->firstRow = m_chunk->firstRow + static_cast<long>(m_chunk->rows.size());
-                if (!m_pipeline->submit(std::exchange(m_chunk, std::move(next))))
-                    m_outputFailed = true;
+                std::unique_ptr<Chunk> fresh = m_pipeline->Take();
+                fresh->clear();
+                fresh->firstRow = next;
+                if (!m_pipeline->Submit(std::exchange(m_chunk, std::move(fresh))))
+                    m_stopped = true;
                 return;
             }
             if (!m_calculator)
                 m_calculator = std::make_unique<ChunkCalculator>(m_layout);
             m_calculator->calculate(*m_chunk);
-            writeChunk(*m_chunk, m_out, m_err);
-            m_out.flush();
-            m_refused = m_refused || m_chunk->refused;
-            m_outputFailed = m_out.failed();
-            const long next = m_chunk->firstRow + static_cast<long>(m_chunk->rows.size());
-            m_chunk->clear();
+            m_stopped = !writeOut(*m_chunk);
             m_chunk->firstRow = next;
         }
 
@@ -750,14 +529,55 @@ namespace {
         unsigned m_threads;
         Output& m_out;
         Output& m_err;
+        Tally& m_tally; // written to by whichever thread writes
         std::unique_ptr<Chunk> m_chunk;
         std::unique_ptr<ChunkCalculator> m_calculator; // for rows handled here
-        std::unique_ptr<Pipeline> m_pipeline;
+        std::unique_ptr<OrderedPipeline<Chunk>> m_pipeline;
         bool m_single = false; // no threads could be had: every row is handled here
         bool m_active = false; // rows are being read
-        bool m_outputFailed = false;
-        bool m_refused = false;
+        bool m_stopped = false; // nothing more is to be written
     };
+
+    std::vector<std::string> recordFields(const CsvReader& reader)
+    {
+        std::vector<std::string> fields;
+        for (std::size_t c = 0; c < reader.size(); ++c)
+            fields.emplace_back(reader.field(c));
+        return fields;
+    }
+
+    // The header problems the reader finds, or the empty text.
+    std::string headerRecordProblem(const CsvReader& header)
+    {
+        const std::string at = "line " + std::to_string(header.line()) + ": ";
+        switch (header.problem()) {
+        case CsvProblem::StrayQuote:
+            return at + "the header has a quote inside an unquoted name";
+        case CsvProblem::FieldTooLong:
+            return at + "the header has a name longer than "
+                + std::to_string(header.limits().field / 1024) + " KiB";
+        case CsvProblem::RecordTooLong:
+            return at + "the header is longer than " + sizeText(header.limits().record);
+        case CsvProblem::None:
+            break;
+        }
+        return {};
+    }
+
+    // Where a header differs from the first input's, for the message.
+    std::string headerDifference(
+        const std::vector<std::string>& first, const std::vector<std::string>& other)
+    {
+        for (std::size_t c = 0; c < std::max(first.size(), other.size()); ++c) {
+            const auto name = [c](const std::vector<std::string>& names) {
+                return c < names.size() ? excerpt(names[c]) : std::string("none");
+            };
+            if (c >= first.size() || c >= other.size() || first[c] != other[c])
+                return "column " + std::to_string(c + 1) + " is " + name(other) + " here, "
+                    + name(first) + " in the first";
+        }
+        return {};
+    }
 
 } // namespace
 
@@ -772,7 +592,9 @@ bool flushOrComplain(Output& out, Output& err)
     if (out.flush())
         return true;
     if (!out.failureReported()) {
-        complain(err, out.error());
+        // A reader that went away (| head) is no fault: the run ends quietly.
+        if (!out.brokenPipe())
+            complain(err, out.error());
         out.setFailureReported();
     }
     return false;
@@ -781,82 +603,121 @@ bool flushOrComplain(Output& out, Output& err)
 int runBatch(
     const ModelSpec& model, Input& input, Output& out, Output& err, const BatchOptions& options)
 {
-    Layout layout(model, input.name(), options.limits);
-    BatchRun batch(layout, options.threads, out, err);
-    CsvReader reader(input, options.delimiter, options.limits, BatchRun::beforeWaiting, &batch);
-    const std::string& source = input.name();
+    return runBatch(model, std::vector<Input*> { &input }, out, err, options);
+}
 
-    if (!reader.next()) {
-        complain(err,
-            source + ": "
-                + (reader.fatal().empty() ? std::string("no header row (the input is empty)")
-                                          : reader.fatal()));
+int runBatch(const ModelSpec& model, const std::vector<Input*>& inputs, Output& out, Output& err,
+    const BatchOptions& options)
+{
+    Layout layout(model, options.limits);
+    Tally tally;
+    tally.maxErrors = options.maxErrors;
+    tally.quiet = options.quiet;
+    std::string firstSource;
+    int status = kExitSuccess;
+    for (Input* input : inputs) {
+        const std::string& source = input->name();
+        layout.source = source;
+        BatchRun batch(layout, options.threads, out, err, tally);
+        CsvReader reader(
+            *input, options.delimiter, options.limits, BatchRun::beforeWaiting, &batch);
+
+        std::vector<std::string> names = options.names;
+        long headerLine = 0;
+        if (!options.noHeader) {
+            if (!reader.next()) {
+                complain(err,
+                    source + ": "
+                        + (reader.fatal().empty()
+                                ? std::string("no header row (the input is empty)")
+                                : reader.fatal()));
+                return kExitUsage;
+            }
+            if (const std::string problem = headerRecordProblem(reader); !problem.empty()) {
+                complain(err,
+                    source + ": " + problem + " (see pyrelle-calc " + std::string(model.name)
+                        + " --help)");
+                return kExitUsage;
+            }
+            names = recordFields(reader);
+            headerLine = reader.line();
+        }
+
+        if (!layout.writer) {
+            // The first input sets the columns.
+            firstSource = source;
+            std::vector<std::string_view> passed;
+            std::string problem
+                = checkHeader(model, names, headerLine, options, layout.columnOf, passed);
+            const int sportInput = model.inputIndex("sport");
+            layout.withSport
+                = sportInput >= 0 && layout.columnOf[static_cast<std::size_t>(sportInput)] >= 0;
+            std::vector<ResultSpec> results = model.results(layout.withSport && model.takesSport());
+            if (problem.empty())
+                problem = checkResultNames(model, results, names, layout.columnOf, headerLine);
+            if (!problem.empty()) {
+                if (options.noHeader)
+                    problem = "--columns: " + problem.substr(problem.find(": ") + 2);
+                complain(err,
+                    source + ": " + problem + " (see pyrelle-calc " + std::string(model.name)
+                        + " --help)");
+                return kExitUsage;
+            }
+            if (!passed.empty() && !options.quiet) {
+                complain(err,
+                    source + ": " + (passed.size() == 1 ? "column " : "columns ")
+                        + quotedNames(passed)
+                        + (passed.size() == 1 ? " is not an input" : " are not inputs") + " of "
+                        + std::string(model.name) + "; passed through unchanged");
+            }
+            layout.header = names;
+            const char delimiter = options.outputDelimiter.value_or(options.delimiter);
+            layout.echoAsWritten
+                = options.format == BatchFormat::Csv && delimiter == options.delimiter;
+            layout.writer = std::make_unique<RowWriter>(
+                layout.header, std::move(results), options.format, delimiter);
+            out.write(layout.writer->HeaderLine());
+        } else if (names != layout.header) {
+            complain(err,
+                source + ": line " + std::to_string(headerLine) + ": the header differs from "
+                    + firstSource + "'s (" + headerDifference(layout.header, names)
+                    + "); the rows from this line on are not read");
+            status = kExitUsage;
+            break;
+        }
+        // The field limit keeps readings short; a column passed through may be as long as a row.
+        std::vector<bool> limited(layout.header.size(), false);
+        for (int column : layout.columnOf) {
+            if (column >= 0)
+                limited[static_cast<std::size_t>(column)] = true;
+        }
+        reader.limitFields(std::move(limited));
+
+        const bool written = batch.run(reader);
+        if (tally.stoppedAtMax) {
+            complain(err,
+                source + ": stopped at the refused row number " + std::to_string(tally.maxErrors)
+                    + " (--max-errors); the rows after it are not read");
+            break;
+        }
+        // Once the output failed, nothing after it was read, as far as the user can tell.
+        if (!written)
+            break;
+        if (!reader.fatal().empty()) {
+            out.flush();
+            complain(err, source + ": " + reader.fatal());
+            status = kExitUsage;
+            break;
+        }
+    }
+    if (tally.refused > 0 && status != kExitUsage)
+        status = kExitRefused;
+    if (!flushOrComplain(out, err))
         return kExitUsage;
-    }
-    std::vector<std::string_view> passed;
-    if (const std::string problem = checkHeader(model, reader, layout.columnOf, passed);
-        !problem.empty()) {
+    if (tally.refused > 0)
         complain(err,
-            source + ": " + problem + " (see pyrelle-calc " + std::string(model.name) + " --help)");
-        return kExitUsage;
-    }
-    if (!passed.empty()) {
-        complain(err,
-            source + ": " + (passed.size() == 1 ? "column " : "columns ") + quotedNames(passed)
-                + (passed.size() == 1 ? " is not an input" : " are not inputs") + " of "
-                + std::string(model.name) + "; passed through unchanged");
-    }
-    for (std::size_t c = 0; c < reader.size(); ++c)
-        layout.header.emplace_back(reader.field(c));
-
-    const int sportInput = model.inputIndex("sport");
-    layout.withSport
-        = sportInput >= 0 && layout.columnOf[static_cast<std::size_t>(sportInput)] >= 0;
-    layout.results = model.results(layout.withSport && model.takesSport());
-    layout.delimiter = options.delimiter;
-    layout.quoting = CsvQuoting(options.delimiter);
-    // Results are digits, points, signs, "E", names and ";" between document names: with any
-    // other delimiter they never need quotes, and are written without a look.
-    layout.resultsPlain
-        = std::string_view("0123456789.-+E;X ").find(options.delimiter) == std::string_view::npos
-        && !std::isalpha(static_cast<unsigned char>(options.delimiter));
-    layout.json = options.format == BatchFormat::JsonLines;
-
-    if (layout.json) {
-        // JSON keys, made once.
-        for (const std::string& name : layout.header) {
-            layout.keys.emplace_back();
-            appendJsonString(layout.keys.back(), name);
-        }
-        for (const ResultSpec& result : layout.results) {
-            layout.keys.emplace_back();
-            appendJsonString(layout.keys.back(), result.name);
-        }
-    } else {
-        std::string line;
-        for (std::size_t c = 0; c < layout.header.size(); ++c) {
-            if (c > 0)
-                line += options.delimiter;
-            writeCsvField(line, layout.header[c], layout.quoting);
-        }
-        for (const ResultSpec& result : layout.results) {
-            line += options.delimiter;
-            writeCsvField(line, result.name, layout.quoting);
-        }
-        line += options.delimiter;
-        line += "error\n";
-        out.write(line);
-    }
-
-    const bool written = batch.run(reader);
-    int status = batch.refused() ? kExitRefused : kExitSuccess;
-    // Once the output failed, nothing after it was read, as far as the user can tell.
-    if (written && !reader.fatal().empty()) {
-        out.flush();
-        complain(err, source + ": " + reader.fatal());
-        status = kExitUsage;
-    }
-    return flushOrComplain(out, err) ? status : kExitUsage;
+            std::to_string(tally.refused) + " of " + std::to_string(tally.rows) + " rows refused");
+    return status;
 }
 
 } // namespace pyrelle::calc

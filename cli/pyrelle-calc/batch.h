@@ -6,17 +6,23 @@
 //
 // The header is checked before anything is written: it must name the model's inputs (each once);
 // other columns are passed through unchanged, with one warning. A row at fault (a bad value, a
-// ragged row, a stray quote, an oversize field) gets an error and empty results, and the rows
-// after it go on. A fault that leaves no telling where the next row starts (an unbalanced quote
-// at the end, a row over the size limit, a read error) ends the batch after the rows before it.
+// ragged row, a stray quote, an oversize input field, a row over the size limit) gets an error
+// and empty results, and the rows after it go on. A fault that leaves no telling where the next
+// row starts (an unbalanced quote at the end, a read error) ends the batch after the rows before
+// it.
 //
 // A large batch is calculated on other threads while its next rows are read, in chunks of rows, a
 // few chunks at a time; its output and messages are the same, byte by byte and in the same order.
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "csv_reader.h"
 #include "io.h"
+#include "row_writer.h"
 
 namespace pyrelle::calc {
 
@@ -29,22 +35,30 @@ enum ExitStatus {
                     // written, or a batch cut short
 };
 
-enum class BatchFormat {
-    Csv,
-    JsonLines,
-};
-
 struct BatchOptions {
     BatchFormat format = BatchFormat::Csv;
-    char delimiter = ','; // of the input, and of CSV output
+    char delimiter = ','; // of the input, and of CSV output unless outputDelimiter says
+    std::optional<char> outputDelimiter;
     CsvLimits limits;
+    // Header names of inputs (--column INPUT=NAME): the input, the name; other inputs go by
+    // their own names. Names match whatever their case and surrounding blanks.
+    std::vector<std::pair<std::string, std::string>> columns;
+    // The inputs have no header row: `names` names their columns.
+    bool noHeader = false;
+    std::vector<std::string> names;
+    bool quiet = false; // no message per refused row, only the summary
+    long maxErrors = 0; // stop after this many refused rows (exit 1); 0: never
     // Threads that calculate the rows of a large batch beside the one reading them; 0: one per
     // core, at most two. A small batch is done on the calling thread alone.
     unsigned threads = 0;
 };
 
-// Runs the batch; messages go to `err`, each starting "pyrelle-calc: " and naming input.name().
-// Returns the exit status. `out` is flushed; a failure to write it ends the run with status 2.
+// Runs the batch over `inputs` in turn, each with its own header (all equal), into one output;
+// messages go to `err`, each starting "pyrelle-calc: " and naming the input, and a run that
+// refused rows ends with "N of M rows refused". Returns the exit status. `out` is flushed; a
+// failure to write it ends the run with status 2 (quietly when its reader went away).
+int runBatch(const ModelSpec& model, const std::vector<Input*>& inputs, Output& out, Output& err,
+    const BatchOptions& options);
 int runBatch(
     const ModelSpec& model, Input& input, Output& out, Output& err, const BatchOptions& options);
 

@@ -61,13 +61,30 @@ namespace {
         bool help = false;
         bool version = false;
         bool json = false;
+        bool quiet = false;
+        bool noHeader = false;
         std::optional<std::string> csv;
         std::optional<std::string> output;
         std::optional<std::string> format;
         std::optional<std::string> delimiter;
+        std::optional<std::string> outputDelimiter;
+        std::optional<std::string> columns;
+        std::optional<std::string> maxErrors;
+        std::vector<std::string> columnMappings; // --column INPUT=NAME, as given
         std::vector<std::pair<std::string, std::string>> inputs; // name, value as given
         std::vector<std::string> positional;
     };
+
+    bool isOptionName(std::string_view name)
+    {
+        for (std::string_view known :
+            { "help", "version", "json", "quiet", "no-header", "csv", "output", "format",
+                "delimiter", "output-delimiter", "columns", "max-errors", "column" }) {
+            if (name == known)
+                return true;
+        }
+        return isInputName(name);
+    }
 
     // Parses `arguments`; the empty text, or the message of what is wrong.
     std::string parse(const std::vector<std::string>& arguments, CommandLine& line)
@@ -92,8 +109,11 @@ namespace {
             }
             std::string name;
             std::optional<std::string> inlineValue;
-            if (argument == "-h" || argument == "-o") {
-                name = argument == "-h" ? "help" : "output";
+            if (argument == "-h" || argument == "-o" || argument == "-d" || argument == "-V") {
+                name = argument == "-h" ? "help"
+                    : argument == "-o"  ? "output"
+                    : argument == "-d"  ? "delimiter"
+                                        : "version";
             } else if (argument.compare(0, 2, "--") == 0) {
                 name = argument.substr(2);
                 if (const auto equals = name.find('='); equals != std::string::npos) {
@@ -107,6 +127,8 @@ namespace {
             bool* flag = name == "help" ? &line.help
                 : name == "version"     ? &line.version
                 : name == "json"        ? &line.json
+                : name == "quiet"       ? &line.quiet
+                : name == "no-header"   ? &line.noHeader
                                         : nullptr;
             if (flag) {
                 if (inlineValue)
@@ -120,22 +142,35 @@ namespace {
                 : name == "output"                             ? &line.output
                 : name == "format"                             ? &line.format
                 : name == "delimiter"                          ? &line.delimiter
+                : name == "output-delimiter"                   ? &line.outputDelimiter
+                : name == "columns"                            ? &line.columns
+                : name == "max-errors"                         ? &line.maxErrors
                                                                : nullptr;
-            if (!option && !isInputName(name))
+            const bool repeatable = name == "column";
+            if (!option && !repeatable && !isInputName(name))
                 return "unknown option " + excerpt(argument);
-            if (!once(name))
+            if (!repeatable && !once(name))
                 return "--" + name + " is given more than once";
+            const std::string shown = name == "output" && argument == "-o" ? std::string("-o")
+                : name == "delimiter" && argument == "-d"                  ? std::string("-d")
+                                                                           : "--" + name;
             std::string value;
             if (inlineValue) {
                 value = *inlineValue;
             } else if (i + 1 < arguments.size()) {
-                // Taken whatever it looks like: "--dew-point -10" gives a negative reading.
+                // Taken whatever it looks like ("--dew-point -10" gives a negative reading),
+                // unless it is one of the options: then the value was left out.
                 value = arguments[++i];
+                if (value.size() > 2 && value.compare(0, 2, "--") == 0
+                    && isOptionName(std::string_view(value).substr(2, value.find('=') - 2)))
+                    return shown + " needs a value (" + excerpt(value) + " is the next option)";
             } else {
-                return (name == "output" ? std::string("-o") : "--" + name) + " needs a value";
+                return shown + " needs a value";
             }
             if (option)
                 *option = std::move(value);
+            else if (repeatable)
+                line.columnMappings.push_back(std::move(value));
             else
                 line.inputs.emplace_back(name, std::move(value));
         }
@@ -149,6 +184,13 @@ namespace {
         if (text.size() == 1 && text[0] != '"' && text[0] != '\n' && text[0] != '\r')
             return text[0];
         return std::nullopt;
+    }
+
+    std::string delimiterProblem(std::string_view option, const std::string& text)
+    {
+        return std::string(option) + " " + excerpt(text)
+            + " is not one byte (\",\", \";\", \"tab\"; not a quote or a line break; a "
+              "character such as \"é\" takes two bytes or more)";
     }
 
     // ---- one reading ----------------------------------------------------------------------
@@ -257,6 +299,19 @@ namespace {
 
     // ---- the batch ------------------------------------------------------------------------
 
+    // The inputs of a batch: --csv FILE, then the files named after the model; standard input
+    // when there are none.
+    std::vector<std::string> batchPaths(const CommandLine& line)
+    {
+        std::vector<std::string> paths;
+        if (line.csv)
+            paths.push_back(*line.csv);
+        paths.insert(paths.end(), line.positional.begin() + 1, line.positional.end());
+        if (paths.empty())
+            paths.emplace_back("-");
+        return paths;
+    }
+
     int runCsv(const ModelSpec& model, const CommandLine& line, Input& standardInput, Output& out,
         Output& err)
     {
@@ -264,29 +319,94 @@ namespace {
         if (line.format) {
             if (*line.format == "jsonl")
                 options.format = BatchFormat::JsonLines;
+            else if (*line.format == "tsv")
+                options.format = BatchFormat::Tsv;
             else if (*line.format != "csv")
                 return usageError(
-                    err, "--format " + excerpt(*line.format) + " is not csv or jsonl");
+                    err, "--format " + excerpt(*line.format) + " is not csv, tsv or jsonl");
         }
         if (line.delimiter) {
             const auto delimiter = delimiterOf(*line.delimiter);
             if (!delimiter)
-                return usageError(err,
-                    "--delimiter " + excerpt(*line.delimiter)
-                        + " is not one character (\",\", \";\", \"tab\"; not a quote or a line "
-                          "break)");
+                return usageError(err, delimiterProblem("--delimiter", *line.delimiter));
             options.delimiter = *delimiter;
         }
+        if (line.outputDelimiter) {
+            const auto delimiter = delimiterOf(*line.outputDelimiter);
+            if (!delimiter)
+                return usageError(
+                    err, delimiterProblem("--output-delimiter", *line.outputDelimiter));
+            if (options.format != BatchFormat::Csv)
+                return usageError(err, "--output-delimiter applies to CSV output");
+            options.outputDelimiter = *delimiter;
+        }
+        for (const std::string& mapping : line.columnMappings) {
+            const std::size_t equals = mapping.find('=');
+            const std::string input = mapping.substr(0, std::min(equals, mapping.size()));
+            if (equals == std::string::npos || trimBlanks(mapping.substr(equals + 1)).empty())
+                return usageError(err,
+                    "--column " + excerpt(mapping) + " is not INPUT=NAME (--column dry-bulb=Temp)");
+            if (!model.input(input))
+                return usageError(err,
+                    "--column " + excerpt(mapping) + ": " + std::string(model.name)
+                        + " has no input " + excerpt(input) + "; its inputs are "
+                        + dashedInputNames(model).substr(2));
+            for (const auto& given : options.columns) {
+                if (given.first == input)
+                    return usageError(err, "--column names " + input + " more than once");
+            }
+            options.columns.emplace_back(input, mapping.substr(equals + 1));
+        }
+        if (line.noHeader != line.columns.has_value())
+            return usageError(err,
+                "--no-header and --columns go together: a file without a header needs its "
+                "columns named (--no-header --columns dry-bulb,rh,hour,sky)");
+        if (line.columns) {
+            options.noHeader = true;
+            for (std::size_t from = 0; from <= line.columns->size();) {
+                const std::size_t comma
+                    = std::min(line.columns->find(',', from), line.columns->size());
+                options.names.push_back(line.columns->substr(from, comma - from));
+                from = comma + 1;
+            }
+        }
+        options.quiet = line.quiet;
+        if (line.maxErrors) {
+            const std::string& text = *line.maxErrors;
+            const bool digits = !text.empty() && text.size() <= 9
+                && text.find_first_not_of("0123456789") == std::string::npos;
+            if (!digits || std::stol(text) == 0)
+                return usageError(
+                    err, "--max-errors " + excerpt(text) + " is not a whole number from 1");
+            options.maxErrors = std::stol(text);
+        }
 
-        const std::string& path = *line.csv;
-        if (path == "-")
-            return runBatch(model, standardInput, out, err, options);
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return usageError(err, "cannot read " + path + ": " + std::strerror(errno));
-        Input file = Input::fromDescriptor(fd, path);
-        const int status = runBatch(model, file, out, err, options);
-        ::close(fd);
+        // Every file is opened before anything is read: a name mistyped costs no output.
+        std::vector<Input> files;
+        std::vector<int> descriptors;
+        std::vector<Input*> inputs;
+        const std::vector<std::string> paths = batchPaths(line);
+        files.reserve(paths.size());
+        const auto closeAll = [&] {
+            for (int fd : descriptors)
+                ::close(fd);
+        };
+        for (const std::string& path : paths) {
+            if (path == "-") {
+                inputs.push_back(&standardInput);
+                continue;
+            }
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                closeAll();
+                return usageError(err, "cannot read " + path + ": " + std::strerror(errno));
+            }
+            descriptors.push_back(fd);
+            files.push_back(Input::fromDescriptor(fd, path));
+            inputs.push_back(&files.back());
+        }
+        const int status = runBatch(model, inputs, out, err, options);
+        closeAll();
         return status;
     }
 
@@ -311,7 +431,7 @@ namespace {
         }
         if (!model)
             return usageError(err, "no model given; use one of " + modelNames());
-        if (line.positional.size() > 1)
+        if (!line.inputs.empty() && line.positional.size() > 1)
             return usageError(err,
                 "unexpected argument " + excerpt(line.positional[1])
                     + " (a value that holds blanks needs quotes: --hour \"12 Noon\")");
@@ -322,20 +442,28 @@ namespace {
                         + dashedInputNames(*model));
         }
 
-        if (!line.csv) {
+        // A batch: a file given, or rows piped in with no reading on the command line.
+        const bool batchOptions = line.format || line.delimiter || line.outputDelimiter
+            || line.columns || line.noHeader || line.maxErrors || line.quiet
+            || !line.columnMappings.empty();
+        const bool batch = line.csv || line.positional.size() > 1
+            || (line.inputs.empty() && !line.json && !standardInput.isTerminal());
+        if (!batch) {
             if (line.format)
                 return usageError(
-                    err, "--format applies to a --csv batch; one reading takes --json");
-            if (line.delimiter)
-                return usageError(err, "--delimiter applies to a --csv batch");
+                    err, "--format applies to a batch (a CSV file); one reading takes --json");
+            if (batchOptions)
+                return usageError(err,
+                    "--delimiter, --output-delimiter, --column, --columns, --no-header, --quiet "
+                    "and --max-errors apply to a batch (a CSV file)");
             return runSingle(*model, line, out, err);
         }
         if (line.json)
-            return usageError(err, "--json prints one reading; a --csv batch takes --format jsonl");
+            return usageError(err, "--json prints one reading; a batch takes --format jsonl");
         if (!line.inputs.empty())
             return usageError(err,
                 "--" + line.inputs.front().first
-                    + " cannot be combined with --csv: give it as a column of the CSV");
+                    + " cannot be combined with a batch: give it as a column of the CSV");
         return runCsv(*model, line, standardInput, out, err);
     }
 
@@ -407,6 +535,11 @@ namespace {
             std::string description(input.description);
             if (input.kind == InputKind::RiskChoice && !input.required)
                 description += " (give --wbgt or --air-temp)";
+            if (const int twin
+                = model.twinOf(static_cast<std::size_t>(&input - model.inputs.data()));
+                twin >= 0)
+                description += ", in place of --"
+                    + std::string(model.inputs[static_cast<std::size_t>(twin)].name);
             text += "    " + padded(option, 20) + description + '\n';
         }
         std::string results = "results: ";
@@ -465,7 +598,7 @@ namespace {
             + " [--OPTION VALUE]... [--json] [-o FILE]\n"
               "       pyrelle-calc "
             + name
-            + " --csv FILE [--format csv|jsonl] [--delimiter CHAR] [-o FILE]\n"
+            + " [BATCH OPTION]... [FILE|-]... [-o FILE|-]\n"
               "       pyrelle-calc [MODEL] --help\n\n";
         if (!model) {
             help += wrapped("Estimates the playing-field Wet Bulb Globe Temperature (WBGT), rates "
@@ -483,16 +616,26 @@ namespace {
         help += "\nOther options:\n"
                 "  --json              print the one reading's inputs and results as one JSON "
                 "object\n"
-                "  --csv FILE          calculate every row of a CSV file (\"-\" reads standard "
-                "input)\n"
-                "  --format FORMAT     a batch's output: csv (the default) or jsonl, one JSON "
-                "object a row\n"
-                "  --delimiter CHAR    a batch's field separator, in and out: \",\" (the "
-                "default), \";\", \"tab\"\n"
-                "  -o, --output FILE   write the results to FILE (replaced only once they are "
-                "written)\n"
+                "  -o, --output FILE   write the results to FILE (replaced only by a whole run; "
+                "\"-\": standard output)\n"
                 "  -h, --help          print this help (after MODEL: that model's part)\n"
-                "  --version           print the version\n";
+                "  -V, --version       print the version\n"
+                "\nBatch options (a CSV of readings: the FILEs in turn, \"-\" or nothing for "
+                "standard input):\n"
+                "  --csv FILE          calculate every row of FILE (as FILE after MODEL does)\n"
+                "  --format FORMAT     the output: csv (the default), tsv, or jsonl (one JSON "
+                "object a row)\n"
+                "  -d, --delimiter CHAR\n"
+                "                      the field separator, in and out: \",\" (the default), "
+                "\";\", \"tab\"\n"
+                "  --output-delimiter CHAR\n"
+                "                      the separator of CSV output, when it differs\n"
+                "  --column INPUT=NAME the header's name for an input (repeatable): --column "
+                "dry-bulb=Temp\n"
+                "  --no-header --columns A,B,...\n"
+                "                      the files have no header row; these are their columns\n"
+                "  --quiet             no message per refused row, only the count at the end\n"
+                "  --max-errors N      stop after N refused rows (exit status 1)\n";
 
         // The examples speak of the model's own inputs.
         std::string quoteExample = ": --hour \"12 Noon\"";
@@ -503,8 +646,10 @@ namespace {
                 : uses(model, InputKind::RiskChoice)    ? ": --intensity \"Easy pace throughout\""
                                                         : "";
             columns.clear();
-            for (const InputSpec& input : model->inputs)
-                columns += (columns.empty() ? "" : ",") + std::string(input.name);
+            for (const InputSpec& input : model->inputs) {
+                if (!input.fahrenheit)
+                    columns += (columns.empty() ? "" : ",") + std::string(input.name);
+            }
         }
         help += "\nValues:\n  "
             + wrapped("A reading is an optional minus, then digits with at most one decimal point: "
@@ -515,22 +660,27 @@ namespace {
                 "  ", 2)
             + '\n' + namesSection(model);
 
-        help += "\nBatch (--csv):\n  "
+        help += "\nBatch:\n  "
             + wrapped("The first row names the columns after the model's options, without dashes "
                       "("
                     + columns
-                    + "); other columns (an id, a date, notes) are "
-                      "passed through unchanged, with a warning naming them. Fields follow RFC "
-                      "4180: quote a field that holds the delimiter, a quote or a line break, "
-                      "doubling its quotes. The output repeats the input columns as given, then "
-                      "one column per result, then error: empty for a calculated row, otherwise "
-                      "what is wrong (that row's results are then empty, and the other rows go "
-                      "on). Rows are read, calculated and written as they come, in their order, so "
-                      "any number of rows runs in the same memory. A row at fault (a bad value, the wrong "
-                      "number of fields, a stray quote, a field over 64 KiB) gets its error; an "
-                      "unbalanced quote at the end of the input or a row over 1 MiB ends the "
-                      "batch after the rows before it. In JSON lines the results are numbers, "
-                      "null when empty.",
+                    + "), whatever their case, or as --column maps them; a reading in °F may come "
+                      "in a column of its own (dry-bulb-f in place of dry-bulb, and likewise "
+                      "wet-bulb-f, dew-point-f, heat-index-f). Other columns (an id, a date, "
+                      "notes) are passed through unchanged, with a warning naming them. Fields "
+                      "follow RFC 4180: quote a field that holds the delimiter, a quote or a line "
+                      "break, doubling its quotes; lines end in LF, CRLF or CR. Several files are "
+                      "read in turn, each with the same header. The output repeats the input "
+                      "columns as given, then one column per result, then error: empty for a "
+                      "calculated row, otherwise what is wrong (that row's results are then empty, "
+                      "and the other rows go on). Rows are read, calculated and written as they "
+                      "come, in their order, so any number of rows runs in the same memory. A row "
+                      "at fault (a bad value, the wrong number of fields, a stray quote, an input "
+                      "field over 64 KiB, a row over 1 MiB) gets its error; only an unbalanced "
+                      "quote at the end of the input ends the batch after the rows before it. A "
+                      "run that refused rows ends with the line \"N of M rows refused\". In JSON "
+                      "lines the results are numbers, null when empty; in TSV a tab, line break or "
+                      "backslash in a field is written \\t, \\n, \\r or \\\\.",
                 "  ", 2)
             + '\n';
 
@@ -541,7 +691,8 @@ namespace {
                 "     malformed or outside what the model can calculate\n"
                 "  2  a bad command line or header, an unreadable input, a batch cut short, or "
                 "output\n"
-                "     that could not be written\n";
+                "     that could not be written\n"
+                "  A run whose output pipe closes early (| head) ends quietly, by SIGPIPE.\n";
         return help;
     }
 
@@ -560,7 +711,7 @@ int runCalc(
     if (const std::string problem = parse(arguments, line); !problem.empty())
         return usageError(err, problem);
 
-    if (!line.output) {
+    if (!line.output || *line.output == "-") {
         const int status = run(line, standardInput, out, err);
         return flushOrComplain(out, err) ? status : kExitUsage;
     }
@@ -571,8 +722,11 @@ int runCalc(
     const int status = run(line, standardInput, file.output(), err);
     if (!flushOrComplain(file.output(), err))
         return kExitUsage;
-    // Nothing written (a refused reading, a bad header): whatever was there stays.
-    if (file.output().used() && !file.commit()) {
+    // Nothing written (a refused reading, a bad header) or a batch cut short: whatever was
+    // there stays.
+    if (status == kExitUsage || !file.output().used())
+        return status;
+    if (!file.commit()) {
         complain(err, file.error());
         return kExitUsage;
     }

@@ -7,7 +7,9 @@
 // Who turns what into what:
 //   main.cpp        the process's streams → runCalc
 //   calc_app        arguments → one reading or a batch; --help
-//   batch           CSV rows → RowCalculator → CSV or JSON lines, streamed
+//   batch           CSV rows in chunks → RowCalculator → row_writer, streamed; a large batch's
+//                   chunks on other threads through ordered_pipeline, written in input order
+//   row_writer      one row's fields, results and error → CSV or a JSON line
 //   csv_reader      bytes → records, a fault in one record kept to that record
 //   model_table     the models' inputs and results; one row's texts → engine → result texts
 //   text, io        the number grammar, escaped excerpts; buffered reads and checked writes

@@ -1,19 +1,51 @@
 // pyrelle-calc: Pyrelle's calculations from the command line. Everything but the process's own
-// streams lives in calc_app.
+// streams and memory settings lives in calc_app.
 #include <csignal>
+#include <malloc.h>
+#include <pthread.h>
 #include <string>
 #include <vector>
 
 #include "calc_app.h"
 
+namespace {
+
+// A batch's memory bound counts address space: a thread's default stack is the process's stack
+// limit (8 MB or more), where the batch's calculating threads need little; and each thread would
+// have a malloc arena of its own, 64 MB of address space reserved (under a limit it cannot have
+// one, and then every allocation becomes a system call). The rows allocate little: one arena
+// serves every thread as fast.
+void LimitThreadMemory()
+{
+    mallopt(M_ARENA_MAX, 1);
+    pthread_attr_t attributes;
+    if (pthread_getattr_default_np(&attributes) != 0)
+        return;
+    std::size_t size = 0;
+    constexpr std::size_t kStack = 1024 * 1024;
+    if (pthread_attr_getstacksize(&attributes, &size) == 0 && size > kStack
+        && pthread_attr_setstacksize(&attributes, kStack) == 0)
+        pthread_setattr_default_np(&attributes);
+    pthread_attr_destroy(&attributes);
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
-    // A reader that goes away (a closed pipe) is a failed write, reported like a full disk,
-    // rather than a silent death by signal.
+    LimitThreadMemory();
+    // A reader that goes away (| head) is seen as a failed write, so that the run stops at
+    // once; it then ends as the standard tools do, by the signal, without a message.
     std::signal(SIGPIPE, SIG_IGN);
+    pyrelle::calc::FileOutput::removeTemporaryOnSignals();
     const std::vector<std::string> arguments(argv, argv + argc);
     auto standardInput = pyrelle::calc::Input::fromDescriptor(0, "standard input");
     pyrelle::calc::Output out(1, "standard output");
     pyrelle::calc::Output err(2, "standard error");
-    return pyrelle::calc::runCalc(arguments, standardInput, out, err);
+    const int status = pyrelle::calc::runCalc(arguments, standardInput, out, err);
+    if (out.brokenPipe()) {
+        std::signal(SIGPIPE, SIG_DFL);
+        std::raise(SIGPIPE);
+    }
+    return status;
 }

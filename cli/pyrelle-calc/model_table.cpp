@@ -186,6 +186,14 @@ namespace {
         return { name, description, InputKind::Number, slot, true, missing };
     }
 
+    // The °F twin of a °C reading.
+    InputSpec fahrenheit(std::string_view name, std::string_view description, Slot slot)
+    {
+        InputSpec input { name, description, InputKind::Number, slot, false, {} };
+        input.fahrenheit = true;
+        return input;
+    }
+
     InputSpec hour()
     {
         return { "hour", "hour of play, daylight saving time", InputKind::Hour, Slot::Hour, true,
@@ -253,37 +261,44 @@ namespace {
     {
         const std::string_view dryBulb = "air temperature (dry bulb), °C";
         const std::string_view humidity = "relative humidity, %";
+        const InputSpec dryBulbF
+            = fahrenheit("dry-bulb-f", "air temperature (dry bulb), °F", Slot::DryBulb);
+        const InputSpec wetBulbF = fahrenheit("wet-bulb-f", "wet bulb, °F", Slot::WetBulb);
         return {
             { ModelId::Airport, "airport",
                 "Airport data: playing-field WBGT from an airport's readings",
                 { number("dry-bulb", dryBulb, Slot::DryBulb, message::kEnterDryBulb),
                     number("rh", humidity, Slot::RelHumidity, message::kEnterRelHumidity), hour(),
-                    sky(), sport() } },
+                    sky(), sport(), dryBulbF } },
             { ModelId::Sling, "sling",
                 "Sling psychrometer: humidity and WBGT from a sling's two bulbs",
                 { number("dry-bulb", "dry bulb, °C", Slot::DryBulb, message::kEnterDryBulb),
                     number("wet-bulb", "wet bulb, °C", Slot::WetBulb, message::kEnterWetBulb),
-                    sky(), sport() } },
+                    sky(), sport(), dryBulbF, wetBulbF } },
             { ModelId::Digital, "digital",
                 "Digital psychrometer: WBGT from a digital psychrometer's readings",
                 { number("dry-bulb", "dry bulb, °C", Slot::DryBulb, message::kEnterDryBulb),
                     number("wet-bulb", "wet bulb, °C", Slot::WetBulb, message::kEnterWetBulb),
                     number("rh", humidity, Slot::RelHumidity, message::kEnterRelHumidity), sky(),
-                    sport() } },
+                    sport(), dryBulbF, wetBulbF } },
             { ModelId::HeatIndexWbgt, "heat-index-wbgt",
                 "Heat index to WBGT: playing-field WBGT from an airport's heat index",
                 { number("heat-index", "heat index reported by the airport, °C", Slot::HeatIndex,
                       message::kEnterHeatIndex),
-                    sky() } },
+                    sky(),
+                    fahrenheit("heat-index-f", "heat index reported by the airport, °F",
+                        Slot::HeatIndex) } },
             { ModelId::NwsHeatIndex, "nws-heat-index",
                 "NWS heat index from an airport's air temperature and humidity",
                 { number("dry-bulb", dryBulb, Slot::DryBulb, message::kEnterDryBulb),
-                    number("rh", humidity, Slot::RelHumidity, message::kEnterRelHumidity) } },
+                    number("rh", humidity, Slot::RelHumidity, message::kEnterRelHumidity),
+                    dryBulbF } },
             { ModelId::DewPoint, "dew-point",
                 "Dew point to WBGT: wet bulb and WBGT from an airport's dew point",
                 { number("dry-bulb", dryBulb, Slot::DryBulb, message::kEnterDryBulb),
                     number("dew-point", "dew point, °C", Slot::DewPoint, message::kEnterDewPoint),
-                    hour(), sky(message::kEnterSkyConditions) } },
+                    hour(), sky(message::kEnterSkyConditions), dryBulbF,
+                    fahrenheit("dew-point-f", "dew point, °F", Slot::DewPoint) } },
             { ModelId::EventRisk, "event-risk",
                 "Event risk score: risk points of an event's factors and the recommendation",
                 riskInputs() },
@@ -304,6 +319,18 @@ int ModelSpec::inputIndex(std::string_view inputName) const
 {
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         if (inputs[i].name == inputName)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int ModelSpec::twinOf(std::size_t index) const
+{
+    if (!inputs[index].fahrenheit)
+        return -1;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        if (!inputs[i].fahrenheit && inputs[i].kind == InputKind::Number
+            && inputs[i].slot == inputs[index].slot)
             return static_cast<int>(i);
     }
     return -1;
@@ -368,6 +395,11 @@ RowCalculator::RowCalculator(const ModelSpec& model, bool withSport)
     , m_values(m_results.size())
     , m_texts(m_results.size())
 {
+    m_twinGiven.assign(model.inputs.size(), false);
+    for (std::size_t i = 0; i < model.inputs.size(); ++i) {
+        if (const int twin = model.twinOf(i); twin >= 0)
+            m_twins.emplace_back(i, static_cast<std::size_t>(twin));
+    }
 }
 
 void RowCalculator::setReading(Slot slot, std::optional<double> value)
@@ -415,8 +447,12 @@ bool RowCalculator::refuseByEngine(RefusedReading reading, const std::string& me
     for (std::size_t i = 0; i < m_model.inputs.size(); ++i) {
         const InputSpec& input = m_model.inputs[i];
         // The readings together: every reading is at fault.
-        if (reading == RefusedReading::Readings ? input.kind == InputKind::Number
-                                                : blames(reading, input.slot))
+        if (!(reading == RefusedReading::Readings ? input.kind == InputKind::Number
+                                                  : blames(reading, input.slot)))
+            continue;
+        // Of a °C reading and its °F twin, the one given.
+        const bool given = input.fahrenheit ? !m_boxes[i].empty() : !m_twinGiven[i];
+        if (given)
             blamed |= InputSet { 1 } << i;
     }
     return refuse(blamed, message);
@@ -449,7 +485,9 @@ bool RowCalculator::check(std::size_t index, std::string_view text)
     const InputSpec& input = m_model.inputs[index];
     std::string& box = m_boxes[index];
     const InputSet self = InputSet { 1 } << index;
-    setReading(input.slot, std::nullopt);
+    // A °F reading only fills its own box here; convertFahrenheit sets its twin's reading.
+    if (!input.fahrenheit)
+        setReading(input.slot, std::nullopt);
     if (text.empty()) {
         box.clear();
         return true;
@@ -458,7 +496,8 @@ bool RowCalculator::check(std::size_t index, std::string_view text)
     case InputKind::Number:
         if (isNumberText(text)) {
             box.assign(text.data(), text.size());
-            setReading(input.slot, ParseLenient(text));
+            if (!input.fahrenheit)
+                setReading(input.slot, ParseLenient(text));
             return true;
         }
         return refuse(self,
@@ -511,6 +550,25 @@ bool RowCalculator::check(std::size_t index, std::string_view text)
     return refuse(self, "not an input this program knows");
 }
 
+bool RowCalculator::convertFahrenheit()
+{
+    for (const auto& [i, celsius] : m_twins) {
+        m_twinGiven[celsius] = !m_boxes[i].empty();
+        if (!m_twinGiven[celsius])
+            continue;
+        if (!m_boxes[celsius].empty()) {
+            return refuse((InputSet { 1 } << celsius) | (InputSet { 1 } << i),
+                "give " + std::string(m_model.inputs[celsius].name) + " or "
+                    + std::string(m_model.inputs[i].name) + ", not both");
+        }
+        // The °C reading as the engine's own conversion gives it; its box holds the °F text so
+        // that the twin counts as given.
+        m_boxes[celsius] = m_boxes[i];
+        setReading(m_model.inputs[celsius].slot, FahrenheitToCelsius(ParseLenient(m_boxes[i])));
+    }
+    return true;
+}
+
 bool RowCalculator::calculate(const std::string_view* given)
 {
     m_blamed = 0;
@@ -520,6 +578,8 @@ bool RowCalculator::calculate(const std::string_view* given)
         if (!check(i, trimBlanks(given[i])))
             return false;
     }
+    if (!convertFahrenheit())
+        return false;
     if (m_model.id == ModelId::EventRisk)
         return calculateEventRisk();
     // Then the first missing one, in the engine's order, which is the inputs' order.

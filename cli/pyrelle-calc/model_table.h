@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "models/event_risk.h"
@@ -64,6 +65,9 @@ struct InputSpec {
     bool required = true; // false for the sport, and for the two alternative forms of factor 1
     std::string_view missing; // the engine's message for an empty required input
     EventRiskFactor factor = EventRiskFactor::Other; // RiskChoice only
+    // A reading in °F given in place of its °C twin (the input of the same slot), converted as
+    // the engine converts: dry-bulb-f for dry-bulb. Never required; giving both is refused.
+    bool fahrenheit = false;
 };
 
 enum class ResultKind {
@@ -84,6 +88,8 @@ struct ModelSpec {
     std::vector<InputSpec> inputs;
 
     const InputSpec* input(std::string_view inputName) const;
+    // The index of the °C input that a °F input stands in for; -1 for any other input.
+    int twinOf(std::size_t index) const;
     // The index of the input named so, or -1.
     int inputIndex(std::string_view inputName) const;
     bool takesSport() const;
@@ -127,6 +133,7 @@ private:
     bool refuseByEngine(RefusedReading reading, const std::string& message);
     bool check(std::size_t index, std::string_view text);
     void setReading(Slot slot, std::optional<double> value);
+    bool convertFahrenheit();
     bool calculateField(WeatherSource source);
     bool calculateOther();
     bool calculateEventRisk();
@@ -136,6 +143,8 @@ private:
     bool m_withSport;
     std::vector<ResultSpec> m_results;
     std::vector<std::string> m_boxes; // per input: the checked text; empty = not given
+    std::vector<bool> m_twinGiven; // per °C reading: its °F twin was given in its place
+    std::vector<std::pair<std::size_t, std::size_t>> m_twins; // °F input, its °C twin
     // The results point into m_texts.
     std::vector<std::string_view> m_values;
     std::vector<std::string> m_texts;

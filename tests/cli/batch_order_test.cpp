@@ -86,6 +86,7 @@ TEST_P(LargeBatches, KeepEveryRowInItsPlaceWithItsOwnResults)
     std::string expectedOut;
     std::string expectedErr = kWarning;
     int expectedStatus = kExitSuccess;
+    long refused = 0;
     long line = 2;
     for (std::size_t i = 0; i < kRowCount; ++i) {
         const std::string row = rowText(i, c.padding);
@@ -99,6 +100,10 @@ TEST_P(LargeBatches, KeepEveryRowInItsPlaceWithItsOwnResults)
         expectedOut += alone.out.substr(headerEnd);
         std::string message = alone.err.substr(kWarning.size());
         if (!message.empty()) {
+            const std::string summary = "pyrelle-calc: 1 of 1 rows refused\n";
+            ASSERT_EQ(message.substr(message.size() - summary.size()), summary) << message;
+            message.resize(message.size() - summary.size());
+            ++refused;
             expectedStatus = kExitRefused;
             const std::string alonePlace = "row 1 (line 2)";
             const std::size_t at = message.find(alonePlace);
@@ -118,6 +123,9 @@ TEST_P(LargeBatches, KeepEveryRowInItsPlaceWithItsOwnResults)
               "are not read\n";
         expectedStatus = kExitUsage;
     }
+    if (refused > 0)
+        expectedErr += "pyrelle-calc: " + std::to_string(refused) + " of "
+            + std::to_string(kRowCount) + " rows refused\n";
 
     const BatchRun all = runBatchOf(csv, options);
     EXPECT_EQ(all.status, expectedStatus);

@@ -229,16 +229,30 @@ INSTANTIATE_TEST_SUITE_P(Calc, UsageErrors,
             "--rh is given more than once" },
         UsageCase { "OptionWithoutValue", { "airport", "--rh" }, "--rh needs a value" },
         UsageCase { "ReadingWithCsv", { "airport", "--csv", "-", "--dry-bulb", "30" },
-            "--dry-bulb cannot be combined with --csv" },
+            "--dry-bulb cannot be combined with a batch" },
         UsageCase { "JsonWithCsv", { "airport", "--csv", "-", "--json" }, "--format jsonl" },
-        UsageCase { "FormatWithoutCsv", { "airport", "--format", "jsonl" },
-            "--format applies to a --csv batch" },
+        UsageCase { "FormatWithOneReading", { "airport", "--dry-bulb", "30", "--format", "jsonl" },
+            "--format applies to a batch" },
         UsageCase { "UnknownFormat", { "airport", "--csv", "-", "--format", "xml" },
-            "--format \"xml\" is not csv or jsonl" },
+            "--format \"xml\" is not csv, tsv or jsonl" },
         UsageCase { "LongDelimiter", { "airport", "--csv", "-", "--delimiter", ";;" },
-            "--delimiter \";;\" is not one character" },
-        UsageCase { "QuoteDelimiter", { "airport", "--csv", "-", "--delimiter", "\"" },
-            "is not one character" },
+            "--delimiter \";;\" is not one byte" },
+        UsageCase {
+            "QuoteDelimiter", { "airport", "--csv", "-", "--delimiter", "\"" }, "is not one byte" },
+        UsageCase { "DelimiterOfTwoBytes", { "airport", "-d", "é", "-" },
+            "--delimiter \"é\" is not one byte" },
+        UsageCase { "OptionWithoutValueBeforeAnother", { "airport", "--dry-bulb", "--rh", "50" },
+            "--dry-bulb needs a value (\"--rh\" is the next option)" },
+        UsageCase { "ColumnOfNoInput", { "airport", "--column", "humidity=RH", "-" },
+            "airport has no input \"humidity\"" },
+        UsageCase { "ColumnWithoutName", { "airport", "--column", "rh", "-" },
+            "--column \"rh\" is not INPUT=NAME" },
+        UsageCase { "NoHeaderWithoutColumns", { "airport", "--no-header", "-" },
+            "--no-header and --columns go together" },
+        UsageCase { "MaxErrorsOfZero", { "airport", "--max-errors", "0", "-" },
+            "--max-errors \"0\" is not a whole number from 1" },
+        UsageCase { "BatchOptionWithOneReading", { "airport", "--rh", "50", "--quiet" },
+            "apply to a batch" },
         UsageCase { "MissingFile", { "airport", "--csv", "/nonexistent/readings.csv" },
             "cannot read /nonexistent/readings.csv: No such file or directory" },
         UsageCase {
@@ -255,7 +269,8 @@ TEST(CalcBatch, BadRowLeavesTheOthersAndFailsTheRun)
     EXPECT_EQ(r.status, kExitRefused);
     EXPECT_EQ(r.err,
         "pyrelle-calc: standard input: row 2 (line 3), rh: \"abc\" is not a number (an optional "
-        "minus, digits and an optional decimal point: 30, -5, 22.5)\n");
+        "minus, digits and an optional decimal point: 30, -5, 22.5)\n"
+        "pyrelle-calc: 1 of 3 rows refused\n");
     const auto rows = rowsOf(r.out);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].back(), "error");
@@ -357,13 +372,14 @@ TEST(CalcBatch, UnbalancedQuoteAtTheEndStopsAfterTheRowsBeforeIt)
     EXPECT_TRUE(contains(r.err, "standard input: line 4: a quoted field is never closed")) << r.err;
 }
 
-// /dev/zero, or any input without line breaks, stops at the row limit.
-TEST(CalcBatch, RowWithoutEndStopsAtTheLimit)
+// A row over the row limit is that row's error, however it ends.
+TEST(CalcBatch, RowWithoutEndIsThatRowsError)
 {
     const CalcRun r = batch("airport", kAirportHeader + kGoodRow + std::string(1100 * 1024, '\0'));
-    EXPECT_EQ(r.status, kExitUsage);
-    EXPECT_EQ(rowsOf(r.out).size(), 2u);
-    EXPECT_TRUE(contains(r.err, "line 3: a row longer than 1 MiB")) << r.err;
+    EXPECT_EQ(r.status, kExitRefused);
+    EXPECT_EQ(rowsOf(r.out).size(), 3u);
+    EXPECT_TRUE(contains(r.err, "row 2 (line 3), a row longer than 1 MiB (1126400 bytes)"))
+        << r.err;
 }
 
 struct HeaderCase {
@@ -520,7 +536,7 @@ TEST(CalcBatch, MessagesNameTheRowAndLine)
     EXPECT_EQ(r.status, kExitRefused);
     EXPECT_EQ(r.err,
         "pyrelle-calc: standard input: row 1 (line 3), rh: missing (Please Enter Relative "
-        "Humidity)\n");
+        "Humidity)\npyrelle-calc: 1 of 1 rows refused\n");
 }
 
 // ---- -o FILE ----------------------------------------------------------------------------------

@@ -313,8 +313,12 @@ TEST(CalcModelTable, ResultNamesAreUniqueAndDistinctFromInputs)
         std::vector<std::string> names;
         for (const ResultSpec& result : model.results(model.takesSport()))
             names.push_back(result.name);
-        for (const InputSpec& input : model.inputs)
-            names.emplace_back(input.name);
+        // A °F input may share the name of a result (sling's wet-bulb-f): a batch refuses such a
+        // header and says how to rename the column.
+        for (const InputSpec& input : model.inputs) {
+            if (!input.fahrenheit)
+                names.emplace_back(input.name);
+        }
         names.emplace_back("error");
         std::sort(names.begin(), names.end());
         EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << model.name;

@@ -27,6 +27,8 @@ public:
     const std::string& error() const { return m_error; }
     // How messages name the input: a path, or "standard input".
     const std::string& name() const { return m_name; }
+    // Whether it is a terminal (nothing piped or redirected in).
+    bool isTerminal() const;
 
 private:
     int m_fd = -1;
@@ -85,6 +87,8 @@ public:
     // Hands the buffered bytes on; false once anything failed to be written.
     bool flush();
     bool failed() const { return !m_error.empty(); }
+    // The failure was a pipe whose reader went away.
+    bool brokenPipe() const { return m_brokenPipe; }
     // Whether the failure was told to the user already (so that it is told once).
     bool failureReported() const { return m_failureReported; }
     void setFailureReported() { m_failureReported = true; }
@@ -109,6 +113,7 @@ private:
     bool m_inMemory = false;
     bool m_used = false;
     bool m_failureReported = false;
+    bool m_brokenPipe = false;
     std::string m_error;
 };
 
@@ -123,7 +128,12 @@ public:
     FileOutput(const FileOutput&) = delete;
     FileOutput& operator=(const FileOutput&) = delete;
 
-    // Creates the temporary file; false (with error()) when that fails.
+    // Has SIGINT, SIGTERM and SIGHUP remove the temporary file of the one open FileOutput
+    // before they end the process.
+    static void removeTemporaryOnSignals();
+
+    // Creates the temporary file; false (with error()) when that fails. An existing file that
+    // may not be written is refused.
     bool open();
     Output& output() { return *m_output; }
     // Flushes, closes and renames; false (with error()) when any of it fails.

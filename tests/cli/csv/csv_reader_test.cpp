@@ -70,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(Calc, CsvReads,
                           { { "a", "b" }, { "30", "12 Noon" } }, { 1, 2 } },
         ReadCase { "CarriageReturnsAndNoFinalLineBreak", "a,b\r\n30,\"x\"\r\n31,1 pm",
             { { "a", "b" }, { "30", "x" }, { "31", "1 pm" } }, { 1, 2, 3 } },
+        ReadCase { "CarriageReturnsAlone", "a,b\r30,\"x\"\r\r31,1 pm\r",
+            { { "a", "b" }, { "30", "x" }, { "31", "1 pm" } }, { 1, 2, 4 } },
+        ReadCase { "CarriageReturnsAloneAfterQuotes", "\"a\"\r\"b\"\r\n\"c\"\r",
+            { { "a" }, { "b" }, { "c" } }, { 1, 2, 3 } },
         ReadCase { "QuotedDelimiterAndDoubledQuote", "\"3,0\",\"say \"\"noon\"\"\"\n",
             { { "3,0", "say \"noon\"" } }, { 1 } },
         // A line break inside quotes belongs to the field; the next record starts two lines on.
@@ -153,15 +157,75 @@ TEST(CsvReader, QuoteNeverClosedEndsTheReadingAfterTheRecordsBeforeIt)
     EXPECT_EQ(read.fatal.rfind("line 4: a quoted field is never closed", 0), 0u) << read.fatal;
 }
 
-// A file with no line breaks (or /dev/zero) is not read to its end.
-TEST(CsvReader, RecordOverTheLimitEndsTheReading)
+// A record over the limit is read to its end, quoted line breaks and all, and given without
+// its fields; the records after it are read as usual.
+TEST(CsvReader, RecordOverTheLimitIsThatRecordsProblem)
 {
     CsvLimits limits;
     limits.field = 16;
     limits.record = 100;
-    const Read read = readAll("a\n1\n" + std::string(1000, '\0'), limits);
-    ASSERT_EQ(read.records.size(), 2u);
-    EXPECT_EQ(read.fatal.rfind("line 3: a row longer than 100 bytes", 0), 0u) << read.fatal;
+    for (const std::string& overlong : { std::string(1000, '\0'),
+             std::string(500, 'x') + ",\"" + std::string(300, 'y') + "\n\","
+                 + std::string(200, 'z') }) {
+        const std::string text = "a\n1\n" + overlong + "\n2\n";
+        Input input = Input::fromMemory(text, "test.csv");
+        CsvReader reader(input, ',', limits);
+        ASSERT_TRUE(reader.next());
+        ASSERT_TRUE(reader.next());
+        ASSERT_TRUE(reader.next());
+        EXPECT_EQ(reader.problem(), CsvProblem::RecordTooLong);
+        EXPECT_EQ(reader.problemLength(), overlong.size());
+        EXPECT_EQ(reader.size(), 0u);
+        EXPECT_EQ(reader.line(), 3);
+        ASSERT_TRUE(reader.next());
+        EXPECT_EQ(reader.field(0), "2");
+        EXPECT_EQ(reader.problem(), CsvProblem::None);
+        EXPECT_FALSE(reader.next());
+        EXPECT_EQ(reader.fatal(), "");
+    }
+}
+
+// The field limit holds for the columns it is set for; the others may be as long as a record.
+TEST(CsvReader, FieldLimitForChosenColumnsOnly)
+{
+    CsvLimits limits;
+    limits.field = 4;
+    const std::string notes(1000, 'n');
+    const std::string text = "a,notes\n12345," + notes + "\n1,\"" + notes + "\"\n";
+    Input input = Input::fromMemory(text, "t.csv");
+    CsvReader reader(input, ',', limits);
+    ASSERT_TRUE(reader.next());
+    reader.limitFields({ true, false });
+    ASSERT_TRUE(reader.next());
+    EXPECT_EQ(reader.problem(), CsvProblem::FieldTooLong);
+    EXPECT_EQ(reader.problemField(), 0u);
+    EXPECT_EQ(reader.field(1), notes);
+    ASSERT_TRUE(reader.next());
+    EXPECT_EQ(reader.problem(), CsvProblem::None);
+    EXPECT_EQ(reader.field(1), notes);
+}
+
+// Inputs in another encoding are refused by name before a record is read.
+TEST(CsvReader, OtherEncodingsAreNamed)
+{
+    for (const auto& [bytes, named] :
+        std::vector<std::pair<std::string, std::string>> { { std::string("\xFF\xFE"
+                                                                         "d\0r\0y\0",
+                                                                 8),
+                                                               "UTF-16 (little-endian" },
+            { std::string("\xFE\xFF"
+                          "\0d\0r\0y",
+                  8),
+                "UTF-16 (big-endian" },
+            { std::string("d\0r\0y\0,\0", 8), "looks like UTF-16" },
+            { "\xEF\xBB\xBF\xEF\xBB\xBF"
+              "a,b\n",
+                "two UTF-8 byte-order marks" } }) {
+        Input input = Input::fromMemory(bytes, "t.csv");
+        CsvReader reader(input, ',');
+        EXPECT_FALSE(reader.next()) << named;
+        EXPECT_NE(reader.fatal().find(named), std::string::npos) << reader.fatal();
+    }
 }
 
 // Records of every length, so that the reader's buffer ends in every state of a record.
@@ -208,7 +272,7 @@ TEST(CsvReader, PlainRecordsAcrossBufferBoundariesComeWhole)
 
 TEST(CsvReader, PlainLineIsTheRecordAsWritten)
 {
-    Input input = Input::fromMemory("a,b\n1, 2\r\n\"3\",4\n5,6\r7\n", "test.csv");
+    Input input = Input::fromMemory("a,b\n1, 2\r\n\"3\",4\n5,6\r7,8\n", "test.csv");
     CsvReader reader(input, ',');
     ASSERT_TRUE(reader.next());
     EXPECT_EQ(reader.plainLine(), "");
@@ -217,8 +281,9 @@ TEST(CsvReader, PlainLineIsTheRecordAsWritten)
     ASSERT_TRUE(reader.next());
     EXPECT_EQ(reader.plainLine(), ""); // quoted: written without its quotes
     ASSERT_TRUE(reader.next());
-    EXPECT_EQ(reader.plainLine(), ""); // a carriage return inside needs quotes when written
-    EXPECT_EQ(reader.field(1), "6\r7");
+    EXPECT_EQ(reader.field(1), "6"); // a carriage return alone ends a line
+    ASSERT_TRUE(reader.next());
+    EXPECT_EQ(reader.field(0), "7");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -48,6 +49,8 @@ std::size_t Input::read(char* buffer, std::size_t capacity)
     }
 }
 
+bool Input::isTerminal() const { return m_fd >= 0 && ::isatty(m_fd) == 1; }
+
 Output::Output(int fd, std::string name)
     : m_fd(fd)
     , m_name(std::move(name))
@@ -90,6 +93,7 @@ bool Output::flush()
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0) {
+            m_brokenPipe = count < 0 && errno == EPIPE;
             m_error = "cannot write " + m_name + ": " + std::strerror(count < 0 ? errno : EIO);
             return false;
         }
@@ -106,6 +110,25 @@ const std::string& Output::text()
 
 namespace {
 
+    // The temporary file of the FileOutput open now, for the signal handler to remove: a fixed
+    // buffer, since a handler may not allocate.
+    char g_temporary[4096] = {};
+
+    void removeTemporaryAndDie(int signal)
+    {
+        if (g_temporary[0] != '\0')
+            ::unlink(g_temporary);
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+    }
+
+    void setTemporary(const std::string& path)
+    {
+        if (path.size() >= sizeof g_temporary)
+            return;
+        std::memcpy(g_temporary, path.c_str(), path.size() + 1);
+    }
+
     mode_t currentUmask()
     {
         const mode_t mask = ::umask(0);
@@ -120,6 +143,15 @@ FileOutput::FileOutput(std::string path)
 {
 }
 
+void FileOutput::removeTemporaryOnSignals()
+{
+    struct sigaction action { };
+    action.sa_handler = removeTemporaryAndDie;
+    sigemptyset(&action.sa_mask);
+    for (int signal : { SIGINT, SIGTERM, SIGHUP })
+        ::sigaction(signal, &action, nullptr);
+}
+
 FileOutput::~FileOutput()
 {
     m_output.reset();
@@ -127,6 +159,7 @@ FileOutput::~FileOutput()
         ::close(m_fd);
     if (!m_temporary.empty() && !m_committed)
         ::unlink(m_temporary.c_str());
+    g_temporary[0] = '\0';
 }
 
 bool FileOutput::open()
@@ -153,12 +186,19 @@ bool FileOutput::open()
             std::free(real);
         }
         mode = status.st_mode & 07777;
+        // A file its owner may not write is kept, as it would be from the owner itself (the
+        // rename would replace it all the same).
+        if ((mode & 0222) == 0 || ::access(m_path.c_str(), W_OK) != 0) {
+            errno = EACCES;
+            return fail(m_path);
+        }
     }
     std::string pattern = target + ".XXXXXX";
     m_fd = ::mkstemp(pattern.data());
     if (m_fd < 0)
         return fail(m_path);
     m_temporary = pattern;
+    setTemporary(m_temporary);
     m_target = target;
     ::fchmod(m_fd, mode);
     m_output = std::make_unique<Output>(m_fd, m_path);
@@ -194,6 +234,7 @@ bool FileOutput::commit()
         return false;
     }
     m_committed = true;
+    g_temporary[0] = '\0';
     return true;
 }
 

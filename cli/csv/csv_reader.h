@@ -4,11 +4,14 @@
 // the number of rows. RFC 4180 quoting; a leading byte-order mark and blank lines are skipped;
 // fields are given exactly as written (blanks included: it is for the caller to ignore them).
 //
+// Lines end in LF, CRLF or CR alone.
+//
 // A fault confined to one record is that record's problem, and reading goes on with the next:
 // a quote inside an unquoted field or text after a closing quote (both kept as written), a field
-// over the field limit (given empty). A fault that leaves no telling where the next record starts
-// ends the reading: a quoted field still open at the end of the input, a record over the record
-// limit (a file with no line breaks, /dev/zero), a read error.
+// over the field limit (given empty), a record over the record limit (read to its end, given
+// with no fields). A fault that leaves no telling where the next record starts ends the reading:
+// a quoted field still open at the end of the input, a read error; so does an input in another
+// encoding than UTF-8 (UTF-16, or a byte-order mark twice), which is refused at its start.
 
 #include <cstddef>
 #include <string>
@@ -28,6 +31,7 @@ enum class CsvProblem {
     None,
     StrayQuote, // a quote inside an unquoted field, or text after a closing quote
     FieldTooLong,
+    RecordTooLong, // the record has no fields; problemLength() is its length
 };
 
 class CsvReader {
@@ -36,6 +40,10 @@ public:
     // written so far); it may be null.
     CsvReader(Input& input, char delimiter, CsvLimits limits = {},
         void (*beforeWaiting)(void*) = nullptr, void* context = nullptr);
+
+    // Which columns the field limit applies to (from 0): the others may be as long as a record.
+    // Every column, unless this is called.
+    void limitFields(std::vector<bool> limited);
 
     // Reads the next record: true when there is one, false at the end of the input or after a
     // fatal fault (fatal() then says what).
@@ -68,11 +76,13 @@ public:
     const CsvLimits& limits() const { return m_limits; }
 
 private:
-    enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted, AfterClosingQuote };
+    enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
 
     bool fill();
     bool readPlainLine();
     void startRecord();
+    void startField();
+    bool skipLineFeedAfterReturn();
     void append(char c);
     void appendRun(bool quoted);
     void endField();
@@ -89,6 +99,7 @@ private:
     bool m_endsUnquoted[256] = {};
     bool m_endsQuoted[256] = {};
 
+    std::vector<bool> m_limited; // per column: the field limit applies
     std::vector<char> m_buffer;
     std::size_t m_position = 0;
     std::size_t m_filled = 0;
@@ -100,6 +111,9 @@ private:
     std::vector<std::size_t> m_ends; // where each field ends in m_text
     std::size_t m_fieldStart = 0;
     std::size_t m_fieldLength = 0; // bytes of the current field, kept or not
+    std::size_t m_fieldLimit = 0; // of the current field
+    bool m_overlong = false; // the record is over the record limit
+    bool m_afterReturn = false; // the last record ended in a carriage return
     bool m_fieldQuoted = false;
     bool m_recordQuoted = false;
     std::size_t m_recordBytes = 0;

@@ -1,0 +1,156 @@
+#include "row_writer.h"
+
+#include <cctype>
+#include <utility>
+
+namespace pyrelle::calc {
+
+RowWriter::RowWriter(std::vector<std::string> header, std::vector<ResultSpec> results,
+    BatchFormat format, char delimiter)
+    : header_(std::move(header))
+    , results_(std::move(results))
+    , format_(format)
+    , delimiter_(delimiter)
+{
+    if (format_ == BatchFormat::Tsv)
+        delimiter_ = '\t';
+    for (char c : { delimiter_, '"', '\n', '\r' })
+        special_[static_cast<unsigned char>(c)] = true;
+    // Results are digits, points, signs, "E", names and ";" between document names: with any
+    // other delimiter they never need quotes, and are written without a look.
+    resultsPlain_ = std::string_view("0123456789.-+E;X ").find(delimiter_) == std::string_view::npos
+        && !std::isalpha(static_cast<unsigned char>(delimiter_));
+    if (format_ == BatchFormat::JsonLines) {
+        for (const std::string& name : header_) {
+            keys_.emplace_back();
+            appendJsonString(keys_.back(), name);
+        }
+        for (const ResultSpec& result : results_) {
+            keys_.emplace_back();
+            appendJsonString(keys_.back(), result.name);
+        }
+    }
+}
+
+bool RowWriter::NeedsQuotes(std::string_view field) const
+{
+    for (char c : field) {
+        if (special_[static_cast<unsigned char>(c)])
+            return true;
+    }
+    return false;
+}
+
+void RowWriter::AppendCsvField(Appender& line, std::string_view field) const
+{
+    if (format_ == BatchFormat::Tsv) {
+        for (char c : field) {
+            const char* escaped = c == '\t' ? "\\t"
+                : c == '\n'                 ? "\\n"
+                : c == '\r'                 ? "\\r"
+                : c == '\\'                 ? "\\\\"
+                                            : nullptr;
+            if (escaped)
+                line += std::string_view(escaped, 2);
+            else
+                line += c;
+        }
+        return;
+    }
+    if (!NeedsQuotes(field)) {
+        line += field;
+        return;
+    }
+    line += '"';
+    for (char c : field) {
+        if (c == '"')
+            line += '"';
+        line += c;
+    }
+    line += '"';
+}
+
+void RowWriter::AppendCsvField(std::string& line, std::string_view field) const
+{
+    Appender appender(line);
+    AppendCsvField(appender, field);
+}
+
+std::string RowWriter::HeaderLine() const
+{
+    if (format_ == BatchFormat::JsonLines)
+        return {};
+    std::string line;
+    for (std::size_t c = 0; c < header_.size(); ++c) {
+        if (c > 0)
+            line += delimiter_;
+        AppendCsvField(line, header_[c]);
+    }
+    for (const ResultSpec& result : results_) {
+        line += delimiter_;
+        AppendCsvField(line, result.name);
+    }
+    line += delimiter_;
+    line += "error\n";
+    return line;
+}
+
+void RowWriter::AppendRow(Appender& line, const RowFields& fields,
+    const std::vector<std::string_view>& values, bool calculated, std::string_view error) const
+{
+    const auto echoed
+        = [&](std::size_t c) { return c < fields.count ? fields.Field(c) : std::string_view(); };
+    const auto value = [&](std::size_t r) { return calculated ? values[r] : std::string_view(); };
+    if (format_ == BatchFormat::JsonLines) {
+        // Built in place: a long row's JSON is not held twice.
+        std::string& json = line.Exact();
+        json += '{';
+        std::size_t k = 0;
+        for (std::size_t c = 0; c < header_.size(); ++c, ++k) {
+            json += keys_[k];
+            json += ':';
+            appendJsonString(json, echoed(c));
+            json += ',';
+        }
+        for (std::size_t r = 0; r < results_.size(); ++r, ++k) {
+            json += keys_[k];
+            json += ':';
+            appendJsonValue(json, value(r), results_[r].kind);
+            json += ',';
+        }
+        json += "\"error\":";
+        if (calculated)
+            json += "null";
+        else
+            appendJsonString(json, error);
+        json += "}\n";
+        line.Sync();
+        return;
+    }
+    if (fields.plain && fields.count == header_.size()) {
+        // As written: no field of it needs quotes.
+        for (std::size_t c = 0; c < fields.count; ++c) {
+            if (c > 0)
+                line += delimiter_;
+            line += fields.Field(c);
+        }
+    } else {
+        for (std::size_t c = 0; c < header_.size(); ++c) {
+            if (c > 0)
+                line += delimiter_;
+            AppendCsvField(line, echoed(c));
+        }
+    }
+    for (std::size_t r = 0; r < results_.size(); ++r) {
+        line += delimiter_;
+        if (resultsPlain_)
+            line += value(r);
+        else
+            AppendCsvField(line, value(r));
+    }
+    line += delimiter_;
+    AppendCsvField(line, error);
+    line += '\n';
+}
+
+} // namespace pyrelle::calc

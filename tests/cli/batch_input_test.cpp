@@ -1,0 +1,505 @@
+// A batch as data people feed it: bad rows amid good ones, exports in °F with their own column
+// names, files without a header, several files, other output formats, and output files that are
+// only replaced by a whole run.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "calc_app.h"
+#include "csv_reader.h"
+
+using namespace pyrelle::calc;
+
+namespace {
+
+struct CalcRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+CalcRun run(std::vector<std::string> arguments, const std::string& standardInput = {})
+{
+    arguments.insert(arguments.begin(), "pyrelle-calc");
+    Input input = Input::fromMemory(standardInput, "standard input");
+    Output out;
+    Output err;
+    CalcRun result;
+    result.status = runCalc(arguments, input, out, err);
+    result.out = out.text();
+    result.err = err.text();
+    return result;
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows rowsOf(const std::string& text, char delimiter = ',')
+{
+    Input input = Input::fromMemory(text, "output");
+    CsvReader reader(input, delimiter, { 64 * 1024 * 1024, 64 * 1024 * 1024 });
+    Rows rows;
+    while (reader.next()) {
+        rows.emplace_back();
+        for (std::size_t i = 0; i < reader.size(); ++i)
+            rows.back().emplace_back(reader.field(i));
+    }
+    return rows;
+}
+
+std::string cell(const Rows& rows, std::size_t row, const std::string& column)
+{
+    for (std::size_t c = 0; c < rows.front().size(); ++c) {
+        if (rows.front()[c] == column)
+            return c < rows.at(row).size() ? rows[row][c] : "(no cell)";
+    }
+    return "(no column " + column + ")";
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// ---- a bad row between good ones -----------------------------------------------------------
+
+const std::string kHeader = "id,dry-bulb,rh,hour,sky\n";
+const std::string kGoodRow = "good,30,50,12 Noon,Sunny\n"; // WBGT 29 °C
+
+struct BadRowCase {
+    const char* name;
+    std::string rows; // between a good row before and one after
+    // The error of each row it makes: empty for a calculated row (WBGT 29 °C, as these are
+    // written), otherwise a part of the message.
+    std::vector<std::string> errors;
+};
+
+void PrintTo(const BadRowCase& c, std::ostream* os) { *os << c.name; }
+
+class BadRowsAmidGood : public ::testing::TestWithParam<BadRowCase> { };
+
+TEST_P(BadRowsAmidGood, KeepTheGoodRowsOnBothSides)
+{
+    const BadRowCase& c = GetParam();
+    const CalcRun r = run({ "airport", "-" }, kHeader + kGoodRow + c.rows + kGoodRow);
+    bool anyRefused = false;
+    for (const std::string& error : c.errors)
+        anyRefused = anyRefused || !error.empty();
+    EXPECT_EQ(r.status, anyRefused ? kExitRefused : kExitSuccess) << r.err;
+
+    const Rows rows = rowsOf(r.out);
+    ASSERT_EQ(rows.size(), c.errors.size() + 3) << r.err;
+    for (std::size_t row : { std::size_t { 1 }, rows.size() - 1 }) {
+        EXPECT_EQ(cell(rows, row, "id"), "good");
+        EXPECT_EQ(cell(rows, row, "wbgt-c"), "29");
+        EXPECT_EQ(cell(rows, row, "error"), "");
+    }
+    for (std::size_t i = 0; i < c.errors.size(); ++i) {
+        const std::string error = cell(rows, i + 2, "error");
+        if (c.errors[i].empty()) {
+            EXPECT_EQ(error, "") << "row " << i + 2;
+            EXPECT_EQ(cell(rows, i + 2, "wbgt-c"), "29") << "row " << i + 2;
+        } else {
+            EXPECT_TRUE(contains(error, c.errors[i])) << "row " << i + 2 << ": " << error;
+            EXPECT_EQ(cell(rows, i + 2, "wbgt-c"), "") << "row " << i + 2;
+        }
+    }
+    if (anyRefused) {
+        EXPECT_TRUE(contains(r.err, " of " + std::to_string(c.errors.size() + 2) + " rows refused"))
+            << r.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Calc, BadRowsAmidGood,
+    ::testing::Values(BadRowCase { "UnquotedRowOverOneMiB",
+                          "long," + std::string(1100 * 1024, '7') + ",50,12 Noon,Sunny\n",
+                          { "a row longer than 1 MiB (1126422 bytes)" } },
+        BadRowCase { "QuotedRowOverOneMiBWithLineBreaks",
+            "\"" + std::string(600 * 1024, 'a') + "\n" + std::string(600 * 1024, 'b')
+                + "\",30,50,12 Noon,Sunny\n",
+            { "a row longer than 1 MiB" } },
+        BadRowCase { "RowOfNothingButBytesOverOneMiB", std::string(1100 * 1024, '\0') + "\n",
+            { "a row longer than 1 MiB" } },
+        BadRowCase { "PassThroughFieldOver64KiB",
+            "good,30,50,12 Noon,Sunny\n" + std::string("\"") + std::string(200 * 1024, 'n')
+                + "\",30,50,12 Noon,Sunny\n",
+            { "", "" } },
+        BadRowCase { "InputFieldOver64KiB", "x,30," + std::string(70 * 1024, '5') + ",1 pm,Sunny\n",
+            { "rh: a field longer than 64 KiB (71680 bytes)" } },
+        BadRowCase { "LinesEndingInCarriageReturnAlone",
+            "good,30,50,12 Noon,Sunny\rgood,30,50,12 Noon,Sunny\r\rgood,30,50,12 Noon,Sunny\r\n",
+            { "", "", "" } },
+        BadRowCase { "BadValueBetweenCarriageReturns", "x,30,abc,12 Noon,Sunny\r",
+            { "rh: \"abc\" is not a number" } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- inputs refused at their start ------------------------------------------------------------
+
+struct RefusedInputCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::string input;
+    std::string message;
+    const char* model = "airport";
+};
+
+void PrintTo(const RefusedInputCase& c, std::ostream* os) { *os << c.name; }
+
+class InputsRefusedAtTheStart : public ::testing::TestWithParam<RefusedInputCase> { };
+
+TEST_P(InputsRefusedAtTheStart, StopWithAMessageThatNamesTheCauseAndWriteNothing)
+{
+    const RefusedInputCase& c = GetParam();
+    std::vector<std::string> arguments { c.model };
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const CalcRun r = run(arguments, c.input);
+    EXPECT_EQ(r.status, kExitUsage);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Calc, InputsRefusedAtTheStart,
+    ::testing::Values(RefusedInputCase { "Utf16LittleEndian", {},
+                          std::string("\xFF\xFE"
+                                      "d\0r\0y\0",
+                              8),
+                          "standard input: the input is UTF-16 (little-endian" },
+        RefusedInputCase { "Utf16BigEndian", {},
+            std::string("\xFE\xFF"
+                        "\0d\0r\0y",
+                8),
+            "the input is UTF-16 (big-endian" },
+        RefusedInputCase { "DoubledByteOrderMark", {}, "\xEF\xBB\xBF\xEF\xBB\xBF" + kHeader,
+            "two UTF-8 byte-order marks" },
+        RefusedInputCase { "PassThroughNamedLikeAResult", {},
+            "dry-bulb,rh,hour,sky,wbgt-c\n30,50,12 Noon,Sunny,29\n",
+            "column \"wbgt-c\" has the name of a column that airport adds to its output; rename "
+            "it in the header (say to \"wbgt-c-in\")" },
+        RefusedInputCase { "PassThroughNamedError", {}, "error,dry-bulb,rh,hour,sky\n",
+            "column \"error\" has the name of a column" },
+        RefusedInputCase { "InputNamedLikeAResult", {}, "dry-bulb,wet-bulb-f,sky\n30,71.6,Sunny\n",
+            "rename it in the header (say to \"wet-bulb-f-in\" with --column "
+            "wet-bulb-f=wet-bulb-f-in)",
+            "sling" },
+        RefusedInputCase { "MappedColumnMissing", { "--column", "dry-bulb=Temp" }, kHeader,
+            "no column dry-bulb (named \"Temp\" by --column)" },
+        RefusedInputCase { "ColumnsNamingNoInput", { "--no-header", "--columns", "a,b" }, "30,50\n",
+            "--columns: no column is an input of airport" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- °F and the file's own column names --------------------------------------------------------
+
+// °C readings in tenths and the same readings in °F, written exactly (c × 1.8 + 32 in decimal).
+std::string tenths(int value)
+{
+    const int whole = value / 10;
+    const int tenth = std::abs(value % 10);
+    return (value < 0 && whole == 0 ? "-" : "") + std::to_string(whole) + "."
+        + std::to_string(tenth);
+}
+
+std::string fahrenheitOfTenths(int celsiusTenths)
+{
+    const int hundredths = celsiusTenths * 18 + 3200;
+    const int whole = hundredths / 100;
+    const int rest = std::abs(hundredths % 100);
+    return (hundredths < 0 && whole == 0 ? "-" : "") + std::to_string(whole) + "."
+        + (rest < 10 ? "0" : "") + std::to_string(rest);
+}
+
+struct TwinCase {
+    const char* name;
+    const char* model;
+    std::vector<std::string> celsiusColumns; // the readings in °C, then the others
+    std::vector<std::string> fahrenheitColumns; // the same columns, readings in °F
+    std::size_t readings; // how many of the columns are readings
+    std::string others; // the other fields of every row
+    std::vector<std::string> options = {};
+};
+
+void PrintTo(const TwinCase& c, std::ostream* os) { *os << c.name; }
+
+class FahrenheitTwins : public ::testing::TestWithParam<TwinCase> { };
+
+// Every result of a row in °F is the result of the same row in °C. (Sling and digital write
+// dry-bulb-f and wet-bulb-f among their results: their °F columns go by other names.)
+TEST_P(FahrenheitTwins, GiveTheResultsOfTheirCelsiusRows)
+{
+    const TwinCase& c = GetParam();
+    const auto join = [](const std::vector<std::string>& names) {
+        std::string line;
+        for (const std::string& name : names)
+            line += (line.empty() ? "" : ",") + name;
+        return line + "\n";
+    };
+    std::string celsius = join(c.celsiusColumns);
+    std::string fahrenheit = join(c.fahrenheitColumns);
+    int step = 0;
+    for (int t = -100; t <= 480; t += 7, ++step) {
+        std::string celsiusRow;
+        std::string fahrenheitRow;
+        for (std::size_t r = 0; r < c.readings; ++r) {
+            // The second reading (a wet bulb or dew point) below the first.
+            const int value = t - static_cast<int>(r) * (20 + step % 60);
+            celsiusRow += tenths(value) + ",";
+            fahrenheitRow += fahrenheitOfTenths(value) + ",";
+        }
+        celsius += celsiusRow + c.others + "\n";
+        fahrenheit += fahrenheitRow + c.others + "\n";
+    }
+    const CalcRun inCelsius = run({ c.model, "-" }, celsius);
+    std::vector<std::string> arguments { c.model, "-" };
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const CalcRun inFahrenheit = run(arguments, fahrenheit);
+    EXPECT_EQ(inFahrenheit.status, inCelsius.status) << inFahrenheit.err;
+    const Rows celsiusRows = rowsOf(inCelsius.out);
+    const Rows fahrenheitRows = rowsOf(inFahrenheit.out);
+    ASSERT_EQ(fahrenheitRows.size(), celsiusRows.size());
+    ASSERT_GT(celsiusRows.size(), 50U);
+    const std::size_t inputs = c.celsiusColumns.size();
+    std::size_t calculated = 0;
+    for (std::size_t row = 1; row < celsiusRows.size(); ++row) {
+        const std::vector<std::string> expected(
+            celsiusRows[row].begin() + inputs, celsiusRows[row].end() - 1);
+        const std::vector<std::string> got(
+            fahrenheitRows[row].begin() + inputs, fahrenheitRows[row].end() - 1);
+        EXPECT_EQ(got, expected) << "row " << row << ": " << fahrenheitRows[row][0];
+        calculated += celsiusRows[row].back().empty() ? 1 : 0;
+    }
+    EXPECT_GT(calculated, celsiusRows.size() / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calc, FahrenheitTwins,
+    ::testing::Values(
+        TwinCase { "Airport", "airport", { "dry-bulb", "rh", "hour", "sky", "sport" },
+            { "dry-bulb-f", "rh", "hour", "sky", "sport" }, 1, "55,1 pm,Sunny,Football" },
+        TwinCase { "Sling", "sling", { "dry-bulb", "wet-bulb", "sky", "sport" },
+            { "dry-bulb-f-in", "wet-bulb-f-in", "sky", "sport" }, 2, "Cloudy,Soccer",
+            { "--column", "dry-bulb-f=dry-bulb-f-in", "--column", "wet-bulb-f=wet-bulb-f-in" } },
+        TwinCase { "Digital", "digital", { "dry-bulb", "wet-bulb", "rh", "sky" },
+            { "dry-bulb-f-in", "wet-bulb-f-in", "rh", "sky" }, 2, "60,Mostly Sunny",
+            { "--column", "dry-bulb-f=dry-bulb-f-in", "--column", "wet-bulb-f=wet-bulb-f-in" } },
+        TwinCase { "DewPoint", "dew-point", { "dry-bulb", "dew-point", "hour", "sky" },
+            { "dry-bulb-f", "dew-point-f", "hour", "sky" }, 2, "11 am,Partly Cloudy" },
+        TwinCase { "NwsHeatIndex", "nws-heat-index", { "dry-bulb", "rh" }, { "dry-bulb-f", "rh" },
+            1, "65" },
+        TwinCase { "HeatIndexWbgt", "heat-index-wbgt", { "heat-index", "sky" },
+            { "heat-index-f", "sky" }, 1, "Sunny" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A US airport export as it comes: its own names, any case, °F.
+TEST(CalcColumns, UsExportRunsWithColumnMappings)
+{
+    const std::string usExport = "Station, TEMP (F) ,Humidity,Hour,Sky\n"
+                                 "KPHX,86,50,12 Noon,Sunny\n"
+                                 "KPHX,86.9,50,12 Noon,Sunny\n";
+    const CalcRun r = run(
+        { "airport", "--column", "dry-bulb-f=temp (f)", "--column", "rh=HUMIDITY", "-" }, usExport);
+    ASSERT_EQ(r.status, kExitSuccess) << r.err;
+    const CalcRun twin = run(
+        { "airport", "-" }, "dry-bulb,rh,hour,sky\n30,50,12 Noon,Sunny\n30.5,50,12 Noon,Sunny\n");
+    const Rows rows = rowsOf(r.out);
+    const Rows twinRows = rowsOf(twin.out);
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0][1], " TEMP (F) "); // echoed as written
+    for (std::size_t row : { 1U, 2U }) {
+        for (const char* result : { "wbgt-c", "wbgt-f", "wet-bulb-c", "max-hazard" })
+            EXPECT_EQ(cell(rows, row, result), cell(twinRows, row, result)) << result;
+    }
+    EXPECT_EQ(cell(rows, 1, "wbgt-c"), "29");
+}
+
+TEST(CalcColumns, BothTwinsInOneRowAreThatRowsError)
+{
+    const CalcRun r = run({ "airport", "-" },
+        "dry-bulb,dry-bulb-f,rh,hour,sky\n30,,50,12 Noon,Sunny\n30,86,50,12 Noon,Sunny\n"
+        ",86,50,12 Noon,Sunny\n");
+    EXPECT_EQ(r.status, kExitRefused);
+    const Rows rows = rowsOf(r.out);
+    ASSERT_EQ(rows.size(), 4U);
+    EXPECT_EQ(cell(rows, 1, "wbgt-c"), "29");
+    EXPECT_EQ(
+        cell(rows, 2, "error"), "dry-bulb, dry-bulb-f: give dry-bulb or dry-bulb-f, not both");
+    EXPECT_EQ(cell(rows, 3, "wbgt-c"), "29");
+}
+
+TEST(CalcColumns, OneReadingTakesFahrenheitOptions)
+{
+    const CalcRun r = run({ "dew-point", "--dry-bulb-f", "86", "--dew-point-f", "68", "--hour",
+        "1 pm", "--sky", "Sunny", "--json" });
+    ASSERT_EQ(r.status, kExitSuccess) << r.err;
+    EXPECT_TRUE(contains(r.out, "\"wbgt-c\": \"29.8\"")) << r.out;
+    const CalcRun refused = run({ "nws-heat-index", "--dry-bulb-f", "abc", "--rh", "50" });
+    EXPECT_EQ(refused.status, kExitRefused);
+    EXPECT_TRUE(contains(refused.err, "--dry-bulb-f: \"abc\" is not a number")) << refused.err;
+}
+
+TEST(CalcColumns, FilesWithoutHeaderNamedByColumns)
+{
+    const CalcRun r = run({ "airport", "--no-header", "--columns", "Temp,rh,hour,sky", "--column",
+                              "dry-bulb=temp", "-" },
+        "30,50,12 Noon,Sunny\n31,abc,1 pm,Sunny\n");
+    EXPECT_EQ(r.status, kExitRefused);
+    const Rows rows = rowsOf(r.out);
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0][0], "Temp");
+    EXPECT_EQ(cell(rows, 1, "wbgt-c"), "29");
+    EXPECT_TRUE(contains(r.err, "row 2 (line 2), rh: \"abc\"")) << r.err;
+}
+
+// ---- files and streams -------------------------------------------------------------------------
+
+class Files : public ::testing::Test {
+protected:
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        const std::string path = dir_.filePath(QString::fromStdString(name)).toStdString();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::string Read(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    int FileCount() const
+    {
+        return static_cast<int>(QDir(dir_.path()).entryList(QDir::Files).size());
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(Files, SeveralAreReadInTurnUnderOneHeader)
+{
+    const std::string a = Write("a.csv", "dry-bulb,rh\n30,50\n");
+    const std::string b = Write("b.csv", "dry-bulb,rh\n31,abc\n");
+    const CalcRun r = run({ "nws-heat-index", a, "-", b }, "dry-bulb,rh\n32,60\n");
+    EXPECT_EQ(r.status, kExitRefused);
+    EXPECT_EQ(r.out,
+        "dry-bulb,rh,heat-index-c,error\n30,50,31,\n32,60,37.1,\n31,abc,,"
+        "\"rh: \"\"abc\"\" is not a number (an optional minus, digits and an optional decimal "
+        "point: 30, -5, 22.5)\"\n");
+    EXPECT_TRUE(contains(r.err, b + ": row 1 (line 2), rh:")) << r.err;
+    EXPECT_TRUE(contains(r.err, "1 of 3 rows refused")) << r.err;
+}
+
+TEST_F(Files, HeaderThatDiffersStopsAfterTheRowsBefore)
+{
+    const std::string a = Write("a.csv", "dry-bulb,rh\n30,50\n");
+    const std::string b = Write("b.csv", "dry-bulb,RH\n31,50\n");
+    const CalcRun r = run({ "nws-heat-index", a, b });
+    EXPECT_EQ(r.status, kExitUsage);
+    EXPECT_EQ(r.out, "dry-bulb,rh,heat-index-c,error\n30,50,31,\n");
+    EXPECT_TRUE(contains(r.err,
+        b + ": line 1: the header differs from " + a
+            + "'s (column 2 is \"RH\" here, \"rh\" in the first)"))
+        << r.err;
+}
+
+TEST_F(Files, OutputFileIsReplacedOnlyByAWholeRun)
+{
+    const std::string target = Write("out.csv", "precious\n");
+    // A batch cut short by a quote never closed.
+    CalcRun r = run({ "nws-heat-index", "-", "-o", target }, "dry-bulb,rh\n30,50\n31,\"50\n");
+    EXPECT_EQ(r.status, kExitUsage);
+    EXPECT_EQ(Read(target), "precious\n");
+    // A batch that refused a row is whole.
+    r = run({ "nws-heat-index", "-", "-o", target }, "dry-bulb,rh\n30,50\n31,x\n");
+    EXPECT_EQ(r.status, kExitRefused);
+    EXPECT_EQ(rowsOf(Read(target)).size(), 3U);
+    EXPECT_EQ(FileCount(), 1) << "a temporary file was left";
+}
+
+TEST_F(Files, ReadOnlyOutputFileIsKept)
+{
+    const std::string target = Write("out.csv", "precious\n");
+    QFile::setPermissions(QString::fromStdString(target), QFileDevice::ReadOwner);
+    const CalcRun r = run({ "nws-heat-index", "-", "-o", target }, "dry-bulb,rh\n30,50\n");
+    EXPECT_EQ(r.status, kExitUsage);
+    EXPECT_TRUE(contains(r.err, "cannot write " + target + ": Permission denied")) << r.err;
+    EXPECT_EQ(Read(target), "precious\n");
+    EXPECT_EQ(FileCount(), 1);
+}
+
+TEST_F(Files, DashAsOutputIsStandardOutput)
+{
+    const CalcRun r = run({ "nws-heat-index", "-o", "-", "-" }, "dry-bulb,rh\n30,50\n");
+    EXPECT_EQ(r.status, kExitSuccess) << r.err;
+    EXPECT_EQ(r.out, "dry-bulb,rh,heat-index-c,error\n30,50,31,\n");
+    EXPECT_EQ(FileCount(), 0);
+}
+
+// Rows piped in with no reading on the command line are a batch.
+TEST(CalcStreams, PipedRowsWithoutOptionsAreABatch)
+{
+    const CalcRun r = run({ "nws-heat-index" }, "dry-bulb,rh\n30,50\n");
+    EXPECT_EQ(r.status, kExitSuccess) << r.err;
+    EXPECT_EQ(r.out, "dry-bulb,rh,heat-index-c,error\n30,50,31,\n");
+}
+
+// ---- what is written, and how much is said ----------------------------------------------------
+
+struct FormatCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::string input;
+    std::string output;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+class OutputFormats : public ::testing::TestWithParam<FormatCase> { };
+
+TEST_P(OutputFormats, WriteEveryFieldSo)
+{
+    const FormatCase& c = GetParam();
+    std::vector<std::string> arguments { "nws-heat-index" };
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.emplace_back("-");
+    const CalcRun r = run(arguments, c.input);
+    EXPECT_EQ(r.out, c.output) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Calc, OutputFormats,
+    ::testing::Values(
+        FormatCase { "TsvEscapesTabsBreaksAndBackslashes", { "--format", "tsv" },
+            "note,dry-bulb,rh\n\"a\tb\nc\\\\d\",30,50\n",
+            "note\tdry-bulb\trh\theat-index-c\terror\na\\tb\\nc\\\\\\\\d\t30\t50\t31\t\n" },
+        FormatCase { "OutputDelimiterQuotesWhatHoldsIt", { "--output-delimiter", ";" },
+            "note,dry-bulb,rh\na;b,30,50\nplain,30,50\n",
+            "note;dry-bulb;rh;heat-index-c;error\n\"a;b\";30;50;31;\nplain;30;50;31;\n" },
+        FormatCase { "InputDelimiterByShortOption", { "-d", "tab" }, "dry-bulb\trh\n30\t50\n",
+            "dry-bulb\trh\theat-index-c\terror\n30\t50\t31\t\n" },
+        FormatCase { "HeaderInAnyCaseAndBlanks", {}, " Dry-Bulb ,RH\n30,50\n",
+            " Dry-Bulb ,RH,heat-index-c,error\n30,50,31,\n" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CalcMessages, QuietSaysOnlyTheCount)
+{
+    const CalcRun r
+        = run({ "nws-heat-index", "--quiet", "-" }, "id,dry-bulb,rh\n1,30,x\n2,30,50\n3,y,50\n");
+    EXPECT_EQ(r.status, kExitRefused);
+    EXPECT_EQ(r.err, "pyrelle-calc: 2 of 3 rows refused\n");
+    EXPECT_EQ(rowsOf(r.out).size(), 4U);
+}
+
+TEST(CalcMessages, MaxErrorsStopsAfterTheRowsBefore)
+{
+    std::string rows = "dry-bulb,rh\n";
+    for (int i = 0; i < 5000; ++i)
+        rows += i % 10 == 9 ? "30,x\n" : "30,50\n";
+    const CalcRun r = run({ "nws-heat-index", "--max-errors", "3", "--quiet", "-" }, rows);
+    EXPECT_EQ(r.status, kExitRefused);
+    EXPECT_EQ(rowsOf(r.out).size(), 31U); // the header, and rows 1 to 30
+    EXPECT_EQ(r.err,
+        "pyrelle-calc: standard input: stopped at the refused row number 3 (--max-errors); the "
+        "rows after it are not read\npyrelle-calc: 3 of 30 rows refused\n");
+}
+
+} // namespace
