@@ -31,7 +31,9 @@ SplashScreen::SplashScreen()
 
     BuildControls(*this,
         {
-            ctl::Frame(kPanel, { 360, 255, 8655, 5715 }).NoBorder().Background(kWhite)
+            ctl::Frame(kPanel, { 360, 255, 8655, 5715 })
+                .NoBorder()
+                .Background(kWhite)
                 .Into(ui_.Frame1),
             ctl::Picture(QStringLiteral("imgEmblem1"), { 120, 120, 1350, 1350 }).In(kPanel),
             ctl::Picture(QStringLiteral("imgEmblem2"), { 7200, 120, 1350, 1350 }).In(kPanel),
@@ -78,7 +80,12 @@ SplashScreen::SplashScreen()
 
 bool SplashScreen::PreviewKey(QKeyEvent& event)
 {
-    if (!TypesCharacter(event))
+    // Space and Enter press the focused button, as a keyboard or screen reader user expects;
+    // every other character closes the screen.
+    const bool pressesFocusedButton = qobject_cast<QPushButton*>(focusWidget()) != nullptr
+        && (event.key() == Qt::Key_Space || event.key() == Qt::Key_Return
+            || event.key() == Qt::Key_Enter);
+    if (pressesFocusedButton || !TypesCharacter(event))
         return false;
     CloseSelf();
     return true;
@@ -92,10 +99,7 @@ void SplashScreen::Accept()
     CloseSelf();
 }
 
-void SplashScreen::Decline()
-{
-    closes::CloseAll(closes::kDecline);
-}
+void SplashScreen::Decline() { closes::CloseAll(closes::kDecline); }
 
 void SplashScreen::ReadConditions()
 {
