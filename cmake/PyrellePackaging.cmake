@@ -1,45 +1,29 @@
 # Installation layout and the Debian package.
 #
-#   /usr/lib/pyrelle/pyrelle        the program; its documents lie beside it, where it reads them
-#   /usr/lib/pyrelle/*.rtf          (AppFolder() is the folder of the resolved executable)
-#   /usr/bin/pyrelle                a relative link to the program
+#   /usr/bin/pyrelle                the program
 #   /usr/bin/pyrelle-calc           the command-line companion
+#   /usr/share/pyrelle/*.rtf        the documents (DocumentFolderFor() finds them from bin)
 #   /usr/share/applications, /usr/share/metainfo, /usr/share/icons/hicolor/*/apps
 #   /usr/share/doc/pyrelle          copyright and changelog
 #   /usr/share/man/man1             pyrelle.1, pyrelle-calc.1
 #   /usr/share/bash-completion/completions/pyrelle-calc   (installed by cli/pyrelle-calc)
 #
-# `cmake --install` lays this out under any prefix; `cpack` (or the `package` target) builds
-# the .deb, its library dependencies computed by dpkg-shlibdeps.
-
-include(GNUInstallDirs)
+# `cmake --install` lays this out under any prefix. packaging/build_deb.py stages such an install
+# in a folder of its own and packs the .deb from it with dpkg-deb, its library dependencies
+# computed by dpkg-shlibdeps (scripts/package makes a release build and packs it).
 
 set(PYRELLE_APP_ID org.pyrelle.Pyrelle)
 set(PYRELLE_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
-set(PYRELLE_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/pyrelle)
 set(PYRELLE_DEB_RELEASE 1)
 set(PYRELLE_DEB_VERSION ${PROJECT_VERSION}-${PYRELLE_DEB_RELEASE})
 set(PYRELLE_DEB_MAINTAINER "Pyrelle maintainers <maintainers@example.org>")
 # Icon sizes of the hicolor theme the desktops look in; the SVG covers the rest.
 set(PYRELLE_ICON_SIZES 16 22 24 32 48 64 128 256)
 
-# Debian's layout puts libraries in lib/<triplet>; the program's private folder stays lib/pyrelle.
-if(CMAKE_INSTALL_LIBDIR MATCHES "^lib/")
-    set(PYRELLE_PROGRAM_DIR lib/pyrelle)
-endif()
-
-# --- The program and its documents -------------------------------------------------------------
-install(TARGETS pyrelle RUNTIME DESTINATION ${PYRELLE_PROGRAM_DIR})
-install(TARGETS pyrelle-calc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# --- The programs and the documents ------------------------------------------------------------
+install(TARGETS pyrelle pyrelle-calc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 file(GLOB PYRELLE_INSTALLED_DOCUMENTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/documents/*.rtf)
-install(FILES ${PYRELLE_INSTALLED_DOCUMENTS} DESTINATION ${PYRELLE_PROGRAM_DIR})
-
-# bin/pyrelle links to the program; the program resolves the link to find its folder.
-file(RELATIVE_PATH PYRELLE_LINK_TARGET /${CMAKE_INSTALL_BINDIR} /${PYRELLE_PROGRAM_DIR}/pyrelle)
-set(PYRELLE_BIN_LINK ${CMAKE_BINARY_DIR}/packaging/link/pyrelle)
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging/link)
-file(CREATE_LINK ${PYRELLE_LINK_TARGET} ${PYRELLE_BIN_LINK} SYMBOLIC)
-install(FILES ${PYRELLE_BIN_LINK} DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PYRELLE_INSTALLED_DOCUMENTS} DESTINATION ${PYRELLE_DOCUMENT_DIR})
 
 # --- Desktop integration ------------------------------------------------------------------------
 install(FILES ${PYRELLE_PACKAGING_DIR}/${PYRELLE_APP_ID}.desktop
@@ -77,6 +61,8 @@ add_custom_command(OUTPUT ${PYRELLE_CHANGELOG_GZ}
 add_custom_target(pyrelle_changelog ALL DEPENDS ${PYRELLE_CHANGELOG_GZ})
 install(FILES ${PYRELLE_PACKAGING_DIR}/copyright ${PYRELLE_CHANGELOG_GZ}
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pyrelle)
+install(FILES ${PYRELLE_PACKAGING_DIR}/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME pyrelle)
 
 # --- Manual pages, compressed as Debian keeps them --------------------------------------------------
 set(PYRELLE_MAN_PAGES)
@@ -91,35 +77,11 @@ endforeach()
 add_custom_target(pyrelle_man_pages ALL DEPENDS ${PYRELLE_MAN_PAGES})
 install(FILES ${PYRELLE_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# --- The .deb ------------------------------------------------------------------------------------
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME pyrelle)
-set(CPACK_PACKAGE_VENDOR "The Pyrelle authors")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT ${PYRELLE_DEB_MAINTAINER})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_RELEASE ${PYRELLE_DEB_RELEASE})
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${PYRELLE_DEB_MAINTAINER})
-set(CPACK_DEBIAN_PACKAGE_SECTION science)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads its window-system plugins at run time, so no linked library names them; the
-# substitute fonts keep the screens' layouts at the widths they were drawn for.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "heat hazard of hot weather for sport
-Pyrelle estimates the playing-field Wet Bulb Globe Temperature from a few
-weather readings, rates the heat hazard for a sport from 1 to 5 and shows
-the guidance for that sport and hazard. Further screens convert airport
-heat index or dew point readings and score an event's hot-weather risk.
-.
-pyrelle-calc makes the same calculations on the command line, for one
-reading or a CSV file of hourly readings.")
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
-include(CPack)
+# --- The .deb's control file --------------------------------------------------------------------
+# build_deb.py adds what only the staged install tells: Architecture, Installed-Size and Depends
+# (the packages of the libraries the executables link). Qt's window-system plugin for X comes with
+# libqt6gui6, which the program links, so no package is named by hand.
+configure_file(${PYRELLE_PACKAGING_DIR}/control.in ${CMAKE_BINARY_DIR}/packaging/control @ONLY)
 
 # --- Checks --------------------------------------------------------------------------------------
 find_program(PYRELLE_DESKTOP_FILE_VALIDATE desktop-file-validate)
@@ -137,10 +99,11 @@ endif()
 
 # Debian's python3 carries the accessibility bindings the program walk needs.
 find_program(PYRELLE_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
-# A package is made from a plain build: sanitizer builds are never shipped.
-if(PYRELLE_SYSTEM_PYTHON AND NOT PYRELLE_SANITIZE)
+# A package is made from a hardened build (PyrelleHardening): sanitizer and Debug builds are
+# never shipped.
+if(PYRELLE_SYSTEM_PYTHON AND PYRELLE_HARDENED)
     add_test(NAME packaging_deb COMMAND ${PYRELLE_SYSTEM_PYTHON}
         ${PYRELLE_PACKAGING_DIR}/check_package.py ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
-    # cpack, dpkg-shlibdeps and lintian take a while; the program walk has its own limit.
+    # Two packs, dpkg-shlibdeps and lintian take a while; the program walk has its own limit.
     set_tests_properties(packaging_deb PROPERTIES LABELS "package;e2e" TIMEOUT 600)
 endif()

@@ -1,11 +1,14 @@
 #include "platform/controls.h"
 
+#include "platform/accessibility.h"
+
 #include "platform/emblem.h"
 #include "platform/key_filters.h"
 #include "platform/rich_text_pane.h"
 #include "platform/twips.h"
 
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -15,6 +18,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
+#include <algorithm>
 #include <stdexcept>
 
 namespace pyrelle {
@@ -234,7 +238,10 @@ namespace {
             const bool editable = spec.kind == ControlKind::DropDownCombo;
             auto* list = new DropDownBox(editable, parent);
             list->addItems(spec.items);
-            list->SetText(editable ? spec.caption : QString());
+            if (editable)
+                list->SetPrompt(spec.caption);
+            else
+                list->ClearChoice();
             return list;
         }
         case ControlKind::Picture:
@@ -367,6 +374,7 @@ BoxBindings BuildControls(Screen& screen, const std::vector<ControlSpec>& table)
             }
         }
     }
+    RelateLabels(screen);
     return bindings;
 }
 
@@ -514,6 +522,9 @@ DropDownBox::DropDownBox(bool editable, QWidget* parent)
         // the editing is finished and reports it as activated; that is no choice either, so the
         // text line is ours, with a mark around QComboBox's own handling of its end.
         auto* line = new QLineEdit(this);
+        // The line shows the chosen entry or the list's prompt, never typed or pasted text that
+        // the list would not use: keys still reach the list (arrows, the list key filter).
+        line->setReadOnly(true);
         connect(line, &QLineEdit::editingFinished, this, [this] { finishingEdit_ = true; });
         setLineEdit(line);
         connect(line, &QLineEdit::editingFinished, this, [this] { finishingEdit_ = false; });
@@ -525,6 +536,76 @@ DropDownBox::DropDownBox(bool editable, QWidget* parent)
         if (!finishingEdit_)
             emit Click();
     });
+}
+
+void DropDownBox::SetPrompt(const QString& prompt)
+{
+    prompt_ = prompt;
+    ClearChoice();
+}
+
+void DropDownBox::ClearChoice() { SetText(isEditable() ? prompt_ : QString()); }
+
+void DropDownBox::SetArrowsBrowse(bool browse)
+{
+    if (browse == arrowsBrowse_)
+        return;
+    arrowsBrowse_ = browse;
+    // The keys go to the text line of an editable list, to the list itself otherwise.
+    for (QObject* target : { static_cast<QObject*>(this), static_cast<QObject*>(lineEdit()) }) {
+        if (target == nullptr)
+            continue;
+        if (browse)
+            target->installEventFilter(this);
+        else
+            target->removeEventFilter(this);
+    }
+}
+
+bool DropDownBox::ArrowsBrowse() const { return arrowsBrowse_; }
+
+bool DropDownBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!arrowsBrowse_ || event->type() != QEvent::KeyPress
+        || (watched != this && watched != lineEdit()))
+        return QComboBox::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return QComboBox::eventFilter(watched, event);
+    const int last = count() - 1;
+    const int page = std::max(1, maxVisibleItems() - 1);
+    const int current = currentIndex();
+    std::optional<int> target;
+    switch (key->key()) {
+    case Qt::Key_Up:
+        target = current < 0 ? 0 : current - 1;
+        break;
+    case Qt::Key_Down:
+        target = current + 1;
+        break;
+    case Qt::Key_PageUp:
+        target = current - page;
+        break;
+    case Qt::Key_PageDown:
+        target = current + page;
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = last;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (current >= 0)
+            emit Click();
+        return true;
+    default:
+        return QComboBox::eventFilter(watched, event);
+    }
+    if (last >= 0)
+        setCurrentIndex(std::clamp(*target, 0, last));
+    return true;
 }
 
 int DropDownBox::ListIndex() const { return currentIndex(); }

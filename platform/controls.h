@@ -393,11 +393,28 @@ public:
     // with exactly this text, or none. Raises no Click().
     void SetText(const QString& text);
 
+    // An editable list's prompt: the text its line shows with no entry chosen ("Cloud Cover").
+    // Setting it shows it. ClearChoice() shows nothing chosen again (an editable list its prompt,
+    // a fixed list an empty line); neither raises Click().
+    void SetPrompt(const QString& prompt);
+    void ClearChoice();
+
+    // For a list whose choice opens something: the arrow keys (and Page Up, Page Down, Home, End)
+    // only move through the entries, and Enter or a pick from the open list is the choice that
+    // raises Click(). Off by default: every entry reached is a choice.
+    void SetArrowsBrowse(bool browse);
+    bool ArrowsBrowse() const;
+
 signals:
     void Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     bool finishingEdit_ = false; // the text line's editing is being finished (Enter, focus out)
+    bool arrowsBrowse_ = false;
+    QString prompt_;
 };
 
 // A frame: holds option buttons (their exclusive group) and other controls, with or without

@@ -1,5 +1,7 @@
 #include "platform/screen.h"
 
+#include "platform/accessibility.h"
+
 #include "platform/screen_registry.h"
 #include "platform/services.h"
 #include "platform/twips.h"
@@ -95,6 +97,7 @@ Screen::Screen(const QString& formName)
 {
     setObjectName(formName);
     setWindowTitle(formName);
+    InstallAccessibleInterfaces();
     // The font of every control that names none, unless the screen sets its own.
     setFont(MakeFont({ QStringLiteral("MS Sans Serif"), 8.25, false }));
 }

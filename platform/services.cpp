@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QMessageBox>
 #include <QStyleFactory>
@@ -62,6 +63,9 @@ void SetUpApplication(QApplication& app)
     QGuiApplication::setQuitOnLastWindowClosed(false);
     app.setApplicationName(ProgramTitle());
     app.setApplicationDisplayName(ProgramTitle());
+    // Ties the windows to the menu entry: its name on Wayland; on X the window class is the
+    // application name, the entry's StartupWMClass.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.pyrelle.Pyrelle"));
     app.setWindowIcon(ProgramIcon());
     // Fusion honours the background colours the screens give their boxes and buttons on every
     // desktop; native styles may paint over them.
@@ -106,10 +110,28 @@ WebTargetSink SetWebTargetSink(WebTargetSink sink)
     return previous;
 }
 
+QString DocumentFolderFor(const QString& executableFolder, const QString& installedFolder)
+{
+    const QDir executable(QDir::fromNativeSeparators(executableFolder));
+    if (!installedFolder.isEmpty()) {
+        const QString installed = QDir::cleanPath(
+            executable.absoluteFilePath(QDir::fromNativeSeparators(installedFolder)));
+        if (QFileInfo(installed).isDir())
+            return installed;
+    }
+    return QDir::cleanPath(executable.absolutePath());
+}
+
+QString DocumentFolderFor(const QString& executableFolder)
+{
+    return DocumentFolderFor(executableFolder, QStringLiteral(PYRELLE_INSTALLED_DOCUMENTS));
+}
+
 QString AppFolder()
 {
     const QString& override = AppFolderOverride();
-    const QString folder = override.isEmpty() ? QCoreApplication::applicationDirPath() : override;
+    const QString folder
+        = override.isEmpty() ? DocumentFolderFor(QCoreApplication::applicationDirPath()) : override;
     return QDir::toNativeSeparators(WithoutTrailingSeparator(QDir::fromNativeSeparators(folder)));
 }
 

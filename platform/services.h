@@ -47,11 +47,19 @@ WebTargetSink SetWebTargetSink(WebTargetSink sink);
 
 // --- Program folder and documents ------------------------------------------------------------
 
-// The folder that holds the program's executable, without a trailing separator, in the
-// platform's native form. SetAppFolder overrides it (tests: a temporary document folder).
+// The folder the program's documents are read from, without a trailing separator, in the
+// platform's native form: DocumentFolderFor() of the executable's folder. SetAppFolder overrides
+// it (tests: a temporary document folder).
 QString AppFolder();
-// Overrides AppFolder(); an empty `folder` restores the executable's folder.
+// Overrides AppFolder(); an empty `folder` restores the folder DocumentFolderFor() chooses.
 void SetAppFolder(const QString& folder);
+
+// Where a program whose executable lies in `executableFolder` finds its documents: installed, in
+// the data folder `installedFolder` names relative to the executable's ("../share/pyrelle" from
+// "bin"), when that folder exists; otherwise beside the executable, where a build copies them.
+// `installedFolder` defaults to the installation's own layout. Returns a clean absolute path.
+QString DocumentFolderFor(const QString& executableFolder, const QString& installedFolder);
+QString DocumentFolderFor(const QString& executableFolder);
 
 // The full path of a document: the program's document names begin with "\" ("\FootballHigh.rtf");
 // the leading backslash (or slash) is dropped and the rest joined to AppFolder() with the

@@ -156,10 +156,11 @@ void AirportDataScreen::Calculate()
 
 void AirportDataScreen::Reset()
 {
-    // The sport box, the lists and the hidden °F boxes stay as they are.
+    // The sport box and the hidden °F boxes stay as they are.
     EmptyBoxes({ ui_.txtTempDB_C, ui_.txtTempWB_C, ui_.txtRH, ui_.txtSky, ui_.txtTime,
         own_.txtAdjDB_C, own_.txtAdjWB_C, own_.txtWBGT_C, own_.txtWBGTRisk, own_.txtWBHazard,
         own_.txtMaxHazard, ui_.txtGuidelines });
+    ShowListsUnchosen();
 }
 
 void AirportDataScreen::Home() { GoHome(SelectorShown::AfterClosing); }

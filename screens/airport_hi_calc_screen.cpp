@@ -115,18 +115,21 @@ void AirportHICalcScreen::Calculate()
 
 void AirportHICalcScreen::Reset()
 {
-    // The list keeps the entry it shows, and the hidden °F box its value.
+    // The hidden °F box keeps its value; the list shows nothing chosen, as its box does.
     ui_.txtSky->clear();
     ui_.txtHeatIndex_C->clear();
     ui_.txtWBGT_C->clear();
+    ui_.cboCloud_Cover->ClearChoice();
 }
 
 void AirportHICalcScreen::ReadMe()
 {
-    ReadMeViewerScreen::Open(
+    const bool opened = ReadMeViewerScreen::Open(
         { doc::kAirportHeatIndexToWbgt, locator::kAirportHICalc, ViewerLinks::None });
-    // The viewer's Back opens this screen again, fresh.
-    Screens::Close(FormName());
+    // The viewer's Back opens this screen again, fresh. A document that cannot be shown opens
+    // no viewer, and the screen stays as it is.
+    if (opened)
+        Screens::Close(FormName());
 }
 
 void AirportHICalcScreen::BackToDirectory()

@@ -135,17 +135,22 @@ void DewPointScreen::Calculate()
 
 void DewPointScreen::Reset()
 {
-    // The lists keep showing their last entries although their boxes are now empty.
+    // The lists show nothing chosen, as their emptied boxes do.
     for (QLineEdit* box :
         { ui_.txtSky, ui_.txtTime, ui_.txtWBGT_C, ui_.txtWB_C, ui_.txtTempDB_C, ui_.txtDP_C })
         box->clear();
+    ui_.cboTime->ClearChoice();
+    ui_.cboCloud_Cover->ClearChoice();
 }
 
 void DewPointScreen::ShowDewPointInfo()
 {
-    ReadMeViewerScreen::Open({ doc::kDewPointInfo, locator::kDPtoWBGT, ViewerLinks::None });
-    // The viewer's Back opens this screen again, fresh.
-    Screens::Close(FormName());
+    const bool opened
+        = ReadMeViewerScreen::Open({ doc::kDewPointInfo, locator::kDPtoWBGT, ViewerLinks::None });
+    // The viewer's Back opens this screen again, fresh. A document that cannot be shown opens
+    // no viewer, and the screen stays as it is.
+    if (opened)
+        Screens::Close(FormName());
 }
 
 void DewPointScreen::BackToDirectory()

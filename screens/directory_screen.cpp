@@ -176,6 +176,9 @@ DirectoryScreen::DirectoryScreen()
                 .Into(ui_.cmdBack),
         });
 
+    // Each choice opens a screen or a document: the arrow keys browse, Enter or a click opens.
+    for (DropDownBox* list : { ui_.cboChoose_Calculator, ui_.cboGuidelines, ui_.cboReferences })
+        list->SetArrowsBrowse(true);
     connect(ui_.cboChoose_Calculator, &DropDownBox::Click, this, [this] { ChooseCalculator(); });
     connect(ui_.cboGuidelines, &DropDownBox::Click, this, [this] { ChooseGuideline(); });
     connect(ui_.cboReferences, &DropDownBox::Click, this, [this] { ChooseReference(); });

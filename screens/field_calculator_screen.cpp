@@ -111,6 +111,14 @@ void FieldCalculatorScreen::EmptyBoxes(std::initializer_list<QWidget*> boxes)
     }
 }
 
+void FieldCalculatorScreen::ShowListsUnchosen()
+{
+    for (DropDownBox* list : { ui_.cboTime, ui_.cboCloud_Cover }) {
+        if (list != nullptr)
+            list->ClearChoice();
+    }
+}
+
 void FieldCalculatorScreen::GoHome(SelectorShown when)
 {
     if (when == SelectorShown::BeforeClearing)

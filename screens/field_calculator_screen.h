@@ -71,6 +71,9 @@ protected:
     // guidance pane indents every new document, and the buttons run Calculate, Reset and Home.
     void ConnectCommonHandlers();
 
+    // Reset's end: the hour and cloud-cover lists show nothing chosen, as their boxes do.
+    void ShowListsUnchosen();
+
     virtual void Calculate() = 0;
     virtual void Reset() = 0;
     virtual void Home() = 0;

@@ -107,9 +107,12 @@ void HeatIndexScreen::Reset()
 
 void HeatIndexScreen::ReadMe()
 {
-    ReadMeViewerScreen::Open({ doc::kHeatIndexProblems, locator::kHeatIndex, ViewerLinks::None });
-    // The viewer's Back opens this screen again, fresh.
-    Screens::Close(FormName());
+    const bool opened = ReadMeViewerScreen::Open(
+        { doc::kHeatIndexProblems, locator::kHeatIndex, ViewerLinks::None });
+    // The viewer's Back opens this screen again, fresh. A document that cannot be shown opens
+    // no viewer, and the screen stays as it is.
+    if (opened)
+        Screens::Close(FormName());
 }
 
 void HeatIndexScreen::BackToDirectory()

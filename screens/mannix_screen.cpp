@@ -144,12 +144,14 @@ void MannixScreen::Calculate()
 
 void MannixScreen::Reset()
 {
-    // The sport box, the list and the hidden °F boxes stay as they are.
+    // The sport box and the hidden °F boxes stay as they are.
     EmptyBoxes({ ui_.txtTempDB_C, ui_.txtTempWB_C, ui_.txtRH, ui_.txtSky, own_.txtAdjRH,
         own_.txtAdjDBplusRH_C, own_.txtWBGT_C, own_.txtWBGTRisk, own_.txtWbHazard,
         ui_.txtGuidelines });
     ui_.txtTestSelectGuideline->setVisible(false);
     EmptyBoxes({ own_.txtMaxHazard, ui_.txtTestSelectGuideline });
+    // The fixed list's own "Cloud Cover" entry is its nothing-chosen; it leaves txtSky as it is.
+    SelectCloudCoverPrompt();
 }
 
 void MannixScreen::SelectCloudCoverPrompt() { ui_.cboCloud_Cover->SetListIndex(promptIndex_); }

@@ -4,12 +4,14 @@
 #include "platform/rich_text_pane.h"
 #include "platform/screen_registry.h"
 #include "platform/services.h"
+#include "platform/twips.h"
 #include "screens/form_names.h"
 #include "screens/web_targets.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 
@@ -91,6 +93,11 @@ ReadMeViewerScreen::ReadMeViewerScreen()
             ctl::TextBox(QStringLiteral("txtURL"), { 0, 4560, 0, 0 }).Hidden().Into(ui_.txtURL),
         });
 
+    for (QPushButton* link : { ui_.cmdCorvane, ui_.cmdSMA, ui_.cmd_Send_email, ui_.cmdBOM,
+             ui_.cmdURL, ui_.cmd_Go_Downloads })
+        linkDesign_.emplace_back(link, link->geometry());
+    paneDesign_ = ui_.txtAirportHazards->geometry();
+
     connect(ui_.cmdBackfromReadme, &QPushButton::clicked, this, [this] { Back(); });
     connect(ui_.cmdURL, &QPushButton::clicked, this, [this] { GoToWebLink(); });
     const auto linkTo = [this](QPushButton* button, WebTarget target) {
@@ -106,12 +113,20 @@ ReadMeViewerScreen::ReadMeViewerScreen()
 
 ReadMeViewerScreen* ReadMeViewerScreen::Open(const DocumentOpening& opening)
 {
+    const bool wasOpen = Screens::IsLoaded(form::kReadMeViewer);
     auto* viewer = qobject_cast<ReadMeViewerScreen*>(Screens::Show(form::kReadMeViewer));
     if (viewer == nullptr)
         return nullptr;
     if (opening.returnLocator)
         viewer->ui_.txtLocator->setText(*opening.returnLocator);
-    viewer->Pane()->LoadFile(DocumentPath(opening.document));
+    const rtf::ReadStatus status = viewer->Pane()->LoadFile(DocumentPath(opening.document));
+    if (!wasOpen && (status == rtf::ReadStatus::NotRtf || status == rtf::ReadStatus::Unreadable)) {
+        // The user has been told which document; an empty viewer that refuses to close would
+        // only stand in the way (and keep Exit from ending the program).
+        viewer->blnRefuseClose_ = false;
+        Screens::Close(form::kReadMeViewer);
+        return nullptr;
+    }
     // The Directory's openers reveal their buttons before the caret goes to the start, the event
     // safety screen's after it.
     const bool revealLast = opening.links == ViewerLinks::EventSafety;
@@ -148,6 +163,50 @@ void ReadMeViewerScreen::RevealLinks(ViewerLinks links)
             control->setVisible(true);
         break;
     }
+    ArrangeLinks();
+}
+
+void ReadMeViewerScreen::ArrangeLinks()
+{
+    // Each opener's buttons stand where the design puts them. Revealed by two openers, buttons of
+    // the two sets would cover one another ("Go to Web LInk" over "Bureau of Meteorology"): the
+    // shown ones then go in rows, left to right in their design order, the first row where the
+    // design has them and each further row above it; the pane gives up the height of the rows.
+    std::vector<std::pair<QPushButton*, QRect>> shown;
+    for (const auto& link : linkDesign_) {
+        if (link.first->isVisibleTo(this))
+            shown.push_back(link);
+    }
+    bool overlap = false;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            overlap = overlap || shown[i].second.intersects(shown[j].second);
+    }
+    if (!overlap) {
+        for (const auto& link : shown)
+            link.first->setGeometry(link.second);
+        ui_.txtAirportHazards->setGeometry(paneDesign_);
+        return;
+    }
+
+    const int gap = TwipsToWholePixels(60, LogicalDpiX(this));
+    const int firstRowLeft = linkDesign_.front().second.left();
+    const int rowRight = ui_.cmdBackfromReadme->geometry().left() - gap;
+    const int height = shown.front().second.height();
+    int left = firstRowLeft;
+    int top = shown.front().second.top();
+    for (const auto& link : shown) {
+        const int width = link.second.width();
+        if (left != firstRowLeft && left != paneDesign_.left() && left + width > rowRight) {
+            left = paneDesign_.left();
+            top -= height + gap;
+        }
+        link.first->setGeometry(left, top, width, height);
+        left += width + gap;
+    }
+    QRect pane = paneDesign_;
+    pane.setBottom(std::min(pane.bottom(), top - gap));
+    ui_.txtAirportHazards->setGeometry(pane);
 }
 
 QString ReadMeViewerScreen::ReturnLocator() const { return ui_.txtLocator->text(); }

@@ -12,8 +12,11 @@
 
 #include "platform/screen.h"
 
+#include <QRect>
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -55,7 +58,8 @@ public:
     ReadMeViewerScreen();
 
     // Opens a document in the viewer, as every opener does (the steps above). A document that
-    // cannot be opened leaves the pane as it was and the user is told which one.
+    // cannot be opened leaves the pane as it was and the user is told which one; a viewer opened
+    // for it alone closes again, so no empty window stays behind, and Open returns null.
     static ReadMeViewerScreen* Open(const DocumentOpening& opening);
 
     // The hidden boxes txtLocator and txtURL.
@@ -83,10 +87,15 @@ private:
     };
 
     void RevealLinks(ViewerLinks links);
+    // Keeps the shown link buttons clear of one another (see the definition).
+    void ArrangeLinks();
     void Back();
     void GoToWebLink();
 
     Controls ui_;
+    // The link buttons with their places as designed, in pixels, left to right.
+    std::vector<std::pair<QPushButton*, QRect>> linkDesign_;
+    QRect paneDesign_;
     bool blnRefuseClose_ = false;
 };
 

@@ -62,9 +62,10 @@ SlingPsychrometerScreen::SlingPsychrometerScreen()
                 { 4680, 4320, 2895, 495 })
                 .ToolTip(QStringLiteral(
                     "Wet Bulb Globe Temperature - see \"Guidelines\" for full discussion.")),
-            // A result the user may overtype; nothing reads it and the next Calculate overwrites
-            // it.
+            // A result, read-only like every other: a typed-over WBGT would stand beside guidance
+            // for another.
             ctl::TextBox(QStringLiteral("txtWBGT_C"), { 8160, 4320, 975, 495 })
+                .ReadOnly()
                 .Centred()
                 .Background(kResultPink)
                 .Accessible(QStringLiteral("WBGT in °C"))
@@ -112,9 +113,10 @@ void SlingPsychrometerScreen::Calculate()
 
 void SlingPsychrometerScreen::Reset()
 {
-    // The sport box, the list and the hidden °F boxes stay as they are.
+    // The sport box and the hidden °F boxes stay as they are; the list shows nothing chosen.
     EmptyBoxes({ ui_.txtTempDB_C, ui_.txtTempWB_C, ui_.txtRH, ui_.txtSky, own_.txtDryBulbplusRelHum,
         own_.txtWBGT_C, ui_.txtGuidelines });
+    ShowListsUnchosen();
 }
 
 void SlingPsychrometerScreen::Home() { GoHome(SelectorShown::BeforeClearing); }

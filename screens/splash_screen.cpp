@@ -78,7 +78,12 @@ SplashScreen::SplashScreen()
 
 bool SplashScreen::PreviewKey(QKeyEvent& event)
 {
-    if (!TypesCharacter(event))
+    // Space and Enter press the focused button, as a keyboard or screen reader user expects;
+    // every other character closes the screen.
+    const bool pressesFocusedButton = qobject_cast<QPushButton*>(focusWidget()) != nullptr
+        && (event.key() == Qt::Key_Space || event.key() == Qt::Key_Return
+            || event.key() == Qt::Key_Enter);
+    if (pressesFocusedButton || !TypesCharacter(event))
         return false;
     CloseSelf();
     return true;

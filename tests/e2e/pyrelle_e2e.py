@@ -266,6 +266,14 @@ class Program:
                         return item
         return None
 
+    def labels_of(self, acc):
+        """The names of the objects `acc` is labelled by (its AT-SPI relations)."""
+        names = []
+        for relation in acc.getRelationSet():
+            if relation.getRelationType() == self.pyatspi.RELATION_LABELLED_BY:
+                names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+        return names
+
     def text(self, acc):
         content = acc.queryText()
         return content.getText(0, -1)
@@ -341,6 +349,20 @@ def accept(p):
              "the start-up screen to close")
 
 
+def accept_with_space(p):
+    """Space on the focused Accept button presses it, as a keyboard user expects (any other
+    character key closes the start-up screen)."""
+    p.screenshot("start-up")
+    accept_button = p.control(start_up_screen(p), "Accept Conditions of Use", ("push button",))
+    p.focus(accept_button)
+    subprocess.run(["xdotool", "key", "space"], check=True)
+    selector = p.window("Pyrelle")
+    if selector.getRoleName() not in ("frame", "dialog"):
+        raise WalkFailed("the selector is exposed as %r, not as a frame" % selector.getRoleName())
+    wait_for(lambda: all(p.find(w, "Accept Conditions of Use") is None for w in p.windows()),
+             "the start-up screen to close")
+
+
 def choose_sport_and_source(p):
     selector = p.window("Pyrelle")
     p.choose_option(selector, READING["sport"])
@@ -366,6 +388,21 @@ def choose_hour_and_sky(p):
     p.pick(calculator, "Cloud Cover", READING["sky"])
     sky_box = p.control(calculator, "Sky value", ("text",))
     wait_for(lambda: p.text(sky_box), "the sky box to be filled")
+
+
+def lists_keep_their_questions(p):
+    """After a choice a drop-down shows the entry chosen, and is still labelled by its question,
+    so a screen reader announces both."""
+    calculator = p.window("Airport Data")
+    questions = {"Time (DST)": READING["hour"], "Cloud Cover": READING["sky"]}
+    found = {}
+    for combo in p.combos(calculator):
+        for label in p.labels_of(combo):
+            found[label] = combo.name
+    for question, chosen in questions.items():
+        if found.get(question) != chosen:
+            raise WalkFailed("the list labelled %r shows %r, not %r (labels: %r)"
+                             % (question, found.get(question), chosen, found))
 
 
 def calculate(p):
@@ -472,10 +509,11 @@ def exit_program(p):
 
 # Each walk is a list of (what a user does, step).
 NEWCOMER = [
-    ("Accept the conditions of use", accept),
+    ("Accept the conditions of use with Space on the focused button", accept_with_space),
     ("Choose a sport and a weather source, go to the calculator", choose_sport_and_source),
     ("Type the readings", type_readings),
     ("Choose the hour and the cloud cover", choose_hour_and_sky),
+    ("The lists are still labelled by their questions", lists_keep_their_questions),
     ("Calculate: result boxes and guidance document", calculate),
     ("Home to the selector", home),
     ("Open the Directory", open_directory),

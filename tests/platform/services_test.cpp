@@ -56,6 +56,68 @@ private slots:
         QCOMPARE(AppFolder(), QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
     }
 
+    void documentFolderIsChosenFromTheExecutableFolder_data()
+    {
+        // Folders made under a temporary root: "dir/" a folder, any other entry an empty file.
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("executableFolder");
+        QTest::addColumn<QString>("installedFolder");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("installed: the data folder beside bin")
+            << QStringList { QStringLiteral("usr/bin/"), QStringLiteral("usr/share/pyrelle/") }
+            << QStringLiteral("usr/bin") << QStringLiteral("../share/pyrelle")
+            << QStringLiteral("usr/share/pyrelle");
+        QTest::newRow("built: no data folder, the documents beside the program")
+            << QStringList { QStringLiteral("build/bin/"), QStringLiteral("build/share/") }
+            << QStringLiteral("build/bin") << QStringLiteral("../share/pyrelle")
+            << QStringLiteral("build/bin");
+        QTest::newRow("a file by the data folder's name is no folder")
+            << QStringList { QStringLiteral("usr/bin/"), QStringLiteral("usr/share/"),
+                   QStringLiteral("usr/share/pyrelle") }
+            << QStringLiteral("usr/bin") << QStringLiteral("../share/pyrelle")
+            << QStringLiteral("usr/bin");
+        QTest::newRow("executable folder with a trailing separator")
+            << QStringList { QStringLiteral("opt/bin/"), QStringLiteral("opt/share/pyrelle/") }
+            << QStringLiteral("opt/bin/") << QStringLiteral("../share/pyrelle")
+            << QStringLiteral("opt/share/pyrelle");
+        QTest::newRow("no data folder named")
+            << QStringList { QStringLiteral("usr/bin/"), QStringLiteral("usr/share/pyrelle/") }
+            << QStringLiteral("usr/bin") << QString() << QStringLiteral("usr/bin");
+    }
+
+    void documentFolderIsChosenFromTheExecutableFolder()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, executableFolder);
+        QFETCH(QString, installedFolder);
+        QFETCH(QString, chosen);
+        QTemporaryDir root;
+        const QDir rootDir(root.path());
+        for (const QString& entry : entries) {
+            if (entry.endsWith(QLatin1Char('/'))) {
+                QVERIFY(rootDir.mkpath(entry));
+            } else {
+                QFile file(rootDir.filePath(entry));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            }
+        }
+        QCOMPARE(DocumentFolderFor(rootDir.filePath(executableFolder), installedFolder),
+            QDir::cleanPath(rootDir.filePath(chosen)));
+    }
+
+    void installedProgramLooksInShare()
+    {
+        // The installation's own layout: bin/pyrelle reads share/pyrelle.
+        QTemporaryDir root;
+        const QDir rootDir(root.path());
+        QVERIFY(rootDir.mkpath(QStringLiteral("bin")));
+        QCOMPARE(DocumentFolderFor(rootDir.filePath(QStringLiteral("bin"))),
+            rootDir.filePath(QStringLiteral("bin")));
+        QVERIFY(rootDir.mkpath(QStringLiteral("share/pyrelle")));
+        QCOMPARE(DocumentFolderFor(rootDir.filePath(QStringLiteral("bin"))),
+            rootDir.filePath(QStringLiteral("share/pyrelle")));
+    }
+
     void fixtureFolderIsTheDocumentFolderAndIsRestored()
     {
         const QString before = AppFolder();

@@ -421,7 +421,7 @@ private slots:
         QCOMPARE(test::ShownDocument(Pane(sling)), QStringLiteral("FootballModerate"));
     }
 
-    void resetEmptiesReadingsAndResultsButNotTheLists_data()
+    void resetEmptiesReadingsResultsAndListChoices_data()
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QStringList>("emptied");
@@ -460,7 +460,7 @@ private slots:
                                 << QStringLiteral("Please Enter Cloud Cover");
     }
 
-    void resetEmptiesReadingsAndResultsButNotTheLists()
+    void resetEmptiesReadingsResultsAndListChoices()
     {
         QFETCH(QString, screen);
         QFETCH(QStringList, emptied);
@@ -482,16 +482,17 @@ private slots:
         QCOMPARE(Pane(calculator)->Text(), QString());
         for (const BoxEntry& entry : kept)
             QCOMPARE(fixture_->Text(screen, entry.box), entry.text);
-        QCOMPARE(calculator->Control<DropDownBox>(kCloud)->Text(), sky);
+        // The lists show nothing chosen, as their emptied boxes do.
+        QCOMPARE(calculator->Control<DropDownBox>(kCloud)->Text(), QStringLiteral("Cloud Cover"));
         if (screen == form::kAirportData)
             QCOMPARE(calculator->Control<DropDownBox>(QStringLiteral("cboTime"))->Text(),
-                QStringLiteral("12 Noon"));
+                QStringLiteral("Time (DST)"));
         if (screen == form::kMannix)
             QVERIFY(!calculator->Control<QWidget>(QStringLiteral("txtTestSelectGuideline"))
                          ->isVisible());
 
-        // Typed again, the readings pass; the chosen-but-emptied list box is asked for, and
-        // picking the entry the list already shows fills it again.
+        // Typed again, the readings pass; the emptied list box is asked for, and picking the
+        // entry chosen before fills it again.
         FillAny(calculator, QString());
         Click(calculator, QStringLiteral("cmdCalculate"));
         QCOMPARE(fixture_->TakeMessages(), QStringList { message });
@@ -626,16 +627,19 @@ private slots:
         QCOMPARE(adjusted->cursorPosition(), 0);
     }
 
-    void theSlingWbgtBoxMayBeOvertypedAndCalculateWritesItAgain()
+    void theSlingWbgtResultCannotBeTypedOver()
     {
         Screen* sling = Open(form::kSlingPsychrometer, QStringLiteral("OptFootball"));
         QVERIFY(sling != nullptr);
         FillAny(sling, QStringLiteral("Sunny"));
         Click(sling, QStringLiteral("cmdCalculate"));
         auto* wbgt = sling->Control<QLineEdit>(QStringLiteral("txtWBGT_C"));
-        wbgt->clear();
+        QVERIFY(wbgt->isReadOnly());
+        wbgt->setFocus();
+        QTest::keyClick(wbgt, Qt::Key_End);
+        QTest::keyClick(wbgt, Qt::Key_Backspace);
         test::Type(wbgt, QStringLiteral("99"));
-        QCOMPARE(wbgt->text(), QStringLiteral("99"));
+        QCOMPARE(wbgt->text(), QStringLiteral(" 28.3"));
         Click(sling, QStringLiteral("cmdCalculate"));
         QCOMPARE(wbgt->text(), QStringLiteral(" 28.3"));
     }

@@ -455,12 +455,14 @@ private slots:
         QFETCH(QString, box);
         Screen* calculator = Open(screen);
         auto* combo = calculator->Control<DropDownBox>(list);
+        const QString prompt = combo->Text();
         combo->lineEdit()->selectAll();
         test::Type(combo->lineEdit(), typed);
         QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
         // And the focus moves on, as a user leaves the list.
         calculator->Control<QWidget>(QStringLiteral("cmdCalculate"))->setFocus();
-        QCOMPARE(combo->Text(), typed);
+        // The list shows only what it uses: its prompt, not the typed text.
+        QCOMPARE(combo->Text(), prompt);
         QCOMPARE(fixture_->Text(screen, box), QString());
     }
 
@@ -475,7 +477,7 @@ private slots:
         QCOMPARE(fixture_->Text(form::kDPtoWBGT, QStringLiteral("txtWBGT_C")), QString());
     }
 
-    void resetEmptiesTheBoxesButNotTheLists_data()
+    void resetEmptiesTheBoxesAndTheListChoices_data()
     {
         QTest::addColumn<Reading>("r");
         QTest::addColumn<QStringList>("emptied");
@@ -484,12 +486,12 @@ private slots:
         QTest::addColumn<QString>("message"); // what that Calculate asks for
         QTest::addColumn<Boxes>("repicked"); // the list entry picked again, and its box
 
-        QTest::newRow("HI: the list keeps its entry, the hidden °F box its value")
+        QTest::newRow("HI: the list shows its prompt, the hidden °F box keeps its value")
             << Reading { form::kAirportHICalc, { B("txtHeatIndex_C", "40") },
                    { B("cboCloud_Cover", "Partly Cloudy") }, {} }
             << QStringList { QStringLiteral("txtSky"), QStringLiteral("txtHeatIndex_C"),
                    QStringLiteral("txtWBGT_C") }
-            << Boxes { B("cboCloud_Cover", "Partly Cloudy"), B("txtWBGT", " 90.7") }
+            << Boxes { B("cboCloud_Cover", "Cloud Cover"), B("txtWBGT", " 90.7") }
             << Boxes { B("txtHeatIndex_C", "40") } << Q(message::kEnterCloudCover)
             << Boxes { B("cboCloud_Cover", "Partly Cloudy"), B("txtSky", "0") };
         QTest::newRow("NWS") << Reading { form::kHeatIndex,
@@ -498,16 +500,16 @@ private slots:
                                     QStringLiteral("txtHeatIndex_C"), QStringLiteral("txtRH") }
                              << Boxes {} << Boxes { B("txtDryBulbTemp_C", "30") }
                              << Q(message::kEnterRelHumidity) << Boxes {};
-        QTest::newRow("DP: both lists keep their entries")
+        QTest::newRow("DP: both lists show their prompts")
             << Reading { form::kDPtoWBGT, { B("txtTempDB_C", "30"), B("txtDP_C", "20") },
                    { B("cboTime", "1 pm"), B("cboCloud_Cover", "Sunny") }, {} }
             << AllBoxes(form::kDPtoWBGT)
-            << Boxes { B("cboTime", "1 pm"), B("cboCloud_Cover", "Sunny") }
+            << Boxes { B("cboTime", "Daylight Saving Time"), B("cboCloud_Cover", "Cloud Cover") }
             << Boxes { B("txtTempDB_C", "30"), B("txtDP_C", "20") } << Q(message::kEnterTimeOfDay)
             << Boxes { B("cboTime", "1 pm"), B("txtTime", "4") };
     }
 
-    void resetEmptiesTheBoxesButNotTheLists()
+    void resetEmptiesTheBoxesAndTheListChoices()
     {
         QFETCH(Reading, r);
         QFETCH(QStringList, emptied);
@@ -536,7 +538,7 @@ private slots:
         QCOMPARE(fixture_->TakeMessages(), QStringList { message });
         if (repicked.isEmpty())
             return;
-        // Picking the entry the list already shows fills its box again.
+        // Picking the entry chosen before fills its box again.
         QVERIFY(test::Pick(screen->Control<DropDownBox>(repicked[0].box), repicked[0].text));
         QCOMPARE(fixture_->Text(r.screen, repicked[1].box), repicked[1].text);
     }
@@ -630,9 +632,9 @@ private slots:
         QCOMPARE(fixture_->Messages(),
             QStringList {
                 QStringLiteral("The document \"Dew Point Info.rtf\" could not be opened.") });
-        // The viewer is there to return from.
-        QVERIFY(fixture_->IsVisible(form::kReadMeViewer));
-        QVERIFY(!fixture_->IsLoaded(form::kDPtoWBGT));
+        // No empty viewer stays behind; the screen stays, readings and all.
+        QVERIFY(!fixture_->IsLoaded(form::kReadMeViewer));
+        QVERIFY(fixture_->IsVisible(form::kDPtoWBGT));
     }
 
     void backToDirectoryClosesItsList_data()

@@ -48,20 +48,37 @@ private slots:
         QTest::addColumn<QString>("focused"); // control with the focus, "" for none
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("opens"); // the screen the key opens, "" for none
+        QTest::addColumn<bool>("ends"); // the program ends
 
+        const QString none;
         QTest::newRow("a letter closes")
-            << QString() << int(Qt::Key_A) << QStringLiteral("a") << true;
+            << none << int(Qt::Key_A) << QStringLiteral("a") << none << true;
         QTest::newRow("a digit closes")
-            << QString() << int(Qt::Key_7) << QStringLiteral("7") << true;
-        QTest::newRow("a blank on Accept closes instead of pressing it")
-            << QStringLiteral("cmdAccept") << int(Qt::Key_Space) << QStringLiteral(" ") << true;
-        QTest::newRow("Enter on Accept presses it") // no character: the button takes it
-            << QStringLiteral("cmdAccept") << int(Qt::Key_Return) << QStringLiteral("\r") << false;
+            << none << int(Qt::Key_7) << QStringLiteral("7") << none << true;
+        QTest::newRow("a letter on Accept closes instead of pressing it")
+            << QStringLiteral("cmdAccept") << int(Qt::Key_X) << QStringLiteral("x") << none << true;
+        QTest::newRow("a blank with no button focused closes")
+            << none << int(Qt::Key_Space) << QStringLiteral(" ") << none << true;
+        QTest::newRow("Space on Accept presses it")
+            << QStringLiteral("cmdAccept") << int(Qt::Key_Space) << QStringLiteral(" ")
+            << QString(form::kChooseSport) << false;
+        QTest::newRow("Space on Readme presses it")
+            << QStringLiteral("cmdDisclaimer") << int(Qt::Key_Space) << QStringLiteral(" ")
+            << QString(form::kAbout) << false;
+        QTest::newRow("Space on Decline presses it")
+            << QStringLiteral("cmdDecline") << int(Qt::Key_Space) << QStringLiteral(" ") << none
+            << true;
+        QTest::newRow("Enter on Accept presses it")
+            << QStringLiteral("cmdAccept") << int(Qt::Key_Return) << QStringLiteral("\r")
+            << QString(form::kChooseSport) << false;
+        QTest::newRow("keypad Enter on Readme presses it")
+            << QStringLiteral("cmdDisclaimer") << int(Qt::Key_Enter) << QStringLiteral("\r")
+            << QString(form::kAbout) << false;
         QTest::newRow("an arrow key types nothing")
-            << QStringLiteral("cmdDecline") << int(Qt::Key_Left) << QString() << false;
+            << QStringLiteral("cmdDecline") << int(Qt::Key_Left) << QString() << none << false;
         QTest::newRow("Tab types nothing")
-            << QStringLiteral("cmdDisclaimer") << int(Qt::Key_Tab) << QString() << false;
+            << QStringLiteral("cmdDisclaimer") << int(Qt::Key_Tab) << QString() << none << false;
     }
 
     void keysOnTheStartUpScreen()
@@ -69,11 +86,15 @@ private slots:
         QFETCH(QString, focused);
         QFETCH(int, key);
         QFETCH(QString, text);
-        QFETCH(bool, closes);
+        QFETCH(QString, opens);
+        QFETCH(bool, ends);
 
         Screen* splash = fixture_->Find(form::kSplash);
         QWidget* target = splash;
-        if (!focused.isEmpty()) {
+        if (focused.isEmpty()) {
+            if (QWidget* current = splash->focusWidget())
+                current->clearFocus();
+        } else {
             target = splash->Control<QWidget>(focused);
             target->setFocus();
         }
@@ -83,13 +104,15 @@ private slots:
         QApplication::sendEvent(target, &release);
         fixture_->Settle();
 
-        if (closes) {
+        QCOMPARE(fixture_->ProgramEnds(), ends ? 1 : 0);
+        if (!opens.isEmpty()) {
+            QVERIFY(fixture_->IsLoaded(opens));
             QVERIFY(!fixture_->IsLoaded(form::kSplash));
-            QVERIFY(!fixture_->IsLoaded(form::kChooseSport)); // Accept was not pressed
-            QCOMPARE(fixture_->ProgramEnds(), 1);
-        } else {
-            QCOMPARE(fixture_->ProgramEnds(), 0);
+        } else if (!ends) {
+            QVERIFY(fixture_->IsLoaded(form::kSplash));
         }
+        if (ends)
+            QVERIFY(!fixture_->IsLoaded(form::kChooseSport)); // Accept was not pressed
     }
 
     void clicksOnTheStartUpScreen_data()

@@ -328,7 +328,7 @@ private slots:
         QCOMPARE(test::ShownDocument(Viewer()->Pane()), QStringLiteral("AboutWBGT"));
     }
 
-    void listsTakeNoTypingButNavigationKeysPick()
+    void listsTakeNoTypingArrowsBrowseAndEnterOpens()
     {
         DropDownBox* references = List(QStringLiteral("cboReferences"));
         references->setFocus();
@@ -337,8 +337,14 @@ private slots:
         QCOMPARE(references->Text(), QStringLiteral("Choose Reference or Contact"));
         QVERIFY(!fixture_->IsLoaded(form::kReadMeViewer));
 
-        // The arrow keys still move through the list, and each entry reached opens.
+        // The arrow keys browse: the entry reached shows, and nothing opens until Enter.
         QTest::keyClick(references, Qt::Key_Down);
+        QTest::keyClick(references, Qt::Key_Down);
+        QTest::keyClick(references, Qt::Key_Up);
+        fixture_->Settle();
+        QCOMPARE(references->Text(), QStringLiteral("Temperature Definitions"));
+        QVERIFY(!fixture_->IsLoaded(form::kReadMeViewer));
+        QTest::keyClick(references, Qt::Key_Return);
         fixture_->Settle();
         QCOMPARE(test::ShownDocument(Viewer()->Pane()), QStringLiteral("Temperature Definitions"));
 
@@ -346,6 +352,157 @@ private slots:
         DropDownBox* calculators = List(QStringLiteral("cboChoose_Calculator"));
         QTest::keyClicks(calculators, QStringLiteral("Ind1"));
         QCOMPARE(calculators->Text(), QStringLiteral("Choose Calculator"));
+    }
+
+    void arrowsBrowseTheCalculatorListAndEnterOpens_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("opened"); // the screen Enter opens
+        QTest::newRow("down twice")
+            << QList<int> { Qt::Key_Down, Qt::Key_Down }
+            << QStringLiteral("Dew Point to WBGT Calculator") << QString(form::kDPtoWBGT);
+        QTest::newRow("end, then up")
+            << QList<int> { Qt::Key_End, Qt::Key_Up } << QStringLiteral("Indoor Use")
+            << QString(form::kReadMeViewer);
+        QTest::newRow("up stops at the first entry")
+            << QList<int> { Qt::Key_Up, Qt::Key_Up } << QStringLiteral("Choose Calculator")
+            << QString();
+        QTest::newRow("page down stops at the last entry")
+            << QList<int> { Qt::Key_PageDown, Qt::Key_PageDown }
+            << QStringLiteral("Event Safety Calculator") << QString(form::kEventSafety);
+    }
+
+    void arrowsBrowseTheCalculatorListAndEnterOpens()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, shown);
+        QFETCH(QString, opened);
+        DropDownBox* calculators = List(QStringLiteral("cboChoose_Calculator"));
+        calculators->setFocus();
+        const QStringList before = fixture_->Registry().LoadedNames();
+        for (int key : keys)
+            QTest::keyClick(calculators, Qt::Key(key));
+        fixture_->Settle();
+        QCOMPARE(calculators->Text(), shown);
+        QCOMPARE(fixture_->Registry().LoadedNames(), before);
+
+        QTest::keyClick(calculators, Qt::Key_Enter, Qt::KeypadModifier);
+        fixture_->Settle();
+        if (opened.isEmpty())
+            QCOMPARE(fixture_->Registry().LoadedNames(), before);
+        else
+            QVERIFY(fixture_->IsVisible(opened));
+    }
+
+    void aMissingIntroductionLeavesNoViewerAndExitStillEnds()
+    {
+        fixture_->Registry().Close(form::kDirectory);
+        fixture_->RemoveDocument(doc::kIntroduction);
+        test::Click(Selector(QStringLiteral("cmdIntroduction")));
+        fixture_->Settle();
+        const QStringList messages = fixture_->TakeMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(QStringLiteral("Intro to PYR.rtf")),
+            qPrintable(messages.first()));
+        QVERIFY(!fixture_->IsLoaded(form::kReadMeViewer));
+
+        test::Click(Selector(QStringLiteral("cmdExit")));
+        fixture_->Settle();
+        QCOMPARE(fixture_->Registry().LoadedNames(), QStringList());
+        QCOMPARE(fixture_->ProgramEnds(), 1);
+    }
+
+    void aMissingDocumentKeepsTheCalculatorThatAskedForIt_data()
+    {
+        QTest::addColumn<QString>("calculator");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("document");
+        QTest::newRow("heat index to WBGT")
+            << QString(form::kAirportHICalc) << QStringLiteral("cmdReadMe")
+            << QString(doc::kAirportHeatIndexToWbgt);
+        QTest::newRow("NWS heat index") << QString(form::kHeatIndex) << QStringLiteral("cmdReadme")
+                                        << QString(doc::kHeatIndexProblems);
+        QTest::newRow("dew point") << QString(form::kDPtoWBGT) << QStringLiteral("cmdShowDPInfo")
+                                   << QString(doc::kDewPointInfo);
+    }
+
+    void aMissingDocumentKeepsTheCalculatorThatAskedForIt()
+    {
+        QFETCH(QString, calculator);
+        QFETCH(QString, button);
+        QFETCH(QString, document);
+        fixture_->Registry().Show(calculator);
+        fixture_->RemoveDocument(document);
+        auto* read = fixture_->Control<QPushButton>(calculator, button);
+        QVERIFY2(read != nullptr, qPrintable(button));
+        test::Click(read);
+        fixture_->Settle();
+        QCOMPARE(fixture_->TakeMessages().size(), 1);
+        QVERIFY(!fixture_->IsLoaded(form::kReadMeViewer));
+        QVERIFY(fixture_->IsVisible(calculator));
+    }
+
+    void linkButtonsNeverCoverOneAnother_data()
+    {
+        QTest::addColumn<QList<int>>("openings"); // ViewerLinks of each opener, in order
+        QTest::addColumn<bool>("asDesigned"); // every shown button stands where designed
+        const auto links = [](std::initializer_list<ViewerLinks> sets) {
+            QList<int> list;
+            for (ViewerLinks set : sets)
+                list << int(set);
+            return list;
+        };
+        QTest::newRow("NATA alone") << links({ ViewerLinks::Nata }) << true;
+        QTest::newRow("contact alone") << links({ ViewerLinks::Contact }) << true;
+        QTest::newRow("event safety alone") << links({ ViewerLinks::EventSafety }) << true;
+        QTest::newRow("NATA, then event safety")
+            << links({ ViewerLinks::Nata, ViewerLinks::EventSafety }) << false;
+        QTest::newRow("contact, then event safety")
+            << links({ ViewerLinks::Contact, ViewerLinks::EventSafety }) << false;
+        QTest::newRow("all three sets")
+            << links({ ViewerLinks::Australia, ViewerLinks::Contact, ViewerLinks::EventSafety })
+            << false;
+    }
+
+    void linkButtonsNeverCoverOneAnother()
+    {
+        QFETCH(QList<int>, openings);
+        QFETCH(bool, asDesigned);
+        ReadMeViewerScreen* viewer = nullptr;
+        QHash<QString, QRect> designed;
+        for (int links : openings) {
+            viewer = ReadMeViewerScreen::Open({ doc::kAboutWbgt, {}, ViewerLinks(links) });
+            QVERIFY(viewer != nullptr);
+            if (designed.isEmpty()) {
+                for (QWidget* control : viewer->findChildren<QWidget*>())
+                    designed.insert(control->objectName(), control->geometry());
+            }
+        }
+        fixture_->Settle();
+
+        QList<QWidget*> shown;
+        for (const QString& name : kLinkControls + QStringList { kBack }) {
+            QWidget* control = ViewerControl(name);
+            if (control->isVisibleTo(viewer))
+                shown << control;
+        }
+        const QRect window = viewer->rect();
+        const QRect pane = viewer->Pane()->geometry();
+        bool allAsDesigned = true;
+        for (int i = 0; i < shown.size(); ++i) {
+            const QRect place = shown[i]->geometry();
+            QVERIFY2(window.contains(place), qPrintable(shown[i]->objectName()));
+            QVERIFY2(!place.intersects(pane), qPrintable(shown[i]->objectName()));
+            for (int j = i + 1; j < shown.size(); ++j)
+                QVERIFY2(!place.intersects(shown[j]->geometry()),
+                    qPrintable(shown[i]->objectName() + QStringLiteral(" covers ")
+                        + shown[j]->objectName()));
+            if (!shown[i]->objectName().startsWith(QStringLiteral("txt")))
+                allAsDesigned = allAsDesigned && place == designed.value(shown[i]->objectName());
+        }
+        QCOMPARE(allAsDesigned, asDesigned);
+        QCOMPARE(pane == designed.value(viewer->Pane()->objectName()), asDesigned);
     }
 
     void backToSelectorClosesItsListButNotTheEventSafetyScreen()

@@ -1,0 +1,27 @@
+#pragma once
+
+// What a screen reader meets on every screen, decided here once for all screens rather than row
+// by row in the control tables:
+//
+// - A screen is a window ("frame"), not a bare panel; the program's emblem is decoration and is
+//   hidden from the accessibility tree.
+// - Every text box and list is related to the visible label that asks for it: the label on its
+//   row, to its left ("Relative Humidity in % *" for txtRH). A list with no such label is related
+//   to a hidden label holding its question (the text it shows with nothing chosen, "Time (DST)"),
+//   so that after a choice it is still announced with its question and not by its value alone.
+// - A frame of option buttons without a caption is named by the label above it ("First: Select
+//   Sport").
+
+class QWidget;
+
+namespace pyrelle {
+
+// Installs the accessible interfaces of the program's own control classes. Idempotent; screens
+// call it when they are made.
+void InstallAccessibleInterfaces();
+
+// Relates the built controls of `screen` to their labels as described above. Run by
+// BuildControls once the table is built.
+void RelateLabels(QWidget& screen);
+
+} // namespace pyrelle
