@@ -4,8 +4,8 @@
 #include "platform/rich_text_pane.h"
 #include "platform/screen_registry.h"
 #include "platform/services.h"
-#include "screens/form_names.h"
-#include "screens/web_targets.h"
+#include "screens/support/form_names.h"
+#include "screens/support/web_targets.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "models/messages.h"
 #include "screen_fixture.h"
 #include "screens/choose_sport_screen.h"
-#include "screens/form_names.h"
+#include "screens/support/form_names.h"
 
 #include <QPushButton>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // the boxes read as a typed reading, and the engine's texts land in the boxes that show them.
 
 #include "models/field_calculation.h"
-#include "screens/calculator_boxes.h"
+#include "screens/support/calculator_boxes.h"
 #include "tests/platform/platform_fixture.h"
 
 #include <QLineEdit>
@@ -112,10 +112,10 @@ private slots:
         Screen screen(QStringLiteral("AirportData"));
         const CalculatorBoxes boxes = AirportBoxes(screen);
         boxes.Show({ { FieldResult::WbgtF, " 84.3" }, { FieldResult::MaxHazard, "2" } });
-        QCOMPARE(screen.Control<QLineEdit>(QStringLiteral("txtWBGT"))->text(),
-            QStringLiteral(" 84.3"));
-        QCOMPARE(screen.Control<QLineEdit>(QStringLiteral("txtMaxHazard"))->text(),
-            QStringLiteral("2"));
+        QCOMPARE(
+            screen.Control<QLineEdit>(QStringLiteral("txtWBGT"))->text(), QStringLiteral(" 84.3"));
+        QCOMPARE(
+            screen.Control<QLineEdit>(QStringLiteral("txtMaxHazard"))->text(), QStringLiteral("2"));
         QCOMPARE(screen.Control<QLineEdit>(QStringLiteral("txtWBGT_C"))->text(), QString());
     }
 };
