@@ -1,7 +1,7 @@
 #include "platform/screen_registry.h"
 #include "platform/services.h"
-#include "screens/form_names.h"
-#include "screens/program_screens.h"
+#include "screens/support/form_names.h"
+#include "screens/support/program_screens.h"
 
 #include <QApplication>
 #include <cstdio>

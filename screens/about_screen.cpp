@@ -4,9 +4,9 @@
 #include "platform/rich_text_pane.h"
 #include "platform/screen_registry.h"
 #include "platform/services.h"
-#include "screens/close_lists.h"
-#include "screens/document_catalogue.h"
-#include "screens/form_names.h"
+#include "screens/support/close_lists.h"
+#include "screens/support/document_catalogue.h"
+#include "screens/support/form_names.h"
 
 #include <QPushButton>
 

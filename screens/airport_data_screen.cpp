@@ -3,7 +3,7 @@
 #include "platform/controls.h"
 #include "platform/screen_registry.h"
 #include "screens/day_plan_screen.h"
-#include "screens/form_names.h"
+#include "screens/support/form_names.h"
 
 namespace pyrelle {
 

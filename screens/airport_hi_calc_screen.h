@@ -4,7 +4,7 @@
 // cloud cover at the field. No hazard rating and no guidance: the WBGT alone.
 
 #include "platform/screen.h"
-#include "screens/calculator_boxes.h"
+#include "screens/support/calculator_boxes.h"
 
 class QLineEdit;
 class QPushButton;

@@ -2,13 +2,13 @@
 
 #include "platform/controls.h"
 #include "platform/screen_registry.h"
-#include "screens/calculator_boxes.h"
-#include "screens/close_lists.h"
 #include "screens/directory_screen.h"
-#include "screens/document_catalogue.h"
-#include "screens/form_names.h"
 #include "screens/mannix_screen.h"
 #include "screens/readme_viewer_screen.h"
+#include "screens/support/calculator_boxes.h"
+#include "screens/support/close_lists.h"
+#include "screens/support/document_catalogue.h"
+#include "screens/support/form_names.h"
 
 #include <QPushButton>
 #include <array>

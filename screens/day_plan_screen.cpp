@@ -5,7 +5,7 @@
 #include "platform/services.h"
 #include "screens/day_plan_chart.h"
 #include "screens/day_plan_print.h"
-#include "screens/form_names.h"
+#include "screens/support/form_names.h"
 #include "screens/readme_viewer_screen.h"
 
 #include <QApplication>

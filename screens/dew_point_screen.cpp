@@ -5,11 +5,11 @@
 #include "platform/controls.h"
 #include "platform/screen_registry.h"
 #include "platform/services.h"
-#include "screens/calculator_boxes.h"
-#include "screens/close_lists.h"
-#include "screens/document_catalogue.h"
-#include "screens/form_names.h"
 #include "screens/readme_viewer_screen.h"
+#include "screens/support/calculator_boxes.h"
+#include "screens/support/close_lists.h"
+#include "screens/support/document_catalogue.h"
+#include "screens/support/form_names.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -4,11 +4,11 @@
 #include "platform/rich_text_pane.h"
 #include "platform/screen_registry.h"
 #include "platform/services.h"
-#include "screens/calculator_boxes.h"
-#include "screens/document_catalogue.h"
-#include "screens/form_names.h"
-#include "screens/pane_documents.h"
 #include "screens/readme_viewer_screen.h"
+#include "screens/support/calculator_boxes.h"
+#include "screens/support/document_catalogue.h"
+#include "screens/support/form_names.h"
+#include "screens/support/pane_documents.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -7,9 +7,9 @@
 #include "platform/screen_registry.h"
 #include "platform/services.h"
 #include "screens/choose_sport_screen.h"
-#include "screens/close_lists.h"
-#include "screens/form_names.h"
-#include "screens/pane_documents.h"
+#include "screens/support/close_lists.h"
+#include "screens/support/form_names.h"
+#include "screens/support/pane_documents.h"
 
 #include <QLineEdit>
 #include <QPushButton>

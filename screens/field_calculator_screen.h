@@ -18,7 +18,7 @@
 #include "platform/controls.h"
 #include "platform/rich_text_pane.h"
 #include "platform/screen.h"
-#include "screens/calculator_boxes.h"
+#include "screens/support/calculator_boxes.h"
 
 #include <QColor>
 #include <QStringList>

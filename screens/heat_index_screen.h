@@ -4,7 +4,7 @@
 // relative humidity, in °C. It warns that the index holds only above 70 °F but refuses nothing.
 
 #include "platform/screen.h"
-#include "screens/calculator_boxes.h"
+#include "screens/support/calculator_boxes.h"
 
 class QLineEdit;
 class QPushButton;

@@ -3,7 +3,7 @@
 #include "models/vocabulary.h"
 #include "platform/controls.h"
 #include "platform/rich_text_pane.h"
-#include "screens/form_names.h"
+#include "screens/support/form_names.h"
 
 namespace pyrelle {
 

@@ -5,8 +5,8 @@
 #include "platform/screen_registry.h"
 #include "platform/services.h"
 #include "platform/twips.h"
-#include "screens/form_names.h"
-#include "screens/web_targets.h"
+#include "screens/support/form_names.h"
+#include "screens/support/web_targets.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "screens/sling_psychrometer_screen.h"
 
 #include "platform/controls.h"
-#include "screens/form_names.h"
+#include "screens/support/form_names.h"
 
 namespace pyrelle {
 

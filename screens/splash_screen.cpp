@@ -6,8 +6,8 @@
 #include "platform/screen_registry.h"
 #include "platform/services.h"
 #include "screens/about_screen.h"
-#include "screens/close_lists.h"
-#include "screens/form_names.h"
+#include "screens/support/close_lists.h"
+#include "screens/support/form_names.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

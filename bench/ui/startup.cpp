@@ -4,8 +4,8 @@
 #include "bench/ui/first_paint.h"
 #include "platform/screen_registry.h"
 #include "platform/services.h"
-#include "screens/form_names.h"
-#include "screens/program_screens.h"
+#include "screens/support/form_names.h"
+#include "screens/support/program_screens.h"
 
 #include <QApplication>
 

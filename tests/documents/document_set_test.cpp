@@ -13,7 +13,7 @@
 #include "models/event_risk.h"
 #include "models/hazard.h"
 #include "models/vocabulary.h"
-#include "screens/document_catalogue.h"
+#include "screens/support/document_catalogue.h"
 
 using namespace pyrelle;
 using namespace pyrelle::doctests;
@@ -105,8 +105,8 @@ private slots:
                 for (int level = 1; level <= 5; ++level) {
                     for (double wbgt : temperatures) {
                         for (double dryBulb : temperatures) {
-                            for (const std::string& name : ChooseGuidance(
-                                     sport.sport, source.source, level, wbgt, dryBulb))
+                            for (const std::string& name :
+                                ChooseGuidance(sport.sport, source.source, level, wbgt, dryBulb))
                                 chosen.insert(QString::fromStdString(name));
                         }
                     }

@@ -46,6 +46,8 @@ namespace {
         EXPECT_EQ(FormatSignPadded(result->WbgtF), c.wbgtF);
     }
 
+    // Every row agrees with an independent double-precision evaluation of the formulas in
+    // models/airport.h (Python, each rounding half to even).
     INSTANTIATE_TEST_SUITE_P(WorkedExamples, AirportWorkedExample,
         testing::Values(AirportCase { "Noon_Sunny_30C_50pc", 30, 50, 3.9, 2, " 21.5", " 22.7",
                             " 32.1", " 29", " 70.7", " 72.9", " 89.8", " 84.3" },

@@ -288,8 +288,10 @@ namespace {
             const auto level = GuidanceLevel("\\" + name + ".rtf");
             ASSERT_TRUE(level) << name;
             const std::string stated = "level " + std::to_string(level->level) + " of "
-                + std::to_string(level->levels) + ":";
-            EXPECT_NE(heading.find(stated), std::string::npos) << heading << " / " << stated;
+                + std::to_string(level->levels);
+            EXPECT_TRUE(heading.size() >= stated.size()
+                && heading.compare(heading.size() - stated.size(), stated.size(), stated) == 0)
+                << heading << " / " << stated;
         }
         EXPECT_FALSE(GuidanceLevel("\\Indoor Use.rtf"));
     }

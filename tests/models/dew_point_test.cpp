@@ -51,6 +51,8 @@ namespace {
         }
     }
 
+    // Every row agrees with an independent evaluation of the formulas in models/dew_point.h
+    // (Python: readings narrowed to singles as the model holds them, each rounding half to even).
     INSTANTIATE_TEST_SUITE_P(WorkedExamples, DewPointExample,
         testing::Values(DewPointCase { "OnePm_Sunny_30_20", "30", "20", "4", "2", 73.24259941,
                             85.62129971, "22.9", "29.8" },

@@ -38,6 +38,8 @@ namespace {
         EXPECT_EQ(TextAmong(ShownTexts(*result), FieldResult::WbgtC), c.wbgtC);
     }
 
+    // Every row agrees with an independent evaluation of the formulas in models/heat_index_wbgt.h
+    // (Python: readings narrowed to singles as the model holds them, each rounding half to even).
     INSTANTIATE_TEST_SUITE_P(WorkedExamples, HeatIndexWbgtExample,
         testing::Values(HeatIndexWbgtCase { "PartlyCloudy_40", "40", "0", " 90.7", "32.6" },
             HeatIndexWbgtCase { "BrilliantSunshine_35", "35", "3", " 89.3", "31.8" },

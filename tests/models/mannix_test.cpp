@@ -49,6 +49,8 @@ namespace {
         EXPECT_EQ(ShownTextOf(*result, FieldResult::WbgtC), c.wbgtC);
     }
 
+    // Every row agrees with an independent evaluation of the formulas in models/mannix.h
+    // (Python: readings narrowed to singles, sums in double, each rounding half to even).
     INSTANTIATE_TEST_SUITE_P(WorkedExamples, MannixWorkedExample,
         testing::Values(MannixCase { "PartlyCloudy_30_25_50", "30", "25", "50", "0", " 86", " 77",
                             " 55.771", " 84.7", " 81.23555", " 27.4" },

@@ -36,6 +36,8 @@ namespace {
         EXPECT_EQ(TextAmong(ShownTexts(*result), FieldResult::HeatIndexC), c.heatIndexC);
     }
 
+    // Every row agrees with an independent evaluation of the formulas in models/nws_heat_index.h
+    // (Python: readings narrowed to singles as the model holds them, each rounding half to even).
     INSTANTIATE_TEST_SUITE_P(WorkedExamples, NwsHeatIndexExample,
         testing::Values(NwsCase { "WholeNumberHasNoPoint_30_50", "30", "50", " 31" },
             NwsCase { "Hot_35_40", "35", "40", " 37.2" },

@@ -41,6 +41,8 @@ namespace {
         EXPECT_EQ(FormatSignPadded(result->DryBulbF), c.dryBulbF);
     }
 
+    // Every row agrees with an independent double-precision evaluation of the formulas in
+    // models/sling.h (Python, each rounding half to even).
     INSTANTIATE_TEST_SUITE_P(WorkedExamples, SlingWorkedExample,
         testing::Values(SlingCase { "Sunny_30_22", 30, 22, 2, " 50", " 80", " 28.3", " 83",
                             82.95618, 5e-6, " 86" },

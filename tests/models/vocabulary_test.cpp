@@ -353,5 +353,30 @@ namespace {
         EXPECT_TRUE(std::isnan(NarrowToSingle(std::numeric_limits<double>::quiet_NaN())));
     }
 
+    // A list value shown in its box reads back as an entry of the same value; anything else is
+    // no entry.
+    TEST(ListValues, ShownValuesReadBackAsTheirEntries)
+    {
+        for (const auto& entry : kSkyConditions) {
+            const auto back = SkyConditionShownAs(ValueText(entry.condition));
+            ASSERT_TRUE(back) << entry.name;
+            EXPECT_EQ(SkyValueOf(*back), entry.skyValue);
+        }
+        for (const auto& entry : kTimesOfDay) {
+            const auto back = TimeOfDayShownAs(ValueText(entry.hour));
+            ASSERT_TRUE(back) << entry.name;
+            EXPECT_EQ(TimeValueOf(*back), entry.timeValue);
+        }
+        EXPECT_EQ(TimeOfDayShownAs("3.9"), TimeOfDay::ElevenAm);
+        EXPECT_EQ(SkyConditionShownAs("-3"), SkyCondition::BlackOvercast);
+        for (const char* text : { "", " 2", "2.0", "Sunny", "4.0", "12 Noon" }) {
+            EXPECT_EQ(SkyConditionShownAs(text), std::nullopt) << text;
+            EXPECT_EQ(TimeOfDayShownAs(text), std::nullopt) << text;
+        }
+        EXPECT_EQ(SkyConditionNamed("Mostly Sunny"), SkyCondition::MostlySunny);
+        EXPECT_EQ(TimeOfDayNamed("12 Noon"), TimeOfDay::Noon);
+        EXPECT_EQ(TimeOfDayNamed("12 noon"), std::nullopt);
+    }
+
 } // namespace
 } // namespace pyrelle

@@ -6,8 +6,8 @@
 // (Descriptions need no check here: Qt reads a control's tooltip as its description.)
 
 #include "screen_fixture.h"
-#include "screens/form_names.h"
-#include "screens/program_screens.h"
+#include "screens/support/form_names.h"
+#include "screens/support/program_screens.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -48,8 +48,8 @@ QString Describe(QAccessibleInterface& control)
     const QObject* object = control.object();
     const QString name = object != nullptr ? object->objectName() : QString();
     const char* type = object != nullptr ? object->metaObject()->className() : "?";
-    return QStringLiteral("%1 (%2)")
-        .arg(name.isEmpty() ? QStringLiteral("<no object name>") : name, QLatin1String(type));
+    return QStringLiteral("%1 (%2)").arg(
+        name.isEmpty() ? QStringLiteral("<no object name>") : name, QLatin1String(type));
 }
 
 // The caption a button shows, as a listener would hear it.

@@ -8,7 +8,7 @@
 #include "screens/day_plan_chart.h"
 #include "screens/day_plan_print.h"
 #include "screens/day_plan_screen.h"
-#include "screens/form_names.h"
+#include "screens/support/form_names.h"
 #include "screens/readme_viewer_screen.h"
 
 #include "models/field_calculation.h"

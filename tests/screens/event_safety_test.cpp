@@ -5,9 +5,9 @@
 #include "models/event_risk.h"
 #include "models/messages.h"
 #include "screen_fixture.h"
-#include "screens/document_catalogue.h"
-#include "screens/form_names.h"
 #include "screens/readme_viewer_screen.h"
+#include "screens/support/document_catalogue.h"
+#include "screens/support/form_names.h"
 
 #include <QAbstractItemView>
 #include <QPushButton>

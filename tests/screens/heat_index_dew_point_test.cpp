@@ -9,8 +9,8 @@
 #include "models/shown_texts.h"
 #include "models/vocabulary.h"
 #include "screen_fixture.h"
-#include "screens/form_names.h"
 #include "screens/readme_viewer_screen.h"
+#include "screens/support/form_names.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -28,7 +28,6 @@ QString EngineText(const std::vector<pyrelle::ShownText>& texts, FieldResult res
             return QString::fromStdString(shown.text);
     return QStringLiteral("<not shown>");
 }
-
 
 struct BoxEntry {
     QString box;
@@ -231,8 +230,8 @@ private slots:
         const QString time = fixture_->Text(form::kDPtoWBGT, QStringLiteral("txtTime"));
         const QString sky = fixture_->Text(form::kDPtoWBGT, QStringLiteral("txtSky"));
         QCOMPARE(sky, QStringLiteral("-1"));
-        const Outcome<DewPointWbgtResult> dew = ComputeDewPointWbgt(31.4, 22.6,
-            ParseLenient(time.toStdString()), ParseLenient(sky.toStdString()));
+        const Outcome<DewPointWbgtResult> dew = ComputeDewPointWbgt(
+            31.4, 22.6, ParseLenient(time.toStdString()), ParseLenient(sky.toStdString()));
         QVERIFY(dew.ok());
         QCOMPARE(fixture_->Text(form::kDPtoWBGT, QStringLiteral("txtWB_C")),
             EngineText(ShownTexts(*dew), FieldResult::WetBulbC));

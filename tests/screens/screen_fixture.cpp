@@ -1,7 +1,7 @@
 #include "screen_fixture.h"
 
-#include "screens/document_catalogue.h"
-#include "screens/program_screens.h"
+#include "screens/support/document_catalogue.h"
+#include "screens/support/program_screens.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -25,8 +25,7 @@ namespace {
 ScreenFixture::ScreenFixture()
 {
     InstallFontSubstitutes();
-    services_ = std::make_unique<ScopedServices>(
-        [this](const QString& text) { messages_ << text; },
+    services_ = std::make_unique<ScopedServices>([this](const QString& text) { messages_ << text; },
         [this](const QString& target) { webTargets_ << target; }, folder_.path());
     // Every document of the catalogue, and no other: a screen that opened a name outside it
     // would be told the document could not be opened.

@@ -3,8 +3,8 @@
 
 #include "screen_fixture.h"
 #include "screens/choose_sport_screen.h"
-#include "screens/form_names.h"
 #include "screens/readme_viewer_screen.h"
+#include "screens/support/form_names.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -4,7 +4,7 @@
 #include "platform/emblem.h"
 #include "platform/twips.h"
 #include "screen_fixture.h"
-#include "screens/form_names.h"
+#include "screens/support/form_names.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -4,8 +4,8 @@
 
 #include "screen_fixture.h"
 #include "screens/directory_screen.h"
-#include "screens/document_catalogue.h"
-#include "screens/form_names.h"
+#include "screens/support/document_catalogue.h"
+#include "screens/support/form_names.h"
 #include "screens/readme_viewer_screen.h"
 
 #include "models/event_risk.h"

@@ -5,7 +5,7 @@
 // and one that refuses (the selector and the document viewer while they are in use) stays open.
 // No list names the event safety screen: once open, it stays until its own Back.
 
-#include "screens/form_names.h"
+#include "screens/support/form_names.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "screens/document_catalogue.h"
+#include "screens/support/document_catalogue.h"
 
 namespace pyrelle {
 

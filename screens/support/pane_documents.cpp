@@ -1,4 +1,4 @@
-#include "screens/pane_documents.h"
+#include "screens/support/pane_documents.h"
 
 #include "platform/rich_text_pane.h"
 #include "platform/services.h"

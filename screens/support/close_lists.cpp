@@ -1,4 +1,4 @@
-#include "screens/close_lists.h"
+#include "screens/support/close_lists.h"
 
 #include "platform/screen_registry.h"
 

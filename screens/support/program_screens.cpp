@@ -1,4 +1,4 @@
-#include "screens/program_screens.h"
+#include "screens/support/program_screens.h"
 
 #include "platform/screen_registry.h"
 #include "screens/about_screen.h"
@@ -9,12 +9,12 @@
 #include "screens/dew_point_screen.h"
 #include "screens/directory_screen.h"
 #include "screens/event_safety_screen.h"
-#include "screens/form_names.h"
 #include "screens/heat_index_screen.h"
 #include "screens/mannix_screen.h"
 #include "screens/readme_viewer_screen.h"
 #include "screens/sling_psychrometer_screen.h"
 #include "screens/splash_screen.h"
+#include "screens/support/form_names.h"
 
 namespace pyrelle {
 

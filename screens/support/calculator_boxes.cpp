@@ -1,4 +1,4 @@
-#include "screens/calculator_boxes.h"
+#include "screens/support/calculator_boxes.h"
 
 #include "models/vocabulary.h"
 #include "platform/controls.h"

@@ -1,4 +1,4 @@
-#include "screens/web_targets.h"
+#include "screens/support/web_targets.h"
 
 #include <array>
 
