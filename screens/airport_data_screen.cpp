@@ -1,6 +1,7 @@
 #include "screens/airport_data_screen.h"
 
 #include "platform/controls.h"
+#include "screens/calculation_log.h"
 #include "screens/form_names.h"
 
 namespace pyrelle {
@@ -149,6 +150,7 @@ void AirportDataScreen::Calculate()
     if (!calculation)
         return;
     WriteResults(*calculation);
+    LogCalculation(*this, calculation->guidance);
     RevealTestSelectGuideline();
     LoadGuidance(calculation->guidance);
     FocusAfterCalculate();

@@ -4,6 +4,7 @@
 #include "platform/controls.h"
 #include "platform/screen_registry.h"
 #include "platform/services.h"
+#include "screens/calculation_log.h"
 #include "screens/calculator_boxes.h"
 #include "screens/close_lists.h"
 #include "screens/document_catalogue.h"
@@ -113,6 +114,7 @@ void AirportHICalcScreen::Calculate()
     }
     ui_.txtWBGT->setText(QString::fromStdString(outcome->WbgtFText));
     ui_.txtWBGT_C->setText(QString::fromStdString(outcome->WbgtCText));
+    LogCalculation(*this);
 }
 
 void AirportHICalcScreen::Reset()

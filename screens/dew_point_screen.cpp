@@ -4,6 +4,7 @@
 #include "platform/controls.h"
 #include "platform/screen_registry.h"
 #include "platform/services.h"
+#include "screens/calculation_log.h"
 #include "screens/calculator_boxes.h"
 #include "screens/close_lists.h"
 #include "screens/document_catalogue.h"
@@ -142,6 +143,7 @@ void DewPointScreen::Calculate()
     }
     ui_.txtWB_C->setText(QString::fromStdString(outcome->WetBulbCText));
     ui_.txtWBGT_C->setText(QString::fromStdString(outcome->WbgtCText));
+    LogCalculation(*this);
 }
 
 void DewPointScreen::Reset()

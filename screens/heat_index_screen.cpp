@@ -4,6 +4,7 @@
 #include "platform/controls.h"
 #include "platform/screen_registry.h"
 #include "platform/services.h"
+#include "screens/calculation_log.h"
 #include "screens/calculator_boxes.h"
 #include "screens/close_lists.h"
 #include "screens/document_catalogue.h"
@@ -99,6 +100,7 @@ void HeatIndexScreen::Calculate()
         return;
     }
     ui_.txtHeatIndex_C->setText(QString::fromStdString(outcome->HeatIndexCText));
+    LogCalculation(*this);
 }
 
 void HeatIndexScreen::Reset()

@@ -1,6 +1,7 @@
 #include "screens/sling_psychrometer_screen.h"
 
 #include "platform/controls.h"
+#include "screens/calculation_log.h"
 #include "screens/form_names.h"
 
 namespace pyrelle {
@@ -124,6 +125,7 @@ void SlingPsychrometerScreen::Calculate()
     if (!calculation)
         return;
     WriteResults(*calculation);
+    LogCalculation(*this, calculation->guidance);
     LoadGuidance(calculation->guidance);
     FocusAfterCalculate();
 }
