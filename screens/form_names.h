@@ -19,5 +19,6 @@ inline const QString kAirportHICalc = QStringLiteral("frmAirportHICalc");
 inline const QString kDPtoWBGT = QStringLiteral("frmDPtoWBGT");
 inline const QString kHeatIndex = QStringLiteral("frmHeatIndex");
 inline const QString kEventSafety = QStringLiteral("frm_Event_Safety_Calc");
+inline const QString kReadingsLog = QStringLiteral("frmReadingsLog");
 
 } // namespace pyrelle::form

@@ -11,6 +11,7 @@
 #include "screens/form_names.h"
 #include "screens/heat_index_screen.h"
 #include "screens/mannix_screen.h"
+#include "screens/readings_log_screen.h"
 #include "screens/readme_viewer_screen.h"
 #include "screens/sling_psychrometer_screen.h"
 #include "screens/splash_screen.h"
@@ -31,6 +32,7 @@ void RegisterProgramScreens(ScreenRegistry& registry)
     registry.RegisterScreen(form::kDPtoWBGT, [] { return new DewPointScreen; });
     registry.RegisterScreen(form::kHeatIndex, [] { return new HeatIndexScreen; });
     registry.RegisterScreen(form::kEventSafety, [] { return new EventSafetyScreen; });
+    registry.RegisterScreen(form::kReadingsLog, [] { return new ReadingsLogScreen; });
 }
 
 } // namespace pyrelle

@@ -159,6 +159,7 @@ private slots:
             << QStringLiteral("NWS Heat Index Calculator") << form::kHeatIndex;
         QTest::newRow("event safety")
             << QStringLiteral("Event Safety Calculator") << form::kEventSafety;
+        QTest::newRow("readings log") << QStringLiteral("Readings Log") << form::kReadingsLog;
     }
 
     void calculatorEntriesShowTheirScreens()
