@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "log_command.h"
 #include "model_table.h"
 #include "models/hazard.h"
 #include "models/vocabulary.h"
@@ -553,6 +554,8 @@ std::string helpText(const ModelSpec& model) { return helpFor(&model); }
 int runCalc(
     const std::vector<std::string>& arguments, Input& standardInput, Output& out, Output& err)
 {
+    if (arguments.size() > 1 && arguments[1] == "log")
+        return RunLog(arguments, out, err);
     CommandLine line;
     if (const std::string problem = parse(arguments, line); !problem.empty())
         return usageError(err, problem);
