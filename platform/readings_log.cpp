@@ -406,8 +406,9 @@ void ReadingsLog::CloseDatabase()
 void ReadingsLog::SetAside()
 {
     CloseDatabase();
-    // The write-ahead file and the shared-memory index belong with their database: they move
-    // under the same new name, so the set-aside file still opens as it was.
+    // The write-ahead file, the shared-memory index and a rollback journal belong with their
+    // database: they move under the same new name, so the set-aside file still opens as it was
+    // and no journal is left to be played into the new log.
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QDir dir(folder_);
     QString asideName;
@@ -418,7 +419,7 @@ void ReadingsLog::SetAside()
             break;
     }
     bool moved = dir.rename(FileName(), asideName);
-    for (const char* suffix : { "-wal", "-shm" }) {
+    for (const char* suffix : { "-wal", "-shm", "-journal" }) {
         if (dir.exists(FileName() + QLatin1String(suffix)))
             moved
                 = dir.rename(FileName() + QLatin1String(suffix), asideName + QLatin1String(suffix))
@@ -465,7 +466,7 @@ std::optional<qint64> ReadingsLog::Insert(const ReadingEntry& entry)
             JsonOf(entry.results), entry.wbgt, entry.level,
             QString::fromUtf8(QJsonDocument(documents).toJson(QJsonDocument::Compact)),
             entry.note })
-        query.addBindValue(value);
+        query.addBindValue(value.toString().isNull() ? QVariant(QStringLiteral("")) : value);
     // One statement outside a transaction commits on its own; with synchronous=FULL the commit
     // is on the disk when exec returns.
     if (!query.exec()) {
