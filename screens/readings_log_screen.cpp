@@ -144,6 +144,10 @@ ReadingsLogScreen::ReadingsLogScreen()
     for (const auto& [control, name] : names)
         control->setObjectName(QString::fromLatin1(name));
     ui_.grdEntries->setAccessibleName(QStringLiteral("Log entries"));
+    ui_.dtpFrom->setAccessibleName(QStringLiteral("From date"));
+    ui_.dtpTo->setAccessibleName(QStringLiteral("To date"));
+    ui_.lblLogFile->setAccessibleName(QStringLiteral("Log file"));
+    ui_.lblDetails->setAccessibleName(QStringLiteral("Entry details"));
     ui_.txtNote->setAccessibleName(QStringLiteral("Note"));
     ui_.txtNote->setPlaceholderText(QStringLiteral("moved indoors at 3 pm"));
     ui_.txtVenue->setAccessibleName(QStringLiteral("Venue"));
