@@ -202,7 +202,6 @@ ReadingsLogScreen::ReadingsLogScreen()
     ui_.grdEntries->setSelectionMode(QAbstractItemView::SingleSelection);
     ui_.grdEntries->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui_.grdEntries->verticalHeader()->hide();
-    ui_.grdEntries->horizontalHeader()->setStretchLastSection(true);
 
     ReadingsLog* log = ReadingsLog::Current();
     if (log != nullptr) {
@@ -217,7 +216,13 @@ ReadingsLogScreen::ReadingsLogScreen()
         model_.Show(*log, Filter());
     }
     ui_.grdEntries->setColumnHidden(LogTableModel::Id, true);
+    // The note takes what the other columns leave, so no column hides beyond the right edge.
+    QHeaderView* header = ui_.grdEntries->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(LogTableModel::Note, QHeaderView::Stretch);
     ui_.grdEntries->setColumnWidth(LogTableModel::Day, 130);
+    for (int column : { LogTableModel::Time, LogTableModel::Wbgt, LogTableModel::Level })
+        ui_.grdEntries->setColumnWidth(column, 70);
     ui_.grdEntries->setColumnWidth(LogTableModel::Calculator, 220);
 
     for (QCheckBox* box : { ui_.chkFrom, ui_.chkTo })
