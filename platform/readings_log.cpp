@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -50,6 +51,13 @@ namespace {
                                        " note TEXT NOT NULL DEFAULT '')";
     const char* const kCreateDayIndex
         = "CREATE INDEX IF NOT EXISTS entries_day ON entries(day, id)";
+    // The filter lists are the distinct venues, sports and levels: read off these indexes rather
+    // than a scan of every entry.
+    const char* const kCreateListIndexes[] = {
+        "CREATE INDEX IF NOT EXISTS entries_venue ON entries(venue)",
+        "CREATE INDEX IF NOT EXISTS entries_sport ON entries(sport)",
+        "CREATE INDEX IF NOT EXISTS entries_level ON entries(level)",
+    };
 
     // Each step takes a log from version (index + 1) to the next. Version 1 had no day, WBGT
     // or note columns: the day and WBGT are filled from what the entries already hold.
@@ -63,6 +71,9 @@ namespace {
                 "UPDATE entries SET day = substr(time, 1, 10),"
                 " wbgt = coalesce(json_extract(results, '$.\"wbgt-c\"'), '')",
                 kCreateDayIndex,
+                kCreateListIndexes[0],
+                kCreateListIndexes[1],
+                kCreateListIndexes[2],
             },
         };
         return steps;
@@ -383,6 +394,9 @@ bool ReadingsLog::StartNew()
     QSqlQuery query(db);
     const bool made = Exec(query, QString::fromUtf8(kCreateEntries))
         && Exec(query, QString::fromUtf8(kCreateDayIndex))
+        && Exec(query, QString::fromUtf8(kCreateListIndexes[0]))
+        && Exec(query, QString::fromUtf8(kCreateListIndexes[1]))
+        && Exec(query, QString::fromUtf8(kCreateListIndexes[2]))
         && Exec(query, QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId))
         && Exec(query, QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
     if (!made || !db.commit()) {
@@ -555,29 +569,22 @@ bool ReadingsLog::ExportCsv(const QString& path, const LogFilter& filter, QStrin
     if (!open_)
         return fail(QStringLiteral("The readings log is not open."));
 
-    // The values come out of the JSON in the query itself, column by column.
     QStringList header;
-    QStringList select;
-    for (std::string_view column : logcolumns::kLeading) {
+    for (std::string_view column : logcolumns::kLeading)
         header << Latin(column);
-        select << Latin(column);
-    }
-    for (std::string_view column : logcolumns::kValues) {
-        const QString name = Latin(column);
-        header << name;
-        select << QStringLiteral("coalesce(json_extract(results, '$.\"%1\"'), "
-                                 "json_extract(inputs, '$.\"%1\"'), '')")
-                      .arg(name);
-    }
-    for (std::string_view column : logcolumns::kTrailing) {
+    QList<QString> valueNames;
+    for (std::string_view column : logcolumns::kValues)
+        valueNames << Latin(column);
+    header << valueNames;
+    for (std::string_view column : logcolumns::kTrailing)
         header << Latin(column);
-        select << Latin(column);
-    }
 
     QSqlQuery query(Database());
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT %1 FROM entries%2 ORDER BY id")
-                      .arg(select.join(QStringLiteral(", ")), filter.WhereClause()));
+    // Each entry's two JSON objects are parsed once here, not once per column in SQL.
+    query.prepare(QStringLiteral("SELECT time, venue, recorder, model, sport, inputs, results, "
+                                 "level, note FROM entries%1 ORDER BY id")
+                      .arg(filter.WhereClause()));
     for (const QVariant& value : filter.Values())
         query.addBindValue(value);
     if (!query.exec())
@@ -586,24 +593,37 @@ bool ReadingsLog::ExportCsv(const QString& path, const LogFilter& filter, QStrin
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
-    QByteArray line;
-    line = header.join(QLatin1Char(',')).toUtf8() + '\n';
-    file.write(line);
-    const int columns = int(header.size());
-    const int valuesFrom = int(logcolumns::kLeading.size());
-    const int valuesTo = valuesFrom + int(logcolumns::kValues.size());
+    file.write(header.join(QLatin1Char(',')).toUtf8() + '\n');
+    QHash<QString, int> columnOf;
+    for (int i = 0; i < valueNames.size(); ++i)
+        columnOf.insert(valueNames[i], i);
+    std::vector<QString> values(std::size_t(valueNames.size()));
     QString text;
     while (query.next()) {
         text.clear();
-        for (int i = 0; i < columns; ++i) {
+        for (int i = 0; i < 5; ++i) {
             if (i > 0)
                 text += QLatin1Char(',');
-            // Numbers go out as the command line writes them, without the screens' leading blank.
-            QString value = query.value(i).toString();
-            if (i >= valuesFrom && i < valuesTo)
-                value = value.trimmed();
-            text += CsvField(value);
+            text += CsvField(query.value(i).toString());
         }
+        // Results first: where a name is both (the sling's humidity), the result is what shows.
+        std::fill(values.begin(), values.end(), QString());
+        for (int json : { 6, 5 }) {
+            const QJsonObject object
+                = QJsonDocument::fromJson(query.value(json).toString().toUtf8()).object();
+            for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+                const int column = columnOf.value(it.key(), -1);
+                if (column >= 0 && values[std::size_t(column)].isNull())
+                    values[std::size_t(column)] = it.value().toString();
+            }
+        }
+        for (const QString& value : values) {
+            text += QLatin1Char(',');
+            // Numbers go out as the command line writes them, without the screens' leading blank.
+            text += CsvField(value.trimmed());
+        }
+        text += QLatin1Char(',') + CsvField(query.value(7).toString());
+        text += QLatin1Char(',') + CsvField(query.value(8).toString());
         text += QLatin1Char('\n');
         file.write(text.toUtf8());
     }
