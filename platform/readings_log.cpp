@@ -343,7 +343,14 @@ bool ReadingsLog::OpenExisting()
     // A file that is no SQLite database, or one held locked past the busy timeout, fails here.
     const std::optional<QVariant> applicationId = Single(db, "PRAGMA application_id");
     const std::optional<QVariant> version = Single(db, "PRAGMA user_version");
-    if (!applicationId || !version || applicationId->toInt() != kApplicationId)
+    if (!applicationId || !version)
+        return false;
+    // A database with nothing in it is a log whose start was cut short (the program killed
+    // while making it): there is nothing to set aside, it is started in place.
+    const std::optional<QVariant> tables = Single(db, "SELECT count(*) FROM sqlite_master");
+    if (applicationId->toInt() == 0 && version->toInt() == 0 && tables && tables->toInt() == 0)
+        return StartNew();
+    if (applicationId->toInt() != kApplicationId)
         return false;
     if (version->toInt() < 1 || version->toInt() > kSchemaVersion)
         return false;

@@ -92,6 +92,40 @@ private slots:
                     .entryList({ QStringLiteral("readings-set-aside-*") }, QDir::Files)
                     .isEmpty());
     }
+
+    void twoRecordersAtOnceBothRecord()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QProcess first;
+        QProcess second;
+        for (QProcess* recorder : { &first, &second }) {
+            recorder->setProgram(QStringLiteral(PYRELLE_RECORDER));
+            recorder->setArguments({ folder.path() });
+            recorder->start();
+            QVERIFY(recorder->waitForStarted());
+        }
+        // Both write for a while, each waiting its turn at the lock rather than failing.
+        for (QProcess* recorder : { &first, &second })
+            QVERIFY(recorder->waitForReadyRead(30000));
+        QThread::msleep(500);
+        QSet<qint64> acknowledged;
+        for (QProcess* recorder : { &first, &second }) {
+            recorder->kill();
+            QVERIFY(recorder->waitForFinished());
+            QCOMPARE(recorder->exitStatus(), QProcess::CrashExit); // killed, not given up
+            const QList<QByteArray> lines = recorder->readAllStandardOutput().split('\n');
+            QVERIFY(lines.size() > 2);
+            for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+                acknowledged.insert(lines[i].toLongLong());
+            QVERIFY(recorder->readAllStandardError().isEmpty());
+        }
+        QString integrity;
+        const QSet<qint64> present
+            = IdsIn(QDir(folder.path()).filePath(ReadingsLog::FileName()), &integrity);
+        QCOMPARE(integrity, QStringLiteral("ok"));
+        QVERIFY(present.contains(acknowledged));
+    }
 };
 
 } // namespace pyrelle

@@ -121,7 +121,6 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("random bytes") << QStringLiteral("random");
-        QTest::newRow("empty file") << QStringLiteral("empty");
         QTest::newRow("truncated log") << QStringLiteral("truncated");
         QTest::newRow("another program's SQLite") << QStringLiteral("foreign");
         QTest::newRow("newer user_version") << QStringLiteral("newer");
@@ -143,8 +142,6 @@ private slots:
             for (char& byte : bytes)
                 byte = char(random.bounded(256));
             WriteAll(path, bytes);
-        } else if (kind == QLatin1String("empty")) {
-            WriteAll(path, {});
         } else if (kind == QLatin1String("truncated")) {
             {
                 ReadingsLog log(folder, settings);
@@ -200,6 +197,22 @@ private slots:
         QCOMPARE(CountOf(again), 1);
         QCOMPARE(SetAsideFiles(folder).size(), 1);
         QCOMPARE(fixture.messages.size(), 1);
+    }
+
+    // What a kill while the log was being made leaves: no data, so nothing to set aside or tell.
+    void anEmptyFileStartsTheLogInPlace()
+    {
+        test::PlatformFixture fixture;
+        const QString path = QDir(fixture.Folder()).filePath(ReadingsLog::FileName());
+        WriteAll(path, {});
+        ReadingsLog log(fixture.Folder(), fixture.Folder() + QStringLiteral("/settings.ini"));
+        QVERIFY(log.IsOpen());
+        QVERIFY(fixture.messages.isEmpty());
+        QVERIFY(SetAsideFiles(fixture.Folder()).isEmpty());
+        QVERIFY(log.Insert(SampleEntry(QStringLiteral("25.0"))));
+        QSqlQuery query(log.Database());
+        QVERIFY(query.exec(QStringLiteral("PRAGMA application_id")) && query.next());
+        QCOMPARE(query.value(0).toInt(), ReadingsLog::kApplicationId);
     }
 
     void aLogOfTheFirstSchemaIsBroughtUpToDate()
