@@ -386,6 +386,39 @@ private slots:
         QCOMPARE(fields[header.indexOf("rh")], QByteArray());
     }
 
+    // The command line reads what the program writes: the two sides share no code but the
+    // column names, so a change to the schema on one side shows here.
+    void theCommandLineReadsTheLogTheProgramWrites()
+    {
+        test::PlatformFixture fixture;
+        const QString data = fixture.Folder() + QStringLiteral("/data");
+        {
+            ReadingsLog log(
+                data + QStringLiteral("/Pyrelle"), fixture.Folder() + QStringLiteral("/s.ini"));
+            ReadingEntry first
+                = SampleEntry(QStringLiteral("27.4"), QDateTime(QDate(2026, 7, 4), QTime(9, 0)));
+            first.note = QStringLiteral("moved indoors at 3 pm");
+            QVERIFY(log.Insert(first));
+            QVERIFY(log.Insert(
+                SampleEntry(QStringLiteral("29.1"), QDateTime(QDate(2026, 7, 5), QTime(9, 0)))));
+        }
+        QProcess calc;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        calc.setProcessEnvironment(environment);
+        calc.start(QStringLiteral(PYRELLE_CALC_EXE),
+            { QStringLiteral("log"), QStringLiteral("--format"), QStringLiteral("jsonl"),
+                QStringLiteral("--to"), QStringLiteral("2026-07-04") });
+        QVERIFY(calc.waitForFinished(30000));
+        QCOMPARE(calc.exitCode(), 0);
+        const QList<QByteArray> lines = calc.readAllStandardOutput().trimmed().split('\n');
+        QCOMPARE(lines.size(), 1);
+        for (const char* expected :
+            { "\"venue\":\"North Field\"", "\"wbgt-c\":\"27.4\"", "\"max-hazard\":\"3\"",
+                "\"note\":\"moved indoors at 3 pm\"", "\"dry-bulb\":\"31.5\"", "\"level\":\"3\"" })
+            QVERIFY2(lines[0].contains(expected), lines[0].constData());
+    }
+
     void heatRecordPrintsTheDayWithPageNumbers()
     {
         test::PlatformFixture fixture;
