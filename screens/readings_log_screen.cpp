@@ -215,15 +215,7 @@ ReadingsLogScreen::ReadingsLogScreen()
         FillFilterLists();
         model_.Show(*log, Filter());
     }
-    ui_.grdEntries->setColumnHidden(LogTableModel::Id, true);
-    // The note takes what the other columns leave, so no column hides beyond the right edge.
-    QHeaderView* header = ui_.grdEntries->horizontalHeader();
-    header->setStretchLastSection(false);
-    header->setSectionResizeMode(LogTableModel::Note, QHeaderView::Stretch);
-    ui_.grdEntries->setColumnWidth(LogTableModel::Day, 130);
-    for (int column : { LogTableModel::Time, LogTableModel::Wbgt, LogTableModel::Level })
-        ui_.grdEntries->setColumnWidth(column, 70);
-    ui_.grdEntries->setColumnWidth(LogTableModel::Calculator, 220);
+    ArrangeColumns();
 
     for (QCheckBox* box : { ui_.chkFrom, ui_.chkTo })
         connect(box, &QCheckBox::toggled, this, [this] { ApplyFilter(); });
@@ -247,6 +239,24 @@ ReadingsLogScreen::ReadingsLogScreen()
         Screens::Close(FormName());
     });
     ShowSelected();
+}
+
+void ReadingsLogScreen::ArrangeColumns()
+{
+    // A log that could not be opened gives the model no columns: there is nothing to arrange.
+    // Once arranged, the widths are the user's.
+    if (columnsArranged_ || model_.columnCount() <= LogTableModel::Id)
+        return;
+    columnsArranged_ = true;
+    ui_.grdEntries->setColumnHidden(LogTableModel::Id, true);
+    // The note takes what the other columns leave, so no column hides beyond the right edge.
+    QHeaderView* header = ui_.grdEntries->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(LogTableModel::Note, QHeaderView::Stretch);
+    ui_.grdEntries->setColumnWidth(LogTableModel::Day, 130);
+    for (int column : { LogTableModel::Time, LogTableModel::Wbgt, LogTableModel::Level })
+        ui_.grdEntries->setColumnWidth(column, 70);
+    ui_.grdEntries->setColumnWidth(LogTableModel::Calculator, 220);
 }
 
 void ReadingsLogScreen::SetQuestion(Question question) { question_ = std::move(question); }
@@ -283,6 +293,7 @@ void ReadingsLogScreen::ApplyFilter()
 {
     if (const ReadingsLog* log = ReadingsLog::Current())
         model_.Show(*log, Filter());
+    ArrangeColumns();
     ShowSelected();
 }
 

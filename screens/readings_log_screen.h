@@ -91,6 +91,7 @@ private:
     };
 
     void FillFilterLists();
+    void ArrangeColumns();
     void ShowSelected();
     std::optional<qint64> SelectedId() const;
     QString ChooseFile(const QString& suggested);
@@ -101,6 +102,7 @@ private:
     LogTableModel model_;
     Question question_;
     FileChooser fileChooser_;
+    bool columnsArranged_ = false;
 };
 
 } // namespace pyrelle

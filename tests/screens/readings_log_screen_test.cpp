@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -292,6 +293,37 @@ private slots:
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(cell(1, LogTableModel::Venue), QStringLiteral("North Field"));
         QVERIFY(fixture_->Messages().isEmpty());
+    }
+
+    // The program makes its log before any screen; one that could not be opened (a folder that
+    // cannot be made) still lets the screen open, empty, and say so.
+    void theLogScreenOpensWithoutALog_data()
+    {
+        QTest::addColumn<bool>("logObject");
+        QTest::newRow("log not open") << true;
+        QTest::newRow("no log at all") << false;
+    }
+
+    void theLogScreenOpensWithoutALog()
+    {
+        QFETCH(bool, logObject);
+        log_.reset();
+        QFile blocker(folder_.path() + QStringLiteral("/blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        if (logObject)
+            log_ = std::make_unique<ReadingsLog>(folder_.path() + QStringLiteral("/blocker/log"),
+                folder_.path() + QStringLiteral("/log.ini"));
+        ReadingsLogScreen* screen = qobject_cast<ReadingsLogScreen*>(Open(form::kReadingsLog));
+        QVERIFY(screen != nullptr);
+        QCOMPARE(screen->Model().rowCount(), 0);
+        screen->Control<QComboBox>(QStringLiteral("cboVenue"))
+            ->setCurrentText(QStringLiteral("Gym"));
+        test::Click(screen->Control<QPushButton>(QStringLiteral("cmdPrintDay")));
+        if (logObject)
+            QVERIFY(screen->Control<QLabel>(QStringLiteral("lblLogFile"))
+                        ->text()
+                        .endsWith(QStringLiteral("(not available)")));
     }
 
     void theLogScreenExportsWhatIsFilteredAndPrintsTheDay()
