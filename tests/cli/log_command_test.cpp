@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -161,6 +162,8 @@ namespace {
         std::vector<std::string> times; // the entries written, by their time's first 16 characters
     };
 
+    void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
+
     class LogFilters : public LogCommand, public ::testing::WithParamInterface<FilterCase> { };
 
     TEST_P(LogFilters, KeepTheirEntriesOldestFirst)
@@ -227,6 +230,8 @@ namespace {
         std::string message;
     };
 
+    void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
     class LogRefusals : public LogCommand, public ::testing::WithParamInterface<Refusal> { };
 
     TEST_P(LogRefusals, ExitTwoWithAMessageAndNoOutput)
@@ -265,6 +270,8 @@ namespace {
         const char* home;
         std::string expected;
     };
+
+    void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
     class LogPaths : public ::testing::TestWithParam<PathCase> { };
 
