@@ -2,6 +2,7 @@
 // under the command line's names, a refused one records nothing, the first says where the log is;
 // and the Readings Log screen lists, groups, filters, notes, deletes and exports.
 
+#include "models/event_risk.h"
 #include "platform/readings_log.h"
 #include "screen_fixture.h"
 #include "screens/calculation_log.h"
@@ -200,6 +201,49 @@ private slots:
                     screen->Control<RichTextPane>(QStringLiteral("txtGuidelines"))));
         }
         QCOMPARE(fixture_->Messages(), QStringList { ReadingsLog::FirstUseMessage(log_->Path()) });
+    }
+
+    // The event safety screen: the choices as picked, their points and the total as shown.
+    void anEventSafetyCalculateIsLogged()
+    {
+        Screen* screen = Open(form::kEventSafety);
+        const std::pair<EventRiskFactor, const char*> rows[] = { { EventRiskFactor::WBGT, "WBGT" },
+            { EventRiskFactor::Duration, "Duration" }, { EventRiskFactor::Intensity, "Intensity" },
+            { EventRiskFactor::Acclimatization, "Acclimatization" },
+            { EventRiskFactor::Ability, "Ability" }, { EventRiskFactor::Age, "Age" },
+            { EventRiskFactor::Drinks, "Drinks" }, { EventRiskFactor::Time, "Time" },
+            { EventRiskFactor::Surface, "Surface" }, { EventRiskFactor::Venue, "Venue" },
+            { EventRiskFactor::Medical, "Medical" } };
+        QString wbgtChoice;
+        for (const auto& [factor, name] : rows) {
+            const RiskChoice& choice = RiskChoices(factor).back();
+            const QString text
+                = QString::fromUtf8(choice.text.data(), qsizetype(choice.text.size()));
+            if (factor == EventRiskFactor::WBGT)
+                wbgtChoice = text;
+            QVERIFY2(test::Pick(screen->Control<DropDownBox>(
+                                    QStringLiteral("cbo_") + QString::fromLatin1(name)),
+                         text),
+                qPrintable(text));
+        }
+        test::Click(screen->Control<QPushButton>(QStringLiteral("cmd_Calculate")));
+        fixture_->Settle();
+
+        const QList<ReadingEntry> entries = log_->Entries();
+        QCOMPARE(entries.size(), 1);
+        const ReadingEntry& entry = entries[0];
+        QCOMPARE(entry.model, QStringLiteral("event-risk"));
+        QCOMPARE(entry.Value(QStringLiteral("wbgt")), wbgtChoice);
+        QCOMPARE(entry.Value(QStringLiteral("wbgt-points")),
+            fixture_->Text(form::kEventSafety, QStringLiteral("txt_WBGT")));
+        QCOMPARE(entry.Value(QStringLiteral("medical-points")),
+            fixture_->Text(form::kEventSafety, QStringLiteral("txt_Medical")));
+        QCOMPARE(entry.Value(QStringLiteral("total")),
+            fixture_->Text(form::kEventSafety, QStringLiteral("txt_Total")));
+        QCOMPARE(entry.documents.size(), 1);
+        QCOMPARE(entry.Value(QStringLiteral("document")), entry.documents[0]);
+        QCOMPARE(entry.documents[0].chopped(4),
+            test::ShownDocument(screen->Control<RichTextPane>(QStringLiteral("txtGuidelines"))));
     }
 
     void aRefusedCalculateLogsNothingAndLoggingOffLogsNothing()
