@@ -149,7 +149,8 @@ ReadingsLogScreen::ReadingsLogScreen()
     ui_.lblLogFile->setAccessibleName(QStringLiteral("Log file"));
     ui_.lblDetails->setAccessibleName(QStringLiteral("Entry details"));
     ui_.txtNote->setAccessibleName(QStringLiteral("Note"));
-    ui_.txtNote->setPlaceholderText(QStringLiteral("moved indoors at 3 pm"));
+    ui_.txtNote->setPlaceholderText(
+        QStringLiteral("A note for the chosen entry, e.g. moved indoors at 3 pm"));
     ui_.txtVenue->setAccessibleName(QStringLiteral("Venue"));
     ui_.txtRecorder->setAccessibleName(QStringLiteral("Recorder"));
     ui_.lblDetails->setWordWrap(true);
