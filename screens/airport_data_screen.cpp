@@ -4,6 +4,7 @@
 #include "platform/screen_registry.h"
 #include "screens/day_plan_screen.h"
 #include "screens/support/form_names.h"
+#include "screens/support/calculation_log.h"
 
 namespace pyrelle {
 
@@ -149,6 +150,7 @@ void AirportDataScreen::Calculate()
     if (!calculation)
         return;
     WriteResults(*calculation);
+    LogCalculation(*this, calculation->guidance);
     RevealTestSelectGuideline();
     LoadGuidance(calculation->guidance);
     FocusAfterCalculate();

@@ -5,6 +5,7 @@
 #include "platform/controls.h"
 #include "platform/screen_registry.h"
 #include "platform/services.h"
+#include "screens/support/calculation_log.h"
 #include "screens/readme_viewer_screen.h"
 #include "screens/support/calculator_boxes.h"
 #include "screens/support/close_lists.h"
@@ -131,6 +132,7 @@ void DewPointScreen::Calculate()
         return;
     }
     boxes_.Show(ShownTexts(*outcome));
+    LogCalculation(*this);
 }
 
 void DewPointScreen::Reset()

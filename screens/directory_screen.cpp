@@ -48,6 +48,7 @@ namespace {
             OpenDocument(u"Indoor Use", doc::kIndoorUse),
             ShowScreen(u"Event Safety Calculator", form::kEventSafety),
             ShowScreen(u"Day Plan", form::kDayPlan),
+            ShowScreen(u"Readings Log", form::kReadingsLog),
         };
         return entries;
     }

@@ -4,6 +4,7 @@
 #include "platform/rich_text_pane.h"
 #include "platform/screen_registry.h"
 #include "platform/services.h"
+#include "screens/support/calculation_log.h"
 #include "screens/readme_viewer_screen.h"
 #include "screens/support/calculator_boxes.h"
 #include "screens/support/document_catalogue.h"
@@ -215,6 +216,8 @@ void EventSafetyScreen::Calculate()
     // A medical condition forms no total, and one of an earlier calculation no longer belongs to
     // the choices on screen: the box is emptied then.
     ui_.txt_Total->setText(QString::fromStdString(result.totalText));
+    LogCalculation(
+        *this, result.document ? std::vector { *result.document } : std::vector<std::string> {});
     if (result.document)
         LoadPaneDocuments(*ui_.txtGuidelines, { *result.document });
 }

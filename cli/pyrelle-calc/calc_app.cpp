@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "log_command.h"
 #include "model_table.h"
 #include "models/hazard.h"
 #include "models/vocabulary.h"
@@ -707,6 +708,8 @@ int runCalc(
 {
     if (arguments.size() > 1 && arguments[1] == "plan")
         return RunPlanCommand(arguments, standardInput, out, err);
+    if (arguments.size() > 1 && arguments[1] == "log")
+        return RunLog(arguments, out, err);
     CommandLine line;
     if (const std::string problem = parse(arguments, line); !problem.empty())
         return usageError(err, problem);

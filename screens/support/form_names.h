@@ -22,6 +22,7 @@ inline const QString kDPtoWBGT = QStringLiteral("frmDPtoWBGT");
 inline const QString kHeatIndex = QStringLiteral("frmHeatIndex");
 inline const QString kEventSafety = QStringLiteral("frm_Event_Safety_Calc");
 inline const QString kDayPlan = QStringLiteral("frmDayPlan");
+inline const QString kReadingsLog = QStringLiteral("frmReadingsLog");
 
 // The field calculator screen that serves a weather source.
 inline const QString& CalculatorOf(WeatherSource source)

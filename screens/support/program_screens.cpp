@@ -11,6 +11,7 @@
 #include "screens/event_safety_screen.h"
 #include "screens/heat_index_screen.h"
 #include "screens/mannix_screen.h"
+#include "screens/readings_log_screen.h"
 #include "screens/readme_viewer_screen.h"
 #include "screens/sling_psychrometer_screen.h"
 #include "screens/splash_screen.h"
@@ -33,6 +34,7 @@ void RegisterProgramScreens(ScreenRegistry& registry)
     registry.RegisterScreen(form::kHeatIndex, [] { return new HeatIndexScreen; });
     registry.RegisterScreen(form::kEventSafety, [] { return new EventSafetyScreen; });
     registry.RegisterScreen(form::kDayPlan, [] { return new DayPlanScreen; });
+    registry.RegisterScreen(form::kReadingsLog, [] { return new ReadingsLogScreen; });
 }
 
 } // namespace pyrelle

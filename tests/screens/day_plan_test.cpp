@@ -66,13 +66,14 @@ private slots:
     void init() { fixture_ = std::make_unique<ScreenFixture>(); }
     void cleanup() { fixture_.reset(); }
 
-    void opensFromTheDirectorysLastCalculatorEntry()
+    // Day Plan follows the calculators; only the Readings Log comes after it.
+    void opensFromTheDirectorysCalculatorList()
     {
         fixture_->Registry().Show(form::kDirectory);
         auto* calculators = fixture_->Control<DropDownBox>(
             form::kDirectory, QStringLiteral("cboChoose_Calculator"));
         QVERIFY(calculators);
-        QCOMPARE(calculators->ItemText(calculators->ItemCount() - 1), QStringLiteral("Day Plan"));
+        QCOMPARE(calculators->ItemText(calculators->ItemCount() - 2), QStringLiteral("Day Plan"));
         QVERIFY(test::Pick(calculators, QStringLiteral("Day Plan")));
         QVERIFY(fixture_->IsVisible(form::kDayPlan));
     }

@@ -159,6 +159,7 @@ private slots:
             << QStringLiteral("NWS Heat Index Calculator") << form::kHeatIndex;
         QTest::newRow("event safety")
             << QStringLiteral("Event Safety Calculator") << form::kEventSafety;
+        QTest::newRow("readings log") << QStringLiteral("Readings Log") << form::kReadingsLog;
     }
 
     void calculatorEntriesShowTheirScreens()
@@ -363,14 +364,14 @@ private slots:
             << QList<int> { Qt::Key_Down, Qt::Key_Down }
             << QStringLiteral("Dew Point to WBGT Calculator") << QString(form::kDPtoWBGT);
         QTest::newRow("end, then up")
-            << QList<int> { Qt::Key_End, Qt::Key_Up } << QStringLiteral("Indoor Use")
-            << QString(form::kReadMeViewer);
+            << QList<int> { Qt::Key_End, Qt::Key_Up } << QStringLiteral("Day Plan")
+            << QString(form::kDayPlan);
         QTest::newRow("up stops at the first entry")
             << QList<int> { Qt::Key_Up, Qt::Key_Up } << QStringLiteral("Choose Calculator")
             << QString();
         QTest::newRow("page down stops at the last entry")
             << QList<int> { Qt::Key_PageDown, Qt::Key_PageDown }
-            << QStringLiteral("Event Safety Calculator") << QString(form::kEventSafety);
+            << QStringLiteral("Readings Log") << QString(form::kReadingsLog);
     }
 
     void arrowsBrowseTheCalculatorListAndEnterOpens()

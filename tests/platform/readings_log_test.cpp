@@ -1,0 +1,462 @@
+// The readings log against the files it may meet and the faults it must survive: damaged, foreign,
+// newer and locked files set aside (never deleted) with one message, a log of the first schema
+// brought up to date, a full disk told once, and the exports' columns and the heat record's text.
+
+#include "platform/heat_record.h"
+#include "platform/readings_log.h"
+#include "platform_fixture.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace pyrelle {
+
+namespace {
+    ReadingEntry SampleEntry(const QString& wbgt, const QDateTime& time = {})
+    {
+        ReadingEntry entry;
+        entry.time = time.isValid() ? time : QDateTime::currentDateTime();
+        entry.venue = QStringLiteral("North Field");
+        entry.recorder = QStringLiteral("A. Coach");
+        entry.screen = QStringLiteral("Sling Psychrometer to WBGT");
+        entry.model = QStringLiteral("sling");
+        entry.sport = QStringLiteral("Football");
+        entry.inputs = { { QStringLiteral("dry-bulb"), QStringLiteral("31.5") },
+            { QStringLiteral("wet-bulb"), QStringLiteral("24") },
+            { QStringLiteral("sky"), QStringLiteral("2") } };
+        entry.results = { { QStringLiteral("wbgt-c"), QLatin1Char(' ') + wbgt },
+            { QStringLiteral("max-hazard"), QStringLiteral(" 3") } };
+        entry.wbgt = wbgt;
+        entry.level = QStringLiteral("3");
+        entry.documents = { QStringLiteral("FootballHigh.rtf") };
+        return entry;
+    }
+
+    QByteArray ReadAll(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void WriteAll(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    // Runs statements on a database of its own connection and closes it.
+    void RunSql(const QString& path, const QStringList& statements)
+    {
+        const QString name = QStringLiteral("test-sql");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            for (const QString& statement : statements)
+                QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    QStringList SetAsideFiles(const QString& folder)
+    {
+        return QDir(folder).entryList(
+            { QStringLiteral("readings-set-aside-*.sqlite") }, QDir::Files);
+    }
+
+    int CountOf(const ReadingsLog& log) { return int(log.Entries().size()); }
+
+    // The v1 schema exactly as the first logs were written.
+    const QStringList kFirstSchema {
+        QStringLiteral("CREATE TABLE entries (id INTEGER PRIMARY KEY, time TEXT "
+                       "NOT NULL, venue TEXT NOT NULL, recorder TEXT NOT NULL, "
+                       "screen TEXT NOT NULL, model TEXT NOT NULL, sport TEXT NOT "
+                       "NULL, inputs TEXT NOT NULL, results TEXT NOT NULL, level "
+                       "TEXT NOT NULL, documents TEXT NOT NULL)"),
+        QStringLiteral("PRAGMA application_id=%1").arg(ReadingsLog::kApplicationId),
+        QStringLiteral("PRAGMA user_version=1")
+    };
+} // namespace
+
+class ReadingsLogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aFreshLogRecordsInWalWithFullSync()
+    {
+        test::PlatformFixture fixture;
+        ReadingsLog log(fixture.Folder(), fixture.Folder() + QStringLiteral("/settings.ini"));
+        QVERIFY(log.IsOpen());
+        QCOMPARE(ReadingsLog::Current(), &log);
+        const std::optional<qint64> id = log.Insert(SampleEntry(QStringLiteral("27.4")));
+        QVERIFY(id);
+        QSqlQuery query(log.Database());
+        QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("wal"));
+        QVERIFY(query.exec(QStringLiteral("PRAGMA synchronous")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 2); // FULL
+        QVERIFY(query.exec(QStringLiteral("PRAGMA user_version")) && query.next());
+        QCOMPARE(query.value(0).toInt(), ReadingsLog::kSchemaVersion);
+
+        // What went in comes back, values in order and as shown.
+        const std::optional<ReadingEntry> back = log.Entry(*id);
+        QVERIFY(back);
+        const ReadingEntry sent = SampleEntry(QStringLiteral("27.4"));
+        QCOMPARE(back->inputs, sent.inputs);
+        QCOMPARE(back->results, sent.results);
+        QCOMPARE(back->documents, sent.documents);
+        QCOMPARE(back->venue, sent.venue);
+        QVERIFY(fixture.messages.isEmpty());
+    }
+
+    void damagedFilesAreSetAsideAndANewLogStarts_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("random bytes") << QStringLiteral("random");
+        QTest::newRow("truncated log") << QStringLiteral("truncated");
+        QTest::newRow("another program's SQLite") << QStringLiteral("foreign");
+        QTest::newRow("newer user_version") << QStringLiteral("newer");
+        QTest::newRow("held locked by another connection") << QStringLiteral("locked");
+    }
+
+    void damagedFilesAreSetAsideAndANewLogStarts()
+    {
+        QFETCH(QString, kind);
+        test::PlatformFixture fixture;
+        const QString folder = fixture.Folder();
+        const QString settings = folder + QStringLiteral("/settings.ini");
+        const QString path = QDir(folder).filePath(ReadingsLog::FileName());
+
+        std::optional<QSqlDatabase> holder;
+        if (kind == QLatin1String("random")) {
+            QRandomGenerator random(18);
+            QByteArray bytes(8192, '\0');
+            for (char& byte : bytes)
+                byte = char(random.bounded(256));
+            WriteAll(path, bytes);
+        } else if (kind == QLatin1String("truncated")) {
+            {
+                ReadingsLog log(folder, settings);
+                for (int i = 0; i < 400; ++i)
+                    QVERIFY(log.Insert(SampleEntry(QString::number(20 + i % 10))));
+            }
+            const QByteArray whole = ReadAll(path);
+            QVERIFY(whole.size() > 40000);
+            WriteAll(path, whole.left(whole.size() / 3));
+        } else if (kind == QLatin1String("foreign")) {
+            RunSql(path,
+                { QStringLiteral("CREATE TABLE photos (name TEXT, taken TEXT)"),
+                    QStringLiteral("INSERT INTO photos VALUES ('beach', '2024')") });
+        } else if (kind == QLatin1String("newer")) {
+            {
+                ReadingsLog log(folder, settings);
+            }
+            RunSql(path,
+                { QStringLiteral("PRAGMA user_version=%1").arg(ReadingsLog::kSchemaVersion + 1) });
+        } else if (kind == QLatin1String("locked")) {
+            RunSql(path, kFirstSchema);
+            holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+            holder->setDatabaseName(path);
+            QVERIFY(holder->open());
+            QSqlQuery hold(*holder);
+            QVERIFY(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        }
+        const QByteArray before = ReadAll(path);
+
+        {
+            ReadingsLog log(folder, settings);
+            QVERIFY(log.IsOpen());
+            const QStringList aside = SetAsideFiles(folder);
+            QCOMPARE(aside.size(), 1);
+            QCOMPARE(
+                fixture.messages, QStringList { ReadingsLog::SetAsideMessage(path, aside[0]) });
+            // Set aside, not deleted: the bytes are all there under the new name.
+            QCOMPARE(ReadAll(QDir(folder).filePath(aside[0])), before);
+            // Calculating goes on: the new log takes entries.
+            QVERIFY(log.Insert(SampleEntry(QStringLiteral("25.0"))));
+            QCOMPARE(CountOf(log), 1);
+        }
+        if (holder) {
+            QSqlQuery(*holder).exec(QStringLiteral("ROLLBACK"));
+            holder->close();
+            holder.reset();
+            QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+        }
+
+        // The new log is a sound one: opened again, nothing more is set aside or told.
+        ReadingsLog again(folder, settings);
+        QVERIFY(again.IsOpen());
+        QCOMPARE(CountOf(again), 1);
+        QCOMPARE(SetAsideFiles(folder).size(), 1);
+        QCOMPARE(fixture.messages.size(), 1);
+    }
+
+    // What a kill while the log was being made leaves: no data, so nothing to set aside or tell.
+    void anEmptyFileStartsTheLogInPlace()
+    {
+        test::PlatformFixture fixture;
+        const QString path = QDir(fixture.Folder()).filePath(ReadingsLog::FileName());
+        WriteAll(path, {});
+        ReadingsLog log(fixture.Folder(), fixture.Folder() + QStringLiteral("/settings.ini"));
+        QVERIFY(log.IsOpen());
+        QVERIFY(fixture.messages.isEmpty());
+        QVERIFY(SetAsideFiles(fixture.Folder()).isEmpty());
+        QVERIFY(log.Insert(SampleEntry(QStringLiteral("25.0"))));
+        QSqlQuery query(log.Database());
+        QVERIFY(query.exec(QStringLiteral("PRAGMA application_id")) && query.next());
+        QCOMPARE(query.value(0).toInt(), ReadingsLog::kApplicationId);
+    }
+
+    void aLogOfTheFirstSchemaIsBroughtUpToDate()
+    {
+        test::PlatformFixture fixture;
+        const QString path = QDir(fixture.Folder()).filePath(ReadingsLog::FileName());
+        QStringList statements = kFirstSchema;
+        statements << QStringLiteral(
+            "INSERT INTO entries VALUES (1, '2026-07-04T15:10:00-04:00', 'North Field', 'Sam', "
+            "'Sling Psychrometer to WBGT', 'sling', 'Soccer', '{\"dry-bulb\":\"33\"}', "
+            "'{\"wbgt-c\":\" 29.1\",\"max-hazard\":\" 4\"}', '4', '[\"SoccerHigh.rtf\"]')")
+                   << QStringLiteral(
+                          "INSERT INTO entries VALUES (2, '2026-07-05T09:00:00-04:00', 'Gym', '', "
+                          "'NWS Heat Index Calculator', 'nws-heat-index', '', '{\"rh\":\"50\"}', "
+                          "'{\"heat-index-c\":\" 31\"}', '', '[]')");
+        RunSql(path, statements);
+
+        ReadingsLog log(fixture.Folder(), fixture.Folder() + QStringLiteral("/settings.ini"));
+        QVERIFY(log.IsOpen());
+        QVERIFY(fixture.messages.isEmpty());
+        QSqlQuery query(log.Database());
+        QVERIFY(query.exec(QStringLiteral("PRAGMA user_version")) && query.next());
+        QCOMPARE(query.value(0).toInt(), ReadingsLog::kSchemaVersion);
+        QVERIFY(query.exec(QStringLiteral("SELECT id, day, wbgt, note FROM entries ORDER BY id")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(1).toString(), QStringLiteral("2026-07-04"));
+        QCOMPARE(query.value(2).toString(), QStringLiteral(" 29.1"));
+        QCOMPARE(query.value(3).toString(), QString());
+        QVERIFY(query.next());
+        QCOMPARE(query.value(1).toString(), QStringLiteral("2026-07-05"));
+        QCOMPARE(query.value(2).toString(), QString());
+
+        // The migrated log does all a new one does.
+        QVERIFY(log.SetNote(1, QStringLiteral("moved indoors at 3 pm")));
+        QCOMPARE(log.Entry(1)->note, QStringLiteral("moved indoors at 3 pm"));
+        LogFilter july4;
+        july4.from = QDate(2026, 7, 4);
+        july4.to = QDate(2026, 7, 4);
+        QCOMPARE(log.Entries(july4).size(), 1);
+        QVERIFY(log.Insert(SampleEntry(QStringLiteral("26.0"))));
+        QVERIFY(query.exec(QStringLiteral("PRAGMA integrity_check")) && query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("ok"));
+    }
+
+    void aFullDiskIsToldOnceAndCalculatingGoesOn()
+    {
+        test::PlatformFixture fixture;
+        ReadingsLog log(fixture.Folder(), fixture.Folder() + QStringLiteral("/settings.ini"));
+        QVERIFY(log.Insert(SampleEntry(QStringLiteral("27.0"))));
+        // The database may grow no further: as on a full disk, every insert fails.
+        QSqlQuery query(log.Database());
+        QVERIFY(query.exec(QStringLiteral("PRAGMA page_count")) && query.next());
+        const int pages = query.value(0).toInt();
+        QVERIFY(query.exec(QStringLiteral("PRAGMA max_page_count=%1").arg(pages)));
+        ReadingEntry big = SampleEntry(QStringLiteral("27.0"));
+        big.note = QString(20000, QLatin1Char('x'));
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(!log.Record(big));
+        QCOMPARE(fixture.messages, QStringList { ReadingsLog::CannotWriteMessage(log.Path()) });
+        QCOMPARE(CountOf(log), 1);
+    }
+
+    void aFolderThatCannotBeMadeIsToldOnce()
+    {
+        test::PlatformFixture fixture;
+        // A file where the folder should be: no user, root included, can make the folder.
+        const QString blocker = fixture.Folder() + QStringLiteral("/blocker");
+        WriteAll(blocker, "x");
+        ReadingsLog log(blocker + QStringLiteral("/Pyrelle"),
+            fixture.Folder() + QStringLiteral("/settings.ini"));
+        QVERIFY(!log.IsOpen());
+        QVERIFY(!log.Record(SampleEntry(QStringLiteral("27.0"))));
+        QVERIFY(!log.Record(SampleEntry(QStringLiteral("27.0"))));
+        QCOMPARE(fixture.messages, QStringList { ReadingsLog::CannotWriteMessage(log.Path()) });
+        QVERIFY(log.Entries().isEmpty());
+    }
+
+    void settingsStampEntriesAndTheFirstUseIsToldOnce()
+    {
+        test::PlatformFixture fixture;
+        const QString settings = fixture.Folder() + QStringLiteral("/settings.ini");
+        {
+            ReadingsLog log(fixture.Folder(), settings);
+            QVERIFY(log.LoggingOn());
+            log.SetVenue(QStringLiteral("  East Oval "));
+            log.SetRecorder(QStringLiteral("J. Trainer"));
+            const std::optional<qint64> id = log.Record(SampleEntry(QStringLiteral("28.0")));
+            QVERIFY(id);
+            QCOMPARE(fixture.messages, QStringList { ReadingsLog::FirstUseMessage(log.Path()) });
+            const ReadingEntry entry = *log.Entry(*id);
+            QCOMPARE(entry.venue, QStringLiteral("East Oval"));
+            QCOMPARE(entry.recorder, QStringLiteral("J. Trainer"));
+            // Stamped now, in local time with its offset.
+            QVERIFY(qAbs(entry.time.secsTo(QDateTime::currentDateTime())) < 60);
+            QCOMPARE(entry.time.offsetFromUtc(), QDateTime::currentDateTime().offsetFromUtc());
+            QVERIFY(log.Record(SampleEntry(QStringLiteral("28.0"))));
+            QCOMPARE(fixture.messages.size(), 1);
+        }
+        ReadingsLog log(fixture.Folder(), settings);
+        QCOMPARE(log.Venue(), QStringLiteral("East Oval"));
+        QVERIFY(log.Record(SampleEntry(QStringLiteral("28.0"))));
+        QCOMPARE(fixture.messages.size(), 1);
+        log.SetLoggingOn(false);
+        QVERIFY(!log.Record(SampleEntry(QStringLiteral("28.0"))));
+        QCOMPARE(CountOf(log), 3);
+        QCOMPARE(fixture.messages.size(), 1);
+    }
+
+    void twoCopiesBothRecord()
+    {
+        test::PlatformFixture fixture;
+        const QString settings = fixture.Folder() + QStringLiteral("/settings.ini");
+        ReadingsLog first(fixture.Folder(), settings);
+        ReadingsLog second(fixture.Folder(), settings);
+        // A long read on one connection does not stop the other writing.
+        QSqlQuery reading(first.Database());
+        QVERIFY(reading.exec(QStringLiteral("BEGIN")));
+        QVERIFY(reading.exec(QStringLiteral("SELECT count(*) FROM entries")) && reading.next());
+        for (int i = 0; i < 10; ++i) {
+            QVERIFY(second.Insert(SampleEntry(QString::number(i))));
+        }
+        QVERIFY(reading.exec(QStringLiteral("COMMIT")));
+        for (int i = 0; i < 10; ++i) {
+            QVERIFY(first.Insert(SampleEntry(QString::number(i))));
+            QVERIFY(second.Insert(SampleEntry(QString::number(i))));
+        }
+        QCOMPARE(CountOf(first), 30);
+        QCOMPARE(CountOf(second), 30);
+        QVERIFY(fixture.messages.isEmpty());
+    }
+
+    void csvExportHasTheCommandLinesColumnsAndTheFilter()
+    {
+        test::PlatformFixture fixture;
+        ReadingsLog log(fixture.Folder(), fixture.Folder() + QStringLiteral("/settings.ini"));
+        const QDateTime morning(QDate(2026, 7, 4), QTime(9, 30));
+        ReadingEntry kept = SampleEntry(QStringLiteral("27.4"), morning);
+        kept.note = QStringLiteral("moved indoors at 3 pm, \"shade\" tent");
+        ReadingEntry otherVenue = SampleEntry(QStringLiteral("30.0"), morning);
+        otherVenue.venue = QStringLiteral("Gym");
+        ReadingEntry otherDay = SampleEntry(QStringLiteral("31.0"), morning.addDays(1));
+        for (const ReadingEntry& entry : { kept, otherVenue, otherDay })
+            QVERIFY(log.Insert(entry));
+
+        LogFilter filter;
+        filter.venue = QStringLiteral("North Field");
+        filter.to = QDate(2026, 7, 4);
+        const QString csv = fixture.Folder() + QStringLiteral("/out.csv");
+        QString error;
+        QVERIFY2(log.ExportCsv(csv, filter, &error), qPrintable(error));
+        const QList<QByteArray> lines = ReadAll(csv).split('\n');
+        QCOMPARE(lines.size(), 3); // header, one entry, the empty text after the last newline
+        const QList<QByteArray> header = lines[0].split(',');
+        const QList<QByteArray> expectedStart { "time", "venue", "recorder", "model", "sport",
+            "dry-bulb", "wet-bulb", "rh", "heat-index", "dew-point", "hour", "sky" };
+        QCOMPARE(header.mid(0, expectedStart.size()), expectedStart);
+        QCOMPARE(
+            header.mid(header.size() - 3), (QList<QByteArray> { "document", "level", "note" }));
+        for (const char* name : { "wbgt-c", "wbgt-f", "max-hazard", "guidance", "total" })
+            QVERIFY2(header.contains(name), name);
+
+        const QByteArray row = lines[1];
+        QVERIFY(row.startsWith("2026-07-04T09:30:00"));
+        // The note is quoted as CSV quotes; values lose the screens' leading blank.
+        QVERIFY(row.endsWith(",3,\"moved indoors at 3 pm, \"\"shade\"\" tent\""));
+        const QList<QByteArray> fields = row.left(row.indexOf('"')).split(',');
+        QCOMPARE(fields[header.indexOf("wbgt-c")], QByteArray("27.4"));
+        QCOMPARE(fields[header.indexOf("dry-bulb")], QByteArray("31.5"));
+        QCOMPARE(fields[header.indexOf("venue")], QByteArray("North Field"));
+        QCOMPARE(fields[header.indexOf("model")], QByteArray("sling"));
+        QCOMPARE(fields[header.indexOf("rh")], QByteArray());
+    }
+
+    // The command line reads what the program writes: the two sides share no code but the
+    // column names, so a change to the schema on one side shows here.
+    void theCommandLineReadsTheLogTheProgramWrites()
+    {
+        test::PlatformFixture fixture;
+        const QString data = fixture.Folder() + QStringLiteral("/data");
+        {
+            ReadingsLog log(
+                data + QStringLiteral("/Pyrelle"), fixture.Folder() + QStringLiteral("/s.ini"));
+            ReadingEntry first
+                = SampleEntry(QStringLiteral("27.4"), QDateTime(QDate(2026, 7, 4), QTime(9, 0)));
+            first.note = QStringLiteral("moved indoors at 3 pm");
+            QVERIFY(log.Insert(first));
+            QVERIFY(log.Insert(
+                SampleEntry(QStringLiteral("29.1"), QDateTime(QDate(2026, 7, 5), QTime(9, 0)))));
+        }
+        QProcess calc;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), data);
+        calc.setProcessEnvironment(environment);
+        calc.start(QStringLiteral(PYRELLE_CALC_EXE),
+            { QStringLiteral("log"), QStringLiteral("--format"), QStringLiteral("jsonl"),
+                QStringLiteral("--to"), QStringLiteral("2026-07-04") });
+        QVERIFY(calc.waitForFinished(30000));
+        QCOMPARE(calc.exitCode(), 0);
+        const QList<QByteArray> lines = calc.readAllStandardOutput().trimmed().split('\n');
+        QCOMPARE(lines.size(), 1);
+        for (const char* expected :
+            { "\"venue\":\"North Field\"", "\"wbgt-c\":\"27.4\"", "\"max-hazard\":\"3\"",
+                "\"note\":\"moved indoors at 3 pm\"", "\"dry-bulb\":\"31.5\"", "\"level\":\"3\"" })
+            QVERIFY2(lines[0].contains(expected), lines[0].constData());
+    }
+
+    void heatRecordPrintsTheDayWithPageNumbers()
+    {
+        test::PlatformFixture fixture;
+        QList<ReadingEntry> entries;
+        const QDate day(2026, 8, 14);
+        for (int i = 0; i < 50; ++i) {
+            ReadingEntry entry = SampleEntry(QStringLiteral("%1.%2").arg(24 + i % 7).arg(i % 10),
+                QDateTime(day, QTime(7, 0).addSecs(i * 600)));
+            entry.id = i + 1;
+            if (i == 17)
+                entry.note = QStringLiteral("moved indoors at 3 pm");
+            entries << entry;
+        }
+        const QString pdf = fixture.Folder() + QStringLiteral("/day.pdf");
+        QString error;
+        QVERIFY2(WriteHeatRecord(pdf, day, entries, &error), qPrintable(error));
+
+        QProcess pdftotext;
+        pdftotext.start(
+            QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+        QVERIFY(pdftotext.waitForFinished(30000));
+        QCOMPARE(pdftotext.exitCode(), 0);
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        for (const QString& expected : { QStringLiteral("Heat record, Friday 14 August 2026"),
+                 QStringLiteral("Date: 2026-08-14"), QStringLiteral("Venue: North Field"),
+                 QStringLiteral("Recorder: A. Coach"), QStringLiteral("07:00"),
+                 QStringLiteral("15:10"), QStringLiteral("dry-bulb 31.5, wet-bulb 24, sky 2"),
+                 QStringLiteral("24.0 °C"), QStringLiteral("30.6 °C"),
+                 QStringLiteral("moved indoors at 3 pm") })
+            QVERIFY2(text.contains(expected), qPrintable(expected));
+        const int pages = int(text.count(QLatin1Char('\f')));
+        QVERIFY(pages >= 2);
+        for (int page = 1; page <= pages; ++page)
+            QVERIFY(text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages)));
+    }
+};
+
+} // namespace pyrelle
+
+PYRELLE_QTEST_MAIN(pyrelle::ReadingsLogTest)
+#include "readings_log_test.moc"

@@ -1,0 +1,423 @@
+// The readings log from the screens: each calculator's successful Calculate records what it shows
+// under the command line's names, a refused one records nothing, the first says where the log is;
+// and the Readings Log screen lists, groups, filters, notes, deletes and exports.
+
+#include "models/event_risk.h"
+#include "platform/readings_log.h"
+#include "screen_fixture.h"
+#include "screens/support/calculation_log.h"
+#include "screens/field_calculator_screen.h"
+#include "screens/support/form_names.h"
+#include "screens/readings_log_screen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace pyrelle;
+using pyrelle::test::ScreenFixture;
+
+namespace {
+
+struct Box {
+    QString control;
+    QString text;
+};
+
+// A calculation on one screen: what is typed and picked, and what the log must then hold.
+struct LoggedCalculation {
+    QString screen;
+    QString sport; // for the field calculators
+    QList<Box> typed;
+    QList<Box> picked;
+    QString model;
+    QList<Box> logged; // column → the text of the box the column comes from
+    QString wbgtBox; // "" when the screen shows no WBGT
+    QString levelBox;
+};
+
+Box B(const char* control, const char* text)
+{
+    return { QString::fromLatin1(control), QString::fromUtf8(text) };
+}
+
+ReadingEntry Stamped(const char* day, const char* time, const char* venue, const char* level)
+{
+    ReadingEntry entry;
+    entry.time = QDateTime(QDate::fromString(QString::fromLatin1(day), Qt::ISODate),
+        QTime::fromString(QString::fromLatin1(time)));
+    entry.venue = QString::fromLatin1(venue);
+    entry.recorder = QStringLiteral("Sam");
+    entry.screen = QStringLiteral("Sling Psychrometer to WBGT");
+    entry.model = QStringLiteral("sling");
+    entry.sport = QStringLiteral("Soccer");
+    entry.inputs = { { QStringLiteral("dry-bulb"), QStringLiteral("30") } };
+    entry.wbgt = QStringLiteral("27.5");
+    entry.results = { { QStringLiteral("wbgt-c"), entry.wbgt } };
+    entry.level = QString::fromLatin1(level);
+    return entry;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(LoggedCalculation)
+
+class ReadingsLogScreenTest : public QObject {
+    Q_OBJECT
+
+private:
+    Screen* Open(const QString& formName)
+    {
+        Screen* screen = fixture_->Registry().Show(formName);
+        fixture_->Settle();
+        return screen;
+    }
+
+    void Calculate(Screen* screen, const LoggedCalculation& c)
+    {
+        if (auto* field = qobject_cast<FieldCalculatorScreen*>(screen))
+            field->SetSportText(c.sport);
+        for (const Box& box : c.typed)
+            screen->Control<QLineEdit>(box.control)->setText(box.text);
+        for (const Box& pick : c.picked)
+            QVERIFY2(test::Pick(screen->Control<DropDownBox>(pick.control), pick.text),
+                qPrintable(pick.text));
+        const QString button = screen->FormName() == form::kEventSafety
+            ? QStringLiteral("cmd_Calculate")
+            : QStringLiteral("cmdCalculate");
+        test::Click(screen->Control<QPushButton>(button));
+        fixture_->Settle();
+    }
+
+    ReadingsLogScreen* LogScreen()
+    {
+        return qobject_cast<ReadingsLogScreen*>(fixture_->Find(form::kReadingsLog));
+    }
+
+private slots:
+    void init()
+    {
+        fixture_ = std::make_unique<ScreenFixture>();
+        QVERIFY(folder_.isValid());
+        log_ = std::make_unique<ReadingsLog>(
+            folder_.path() + QStringLiteral("/log"), folder_.path() + QStringLiteral("/log.ini"));
+        QVERIFY(log_->IsOpen());
+    }
+
+    void cleanup()
+    {
+        fixture_.reset();
+        log_.reset();
+        QDir(folder_.path()).removeRecursively();
+        QDir().mkpath(folder_.path());
+    }
+
+    // A renamed control would otherwise log the empty text without a word.
+    void everyControlTheLogReadsExists_data()
+    {
+        QTest::addColumn<QString>("screen");
+        for (const QString& screen : { form::kAirportData, form::kSlingPsychrometer, form::kMannix,
+                 form::kAirportHICalc, form::kHeatIndex, form::kDPtoWBGT, form::kEventSafety })
+            QTest::newRow(qPrintable(screen)) << screen;
+    }
+
+    void everyControlTheLogReadsExists()
+    {
+        QFETCH(QString, screen);
+        Screen* opened = Open(screen);
+        QVERIFY(opened != nullptr);
+        const QStringList controls = LoggedControls(screen);
+        QVERIFY(!controls.isEmpty());
+        for (const QString& control : controls)
+            QVERIFY2(opened->Control<QWidget>(control) != nullptr, qPrintable(control));
+    }
+
+    void aSuccessfulCalculateIsLogged_data()
+    {
+        QTest::addColumn<LoggedCalculation>("c");
+        QTest::newRow("airport data, football") << LoggedCalculation { form::kAirportData,
+            QStringLiteral("Football"), { B("txtTempDB_C", "33"), B("txtRH", "55") },
+            { B("cboTime", "1 pm"), B("cboCloud_Cover", "Sunny") }, QStringLiteral("airport"),
+            { B("dry-bulb", "txtTempDB_C"), B("rh", "txtRH"), B("hour", "txtTime"),
+                B("sky", "txtSky"), B("wbgt-c", "txtWBGT_C"), B("wbgt-f", "txtWBGT"),
+                B("max-hazard", "txtMaxHazard") },
+            QStringLiteral("txtWBGT_C"), QStringLiteral("txtMaxHazard") };
+        QTest::newRow("sling psychrometer, soccer") << LoggedCalculation { form::kSlingPsychrometer,
+            QStringLiteral("Soccer"), { B("txtTempDB_C", "31"), B("txtTempWB_C", "25") },
+            { B("cboCloud_Cover", "Cloudy") }, QStringLiteral("sling"),
+            { B("dry-bulb", "txtTempDB_C"), B("wet-bulb", "txtTempWB_C"), B("rh", "txtRH"),
+                B("wbgt-c", "txtWBGT_C"), B("wb-hazard", "txtWBHazard") },
+            QStringLiteral("txtWBGT_C"), QStringLiteral("txtMaxHazard") };
+        QTest::newRow("dew point") << LoggedCalculation { form::kDPtoWBGT, {},
+            { B("txtTempDB_C", "31.4"), B("txtDP_C", "22.6") },
+            { B("cboTime", "3 pm"), B("cboCloud_Cover", "Cloudy") }, QStringLiteral("dew-point"),
+            { B("dry-bulb", "txtTempDB_C"), B("dew-point", "txtDP_C"), B("hour", "txtTime"),
+                B("wet-bulb-c", "txtWB_C"), B("wbgt-c", "txtWBGT_C") },
+            QStringLiteral("txtWBGT_C"), {} };
+        QTest::newRow("NWS heat index: no WBGT, no level") << LoggedCalculation { form::kHeatIndex,
+            {}, { B("txtDryBulbTemp_C", "33.7"), B("txtRH", "58.5") }, {},
+            QStringLiteral("nws-heat-index"),
+            { B("dry-bulb", "txtDryBulbTemp_C"), B("heat-index-c", "txtHeatIndex_C") }, {}, {} };
+        QTest::newRow("heat index to WBGT") << LoggedCalculation { form::kAirportHICalc, {},
+            { B("txtHeatIndex_C", "41.3") }, { B("cboCloud_Cover", "Mostly Sunny") },
+            QStringLiteral("heat-index-wbgt"),
+            { B("heat-index", "txtHeatIndex_C"), B("sky", "txtSky"), B("wbgt-c", "txtWBGT_C") },
+            QStringLiteral("txtWBGT_C"), {} };
+    }
+
+    void aSuccessfulCalculateIsLogged()
+    {
+        QFETCH(LoggedCalculation, c);
+        Screen* screen = Open(c.screen);
+        Calculate(screen, c);
+
+        const QList<ReadingEntry> entries = log_->Entries();
+        QCOMPARE(entries.size(), 1);
+        const ReadingEntry& entry = entries[0];
+        QCOMPARE(entry.model, c.model);
+        QCOMPARE(entry.screen, screen->windowTitle());
+        QCOMPARE(entry.sport, c.sport);
+        for (const Box& logged : c.logged) {
+            const QString shown = fixture_->Text(c.screen, logged.text);
+            QVERIFY2(!shown.isEmpty(), qPrintable(logged.text));
+            QCOMPARE(entry.Value(logged.control), shown); // exactly as shown, blanks and all
+        }
+        QCOMPARE(entry.wbgt,
+            c.wbgtBox.isEmpty() ? QString() : fixture_->Text(c.screen, c.wbgtBox).trimmed());
+        QCOMPARE(entry.level,
+            c.levelBox.isEmpty() ? QString() : fixture_->Text(c.screen, c.levelBox).trimmed());
+        // The field calculators log the guidance they loaded, which the pane shows.
+        if (!c.sport.isEmpty()) {
+            QVERIFY(!entry.documents.isEmpty());
+            QCOMPARE(entry.documents.last().chopped(4),
+                test::ShownDocument(
+                    screen->Control<RichTextPane>(QStringLiteral("txtGuidelines"))));
+        }
+        QCOMPARE(fixture_->Messages(), QStringList { ReadingsLog::FirstUseMessage(log_->Path()) });
+    }
+
+    // The event safety screen: the choices as picked, their points and the total as shown.
+    void anEventSafetyCalculateIsLogged()
+    {
+        Screen* screen = Open(form::kEventSafety);
+        const std::pair<EventRiskFactor, const char*> rows[] = { { EventRiskFactor::WBGT, "WBGT" },
+            { EventRiskFactor::Duration, "Duration" }, { EventRiskFactor::Intensity, "Intensity" },
+            { EventRiskFactor::Acclimatization, "Acclimatization" },
+            { EventRiskFactor::Ability, "Ability" }, { EventRiskFactor::Age, "Age" },
+            { EventRiskFactor::Drinks, "Drinks" }, { EventRiskFactor::Time, "Time" },
+            { EventRiskFactor::Surface, "Surface" }, { EventRiskFactor::Venue, "Venue" },
+            { EventRiskFactor::Medical, "Medical" } };
+        QString wbgtChoice;
+        for (const auto& [factor, name] : rows) {
+            const RiskChoice& choice = RiskChoices(factor).back();
+            const QString text
+                = QString::fromUtf8(choice.text.data(), qsizetype(choice.text.size()));
+            if (factor == EventRiskFactor::WBGT)
+                wbgtChoice = text;
+            QVERIFY2(test::Pick(screen->Control<DropDownBox>(
+                                    QStringLiteral("cbo_") + QString::fromLatin1(name)),
+                         text),
+                qPrintable(text));
+        }
+        test::Click(screen->Control<QPushButton>(QStringLiteral("cmd_Calculate")));
+        fixture_->Settle();
+
+        const QList<ReadingEntry> entries = log_->Entries();
+        QCOMPARE(entries.size(), 1);
+        const ReadingEntry& entry = entries[0];
+        QCOMPARE(entry.model, QStringLiteral("event-risk"));
+        QCOMPARE(entry.Value(QStringLiteral("wbgt")), wbgtChoice);
+        QCOMPARE(entry.Value(QStringLiteral("wbgt-points")),
+            fixture_->Text(form::kEventSafety, QStringLiteral("txt_WBGT")));
+        QCOMPARE(entry.Value(QStringLiteral("medical-points")),
+            fixture_->Text(form::kEventSafety, QStringLiteral("txt_Medical")));
+        QCOMPARE(entry.Value(QStringLiteral("total")),
+            fixture_->Text(form::kEventSafety, QStringLiteral("txt_Total")));
+        QCOMPARE(entry.documents.size(), 1);
+        QCOMPARE(entry.Value(QStringLiteral("document")), entry.documents[0]);
+        QCOMPARE(entry.documents[0].chopped(4),
+            test::ShownDocument(screen->Control<RichTextPane>(QStringLiteral("txtGuidelines"))));
+    }
+
+    void aRefusedCalculateLogsNothingAndLoggingOffLogsNothing()
+    {
+        Screen* screen = Open(form::kHeatIndex);
+        const LoggedCalculation missingRh { form::kHeatIndex, {}, { B("txtDryBulbTemp_C", "33") },
+            {}, {}, {}, {}, {} };
+        Calculate(screen, missingRh);
+        QCOMPARE(fixture_->TakeMessages().size(), 1); // the empty-box message, nothing else
+        QVERIFY(log_->Entries().isEmpty());
+
+        log_->SetLoggingOn(false);
+        const LoggedCalculation full { form::kHeatIndex, {},
+            { B("txtDryBulbTemp_C", "33"), B("txtRH", "50") }, {}, {}, {}, {}, {} };
+        Calculate(screen, full);
+        QVERIFY(log_->Entries().isEmpty());
+        QVERIFY(fixture_->Messages().isEmpty());
+        log_->SetLoggingOn(true);
+        Calculate(screen, full);
+        Calculate(screen, full);
+        QCOMPARE(log_->Entries().size(), 2);
+        QCOMPARE(fixture_->Messages().size(), 1); // where the log is, once
+    }
+
+    void theLogScreenListsGroupsFiltersNotesAndDeletes()
+    {
+        for (const ReadingEntry& entry : { Stamped("2026-07-04", "09:00", "North Field", "2"),
+                 Stamped("2026-07-04", "15:00", "Gym", "4"),
+                 Stamped("2026-07-05", "08:30", "North Field", "3") })
+            QVERIFY(log_->Insert(entry));
+
+        // Opened from the Directory's last calculator entry.
+        Open(form::kDirectory);
+        QVERIFY(test::Pick(fixture_->Control<DropDownBox>(
+                               form::kDirectory, QStringLiteral("cboChoose_Calculator")),
+            QStringLiteral("Readings Log")));
+        fixture_->Settle();
+        ReadingsLogScreen* screen = LogScreen();
+        QVERIFY(screen != nullptr);
+        QVERIFY(screen->isVisible());
+        LogTableModel& model = screen->Model();
+        QCOMPARE(model.rowCount(), 3);
+
+        // Newest first; the day stands only on the first entry of each day.
+        auto cell = [&model](int row, int column) {
+            return model.data(model.index(row, column)).toString();
+        };
+        QCOMPARE(cell(0, LogTableModel::Time), QStringLiteral("08:30"));
+        QCOMPARE(cell(0, LogTableModel::Day), QStringLiteral("Sun 5 Jul 2026"));
+        QCOMPARE(cell(1, LogTableModel::Day), QStringLiteral("Sat 4 Jul 2026"));
+        QCOMPARE(cell(2, LogTableModel::Day), QString());
+        QCOMPARE(cell(2, LogTableModel::Venue), QStringLiteral("North Field"));
+
+        auto* venues = screen->Control<QComboBox>(QStringLiteral("cboVenue"));
+        QCOMPARE(venues->count(), 3); // (any), Gym, North Field
+        venues->setCurrentText(QStringLiteral("North Field"));
+        QCOMPARE(model.rowCount(), 2);
+        screen->Control<QComboBox>(QStringLiteral("cboLevel"))->setCurrentText(QStringLiteral("2"));
+        QCOMPARE(model.rowCount(), 1);
+        test::Click(screen->Control<QPushButton>(QStringLiteral("cmdClearFilter")));
+        QCOMPARE(model.rowCount(), 3);
+        screen->Control<QCheckBox>(QStringLiteral("chkFrom"))->setChecked(true);
+        screen->Control<QDateEdit>(QStringLiteral("dtpFrom"))->setDate(QDate(2026, 7, 5));
+        QCOMPARE(model.rowCount(), 1);
+        test::Click(screen->Control<QPushButton>(QStringLiteral("cmdClearFilter")));
+
+        // A note on the Gym entry.
+        screen->SelectRow(1);
+        auto* note = screen->Control<QLineEdit>(QStringLiteral("txtNote"));
+        note->setText(QStringLiteral("moved indoors at 3 pm"));
+        test::Click(screen->Control<QPushButton>(QStringLiteral("cmdSaveNote")));
+        QCOMPARE(cell(1, LogTableModel::Note), QStringLiteral("moved indoors at 3 pm"));
+        QCOMPARE(log_->Entries()[1].note, QStringLiteral("moved indoors at 3 pm"));
+
+        // Delete asks first; a No keeps the entry.
+        QStringList questions;
+        bool answer = false;
+        screen->SetQuestion([&](const QString& text) {
+            questions << text;
+            return answer;
+        });
+        screen->SelectRow(1);
+        test::Click(screen->Control<QPushButton>(QStringLiteral("cmdDelete")));
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(questions[0].contains(QStringLiteral("2026-07-04 15:00")));
+        QCOMPARE(log_->Entries().size(), 3);
+        answer = true;
+        screen->SelectRow(1);
+        test::Click(screen->Control<QPushButton>(QStringLiteral("cmdDelete")));
+        QCOMPARE(log_->Entries().size(), 2);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(cell(1, LogTableModel::Venue), QStringLiteral("North Field"));
+        QVERIFY(fixture_->Messages().isEmpty());
+    }
+
+    // The program makes its log before any screen; one that could not be opened (a folder that
+    // cannot be made) still lets the screen open, empty, and say so.
+    void theLogScreenOpensWithoutALog_data()
+    {
+        QTest::addColumn<bool>("logObject");
+        QTest::newRow("log not open") << true;
+        QTest::newRow("no log at all") << false;
+    }
+
+    void theLogScreenOpensWithoutALog()
+    {
+        QFETCH(bool, logObject);
+        log_.reset();
+        QFile blocker(folder_.path() + QStringLiteral("/blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        if (logObject)
+            log_ = std::make_unique<ReadingsLog>(folder_.path() + QStringLiteral("/blocker/log"),
+                folder_.path() + QStringLiteral("/log.ini"));
+        ReadingsLogScreen* screen = qobject_cast<ReadingsLogScreen*>(Open(form::kReadingsLog));
+        QVERIFY(screen != nullptr);
+        QCOMPARE(screen->Model().rowCount(), 0);
+        screen->Control<QComboBox>(QStringLiteral("cboVenue"))
+            ->setCurrentText(QStringLiteral("Gym"));
+        test::Click(screen->Control<QPushButton>(QStringLiteral("cmdPrintDay")));
+        if (logObject)
+            QVERIFY(screen->Control<QLabel>(QStringLiteral("lblLogFile"))
+                        ->text()
+                        .endsWith(QStringLiteral("(not available)")));
+    }
+
+    void theLogScreenExportsWhatIsFilteredAndPrintsTheDay()
+    {
+        for (const ReadingEntry& entry : { Stamped("2026-07-04", "09:00", "North Field", "2"),
+                 Stamped("2026-07-04", "15:00", "Gym", "4"),
+                 Stamped("2026-07-05", "08:30", "North Field", "3") })
+            QVERIFY(log_->Insert(entry));
+        ReadingsLogScreen* screen = qobject_cast<ReadingsLogScreen*>(Open(form::kReadingsLog));
+        QVERIFY(screen != nullptr);
+        QString target;
+        screen->SetFileChooser([&target](const QString&) { return target; });
+
+        screen->Control<QComboBox>(QStringLiteral("cboVenue"))
+            ->setCurrentText(QStringLiteral("Gym"));
+        target = folder_.path() + QStringLiteral("/gym.csv");
+        test::Click(screen->Control<QPushButton>(QStringLiteral("cmdExportCsv")));
+        QFile csv(target);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = csv.readAll().trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[1].startsWith("2026-07-04T15:00:00"));
+        QVERIFY(lines[1].contains(",Gym,Sam,sling,Soccer,30,"));
+
+        // A cancelled choice writes nothing.
+        target.clear();
+        test::Click(screen->Control<QPushButton>(QStringLiteral("cmdPrintDay")));
+        QVERIFY(fixture_->Messages().isEmpty());
+
+        target = folder_.path() + QStringLiteral("/day.pdf");
+        test::Click(screen->Control<QPushButton>(QStringLiteral("cmdClearFilter")));
+        screen->SelectRow(2); // 4 July, 09:00
+        test::Click(screen->Control<QPushButton>(QStringLiteral("cmdPrintDay")));
+        QVERIFY(fixture_->Messages().isEmpty());
+        QVERIFY(QFileInfo(target).size() > 1000);
+
+        // The settings are the log's own and are kept at once.
+        auto* venue = screen->Control<QLineEdit>(QStringLiteral("txtVenue"));
+        venue->setText(QStringLiteral("South Oval"));
+        emit venue->editingFinished();
+        screen->Control<QCheckBox>(QStringLiteral("chkLogging"))->setChecked(false);
+        QCOMPARE(log_->Venue(), QStringLiteral("South Oval"));
+        QVERIFY(!log_->LoggingOn());
+    }
+
+private:
+    std::unique_ptr<ScreenFixture> fixture_;
+    QTemporaryDir folder_;
+    std::unique_ptr<ReadingsLog> log_;
+};
+
+QTEST_MAIN(ReadingsLogScreenTest)
+#include "readings_log_screen_test.moc"
