@@ -15,7 +15,7 @@ HazardBanner::HazardBanner(QWidget* parent)
     : QLabel(parent)
 {
     setWordWrap(true);
-    setTextFormat(Qt::PlainText);
+    setTextFormat(Qt::RichText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setTextInteractionFlags(Qt::TextSelectableByMouse);
     setFrameShape(QFrame::Box);
@@ -62,7 +62,14 @@ void HazardBanner::Render(const QColor& background, const QColor& foreground)
     if (outOfDate_)
         shown.prepend(mark_);
     const QString joined = shown.join(QLatin1Char('\n'));
-    setText(joined);
+    shownText_ = joined;
+    // The first line, the mark or the level, is read at a glance: larger and bold.
+    QStringList html;
+    for (const QString& line : shown)
+        html.append(line.toHtmlEscaped());
+    if (!html.isEmpty())
+        html.first() = QStringLiteral("<b style=\"font-size:large\">%1</b>").arg(html.first());
+    setText(html.join(QStringLiteral("<br>")));
     setAccessibleName(joined.isEmpty() ? QStringLiteral("Hazard banner") : joined);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, background);

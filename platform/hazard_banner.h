@@ -32,12 +32,13 @@ public:
     bool IsOutOfDate() const { return outOfDate_; }
     bool IsEmpty() const { return lines_.isEmpty(); }
     // The lines as shown, one per line, the mark first when there is one.
-    QString ShownText() const { return text(); }
+    QString ShownText() const { return shownText_; }
 
 private:
     void Render(const QColor& background, const QColor& foreground);
 
     QStringList lines_;
+    QString shownText_;
     QString mark_;
     QColor background_;
     QColor foreground_;
