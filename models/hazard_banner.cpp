@@ -184,6 +184,21 @@ std::vector<std::string> ReadingWarnings(const FieldReading& reading)
     return warnings;
 }
 
+HazardBannerContent NwsHeatIndexBanner(const FieldReading& reading)
+{
+    HazardBannerContent banner;
+    // The regression was fitted to warm air only; below 70 °F it gives numbers, not an index.
+    if (reading.dryBulbC && *reading.dryBulbC * 9 / 5 + 32 <= 70)
+        banner.lines.push_back("Warning: the NWS heat index is only valid for a dry bulb above "
+                               "21.1 °C (70 °F); at "
+            + FormatPlain(*reading.dryBulbC) + " °C this figure is outside its range.");
+    for (std::string& warning : ReadingWarnings(reading))
+        banner.lines.push_back(std::move(warning));
+    if (banner.lines.empty())
+        banner.lines.emplace_back("A heat index is no WBGT: the ACSM 2007 table does not rate it.");
+    return banner;
+}
+
 HazardBannerContent AcsmBanner(double wbgtC, std::vector<std::string> warnings)
 {
     struct Row {
@@ -208,12 +223,14 @@ HazardBannerContent AcsmBanner(double wbgtC, std::vector<std::string> warnings)
             BannerColour::Red },
         { "above 32.2 °C (90.0 °F)", "Cancel for everyone.", BannerColour::Black },
     } };
+    // Rated as shown, to one decimal: a single's 27.8 must not fall below the double 27.8.
+    const double shown = std::round(wbgtC * 10) / 10;
     std::size_t row = 3;
-    if (wbgtC < 27.8)
+    if (shown < 27.8)
         row = 0;
-    else if (wbgtC <= 30.0)
+    else if (shown <= 30.0)
         row = 1;
-    else if (wbgtC <= 32.2)
+    else if (shown <= 32.2)
         row = 2;
 
     HazardBannerContent banner;
@@ -224,7 +241,7 @@ HazardBannerContent AcsmBanner(double wbgtC, std::vector<std::string> warnings)
         banner.lines.push_back("ACSM 2007 table, row " + std::to_string(row + 1) + " of 4: WBGT "
             + std::string(kRows[row].band));
         banner.lines.emplace_back(kRows[row].action);
-        banner.lines.push_back("Driven by WBGT " + Celsius(wbgtC));
+        banner.lines.push_back("Driven by WBGT " + Celsius(shown));
     }
     for (std::string& warning : warnings)
         banner.lines.push_back(std::move(warning));

@@ -50,9 +50,13 @@ std::vector<std::string> ReadingWarnings(const FieldReading& reading);
 
 // The WBGT's row of the ACSM 2007 table the documents cite, for a WBGT in °C as shown (the
 // screens that rate no sport): the row's band and what it asks, named as the table's row, the
-// WBGT, then `warnings`. The rows meet at 27.8, 30.0 and 32.2 °C; a WBGT on a row's printed
-// upper figure belongs to that row, one above it to the next.
+// WBGT, then `warnings`. The WBGT is rated to one decimal, as shown; the table leaves 0.1 °C
+// between its printed rows, and a WBGT in such a gap takes the higher row.
 HazardBannerContent AcsmBanner(double wbgtC, std::vector<std::string> warnings = {});
+
+// The NWS heat index screen's banner: a warning when the dry bulb is outside the formula's range
+// (at or below 21.1 °C, 70 °F), the reading's warnings; a heat index has no row of the table.
+HazardBannerContent NwsHeatIndexBanner(const FieldReading& reading);
 
 // The mark shown on results that no longer belong to the readings on screen.
 inline constexpr std::string_view kOutOfDateMark = "Readings changed: press Calculate";

@@ -1,7 +1,9 @@
 #include "screens/banner_content.h"
 
+#include "platform/twips.h"
 #include "screens/calculator_boxes.h"
 
+#include <QLineEdit>
 #include <QPalette>
 #include <QStringList>
 
@@ -40,6 +42,39 @@ void ShowBannerContent(HazardBanner& banner, const HazardBannerContent& content)
         lines.append(TextFromEngine(line));
     const Band band = BandOf(content.colour, banner.palette());
     banner.ShowLines(lines, band.background, band.foreground);
+}
+
+HazardBanner* AddBannerBeneath(QWidget& screen)
+{
+    auto* banner = new HazardBanner(&screen);
+    banner->setObjectName(QStringLiteral("hazardBanner"));
+    QFont font = banner->font();
+    font.setPointSizeF(10);
+    font.setBold(false);
+    banner->setFont(font);
+    // Room for the mark, three lines of level, action and driver, and three warnings; wrapped
+    // lines take the room of warnings that are not there.
+    constexpr int kLines = 7;
+    const QRect spacing = TwipsRect(0, 0, 240, 120, &screen);
+    const int bannerHeight = banner->fontMetrics().lineSpacing() * kLines + 2 * banner->margin()
+        + 2 * banner->frameWidth();
+    const QSize before = screen.size();
+    banner->setGeometry(spacing.width(), before.height() + spacing.height(),
+        before.width() - 2 * spacing.width(), bannerHeight);
+    const QSize after(before.width(), before.height() + 2 * spacing.height() + bannerHeight);
+    if (screen.minimumSize() == screen.maximumSize())
+        screen.setFixedSize(after);
+    else
+        screen.resize(after);
+    banner->show();
+    return banner;
+}
+
+void MarkBannerOnChange(HazardBanner& banner, const BoxBindings& bindings)
+{
+    for (const auto& [input, box] : bindings.reads)
+        QObject::connect(box, &QLineEdit::textChanged, &banner,
+            [&banner] { banner.MarkOutOfDate(TextFromEngine(kOutOfDateMark)); });
 }
 
 } // namespace pyrelle

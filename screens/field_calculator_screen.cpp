@@ -60,7 +60,7 @@ void FieldCalculatorScreen::ConnectCommonHandlers()
     // The sport box above it is read-only: a fresh screen takes typing in the first reading.
     ui_.txtTempDB_C->setFocus();
 
-    AddBanner();
+    banner_ = AddBannerBeneath(*this);
     // Any change to what a Calculate reads leaves the results shown without their reading: a
     // typed reading, a list's value, the sport set by the selector.
     for (const auto& [input, box] : boxes_.Bindings().reads) {
@@ -69,31 +69,6 @@ void FieldCalculatorScreen::ConnectCommonHandlers()
             connect(box, &QLineEdit::returnPressed, this, [this] { Calculate(); });
     }
     connect(ui_.txtSportName, &QLineEdit::textChanged, this, [this] { MarkOutOfDate(); });
-}
-
-void FieldCalculatorScreen::AddBanner()
-{
-    banner_ = new HazardBanner(this);
-    banner_->setObjectName(QStringLiteral("hazardBanner"));
-    QFont font = banner_->font();
-    font.setPointSizeF(10);
-    font.setBold(false);
-    banner_->setFont(font);
-    // Room for the mark, three lines of level, action and driver, and three warnings; wrapped
-    // lines take the room of warnings that are not there.
-    constexpr int kLines = 7;
-    const int margin = TwipsRect(0, 0, 240, 120, this).width();
-    const int gap = TwipsRect(0, 0, 240, 120, this).height();
-    const int bannerHeight = banner_->fontMetrics().lineSpacing() * kLines + 2 * banner_->margin()
-        + 2 * banner_->frameWidth();
-    const QSize before = size();
-    banner_->setGeometry(margin, before.height() + gap, before.width() - 2 * margin, bannerHeight);
-    const QSize after(before.width(), before.height() + gap + bannerHeight + gap);
-    if (minimumSize() == maximumSize())
-        setFixedSize(after);
-    else
-        resize(after);
-    banner_->show();
 }
 
 void FieldCalculatorScreen::MarkOutOfDate()

@@ -117,7 +117,6 @@ protected:
     FieldControls ui_;
 
 private:
-    void AddBanner();
     // Results, banner and pane, if anything is shown, marked as not of the readings on screen.
     void MarkOutOfDate();
     void ClearOutOfDate();

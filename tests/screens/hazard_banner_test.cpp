@@ -58,9 +58,23 @@ QString Verdict(const QString& document)
                    : QString();
 }
 
+// A reading on a screen that rates no sport, and the banner it gives.
+struct TableRowCase {
+    QString screen;
+    QList<QPair<QString, QString>> typed; // box → keys typed
+    QList<QPair<QString, QString>> picked; // list → entry picked
+    QStringList lines;
+};
+
+QPair<QString, QString> E(const char* control, const char* text)
+{
+    return { QString::fromLatin1(control), QString::fromUtf8(text) };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(BannerCase)
+Q_DECLARE_METATYPE(TableRowCase)
 
 class HazardBannerTest : public QObject {
     Q_OBJECT
@@ -249,6 +263,94 @@ private slots:
         QCOMPARE(fixture_->Text(form::kSlingPsychrometer, QStringLiteral("txtWBGT_C")),
             QStringLiteral(" 26.2"));
         QVERIFY(screen->Banner().ShownText().startsWith(QStringLiteral("Level 3 of 5: High")));
+    }
+
+    void otherCalculatorsShowTheAcsmRowAndWarnings_data()
+    {
+        QTest::addColumn<TableRowCase>("c");
+        const QString hi = form::kAirportHICalc;
+        const QString dp = form::kDPtoWBGT;
+        const QString nws = form::kHeatIndex;
+        const QString row1
+            = QStringLiteral("ACSM 2007 table, row 1 of 4: WBGT below 27.8 °C (82.0 °F)");
+        const QString row2
+            = QStringLiteral("ACSM 2007 table, row 2 of 4: WBGT 27.9 to 30.0 °C (82.1 to 86.0 °F)");
+        const QString row3
+            = QStringLiteral("ACSM 2007 table, row 3 of 4: WBGT 30.1 to 32.2 °C (86.1 to 90.0 °F)");
+        const QString row4
+            = QStringLiteral("ACSM 2007 table, row 4 of 4: WBGT above 32.2 °C (90.0 °F)");
+        const QString action1 = QStringLiteral("Not acclimatised: more rest, shorter sessions; "
+                                               "acclimatised: normal activity, watch fluids.");
+        const QString action2 = QStringLiteral(
+            "Not acclimatised: work and rest in equal parts, limit intense work; acclimatised: "
+            "plan intense or long work with discretion.");
+        const QString action3 = QStringLiteral(
+            "Not acclimatised: cancel or stop practice and competition; acclimatised: limit "
+            "intense work and total time in the heat.");
+        const QString action4 = QStringLiteral("Cancel for everyone.");
+        const auto partly = E("cboCloud_Cover", "Partly Cloudy");
+
+        QTest::newRow("heat index: WBGT 26.1 in the first row") << TableRowCase { hi,
+            { E("txtHeatIndex_C", "30") }, { E("cboCloud_Cover", "Black Overcast") },
+            { row1, action1, QStringLiteral("Driven by WBGT 26.1 °C") } };
+        QTest::newRow("heat index: WBGT 30.0 on the second row's upper figure")
+            << TableRowCase { hi, { E("txtHeatIndex_C", "34.6") }, { partly },
+                   { row2, action2, QStringLiteral("Driven by WBGT 30.0 °C") } };
+        QTest::newRow("heat index: WBGT 31.8 in the third row") << TableRowCase { hi,
+            { E("txtHeatIndex_C", "35") }, { E("cboCloud_Cover", "Brilliant Sunshine") },
+            { row3, action3, QStringLiteral("Driven by WBGT 31.8 °C") } };
+        QTest::newRow("heat index: WBGT 32.6 above the table")
+            << TableRowCase { hi, { E("txtHeatIndex_C", "40") }, { partly },
+                   { row4, action4, QStringLiteral("Driven by WBGT 32.6 °C") } };
+        QTest::newRow("dew point: WBGT 29.8 in the second row")
+            << TableRowCase { dp, { E("txtTempDB_C", "30"), E("txtDP_C", "20") },
+                   { E("cboTime", "1 pm"), E("cboCloud_Cover", "Sunny") },
+                   { row2, action2, QStringLiteral("Driven by WBGT 29.8 °C") } };
+        QTest::newRow("dew point above the air: a warning under the row") << TableRowCase { dp,
+            { E("txtTempDB_C", "25"), E("txtDP_C", "25.5") }, { E("cboTime", "11 am"), partly },
+            { QStringLiteral("Warning: the dew point (25.5 °C) is above the air "
+                             "temperature (25 °C), which no instrument gives: check the "
+                             "readings.") } };
+        QTest::newRow("NWS at 0 °C: outside the formula's range, in °C and °F")
+            << TableRowCase { nws, { E("txtDryBulbTemp_C", "0"), E("txtRH", "50") }, {},
+                   { QStringLiteral("Warning: the NWS heat index is only valid for a dry bulb "
+                                    "above 21.1 °C (70 °F); at 0 °C this figure is outside its "
+                                    "range.") } };
+        QTest::newRow("NWS humidity over 100 %")
+            << TableRowCase { nws, { E("txtDryBulbTemp_C", "30"), E("txtRH", "120") }, {},
+                   { QStringLiteral("Warning: a relative humidity of 120 % is over 100 %, which "
+                                    "no instrument gives: check the reading.") } };
+        QTest::newRow("NWS in range: a heat index has no row") << TableRowCase { nws,
+            { E("txtDryBulbTemp_C", "35"), E("txtRH", "40") }, {},
+            { QStringLiteral("A heat index is no WBGT: the ACSM 2007 table does not rate it.") } };
+    }
+
+    void otherCalculatorsShowTheAcsmRowAndWarnings()
+    {
+        QFETCH(TableRowCase, c);
+        fixture_->Registry().Show(c.screen);
+        Screen* screen = fixture_->Find(c.screen);
+        QVERIFY(screen != nullptr);
+        for (const auto& [box, text] : c.typed)
+            test::Type(screen->Control<QLineEdit>(box), text);
+        for (const auto& [list, entry] : c.picked)
+            QVERIFY(test::Pick(screen->Control<DropDownBox>(list), entry));
+        test::Click(screen->Control<QPushButton>(QStringLiteral("cmdCalculate")));
+        QCOMPARE(fixture_->Messages(), QStringList());
+
+        const auto* banner = screen->Control<HazardBanner>(QStringLiteral("hazardBanner"));
+        QVERIFY(banner != nullptr);
+        const QStringList shown = banner->ShownText().split(QLatin1Char('\n'));
+        // A warning row checks the warning; the row above it is another row's business.
+        if (c.lines.size() == 1)
+            QVERIFY2(shown.contains(c.lines.first()), qPrintable(banner->ShownText()));
+        else
+            QCOMPARE(shown, c.lines);
+
+        // A changed reading marks the row out of date at once.
+        test::Type(screen->Control<QLineEdit>(c.typed.first().first), QStringLiteral("1"));
+        QVERIFY(banner->IsOutOfDate());
+        QCOMPARE(banner->ShownText().split(QLatin1Char('\n')).first(), kMark);
     }
 
 private:
