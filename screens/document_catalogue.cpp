@@ -24,10 +24,8 @@ const QList<CatalogueEntry>& DocumentCatalogue()
         viewer(kIntroduction, "selector, \"Introduction\""),
         viewer(kIndoorUse, "Directory calculator list, \"Indoor Use\""),
         viewer(kDewPointInfo, "dew-point screen, \"Click Here to Read About Dew Point Temp\""),
-        viewer(
-            kHeatIndexProblems, "NWS heat index screen, \"Click Here to Read About Heat Index\""),
-        viewer(kHeatIndexProblems,
-            "Directory reference list, \"Hazards of Heat Index Use in Sports\""),
+        viewer(kHeatIndexProblems, "NWS heat index screen, \"Click Here to Read About Heat Index\""),
+        viewer(kHeatIndexProblems, "Directory reference list, \"Hazards of Heat Index Use in Sports\""),
         viewer(kAirportHeatIndexToWbgt, "heat-index-to-WBGT screen, \"Read About HI to WBGT\""),
         viewer(kAirportHeatIndexToWbgt,
             "Directory reference list, \"Airport Heat Index to Playing Field WBGT\""),
@@ -40,15 +38,13 @@ const QList<CatalogueEntry>& DocumentCatalogue()
         viewer(kMarineCorps, "Directory guideline list, \"US Marine Corps\""),
         viewer(kAustralia, "Directory guideline list, \"Sports Medicine Australia\""),
         viewer(kAboutWbgt, "Directory guideline list, \"About WBGT\""),
-        viewer(kWbgtVariations,
-            "Directory guideline and reference lists, \"Why Calculator Results Differ\""),
+        viewer(kWbgtVariations, "Directory guideline and reference lists, \"Why Calculator Results Differ\""),
         viewer(kTemperatureDefinitions, "Directory reference list, \"Temperature Definitions\""),
         viewer(kContact, "Directory reference list, \"Contact Pyrelle\""),
         viewer(kSkyDescriptions, "Directory reference list, \"Sky Conditions Naming Guide\""),
-        viewer(
-            kAirportHazards, "Directory reference list, \"Hazards of Using Airport Weather Data\""),
-        viewer(
-            kAirportDataToWbgt, "Directory reference list, \"Airport Data to Playing Field WBGT\""),
+        viewer(kAirportHazards, "Directory reference list, \"Hazards of Using Airport Weather Data\""),
+        viewer(kAirportDataToWbgt,
+            "Directory reference list, \"Airport Data to Playing Field WBGT\""),
         viewer(kCheapPsychrometers,
             "Directory reference list, \"Digital Psychrometer Data to WBGT\" and \"Sling "
             "Psychrometer to WBGT\""),

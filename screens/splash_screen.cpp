@@ -31,9 +31,7 @@ SplashScreen::SplashScreen()
 
     BuildControls(*this,
         {
-            ctl::Frame(kPanel, { 360, 255, 8655, 5715 })
-                .NoBorder()
-                .Background(kWhite)
+            ctl::Frame(kPanel, { 360, 255, 8655, 5715 }).NoBorder().Background(kWhite)
                 .Into(ui_.Frame1),
             ctl::Picture(QStringLiteral("imgEmblem1"), { 120, 120, 1350, 1350 }).In(kPanel),
             ctl::Picture(QStringLiteral("imgEmblem2"), { 7200, 120, 1350, 1350 }).In(kPanel),
@@ -94,7 +92,10 @@ void SplashScreen::Accept()
     CloseSelf();
 }
 
-void SplashScreen::Decline() { closes::CloseAll(closes::kDecline); }
+void SplashScreen::Decline()
+{
+    closes::CloseAll(closes::kDecline);
+}
 
 void SplashScreen::ReadConditions()
 {
