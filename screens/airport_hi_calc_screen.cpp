@@ -1,4 +1,7 @@
 #include "screens/airport_hi_calc_screen.h"
+#include "models/hazard_banner.h"
+#include "platform/hazard_banner.h"
+#include "screens/support/banner_content.h"
 
 #include "models/heat_index_wbgt.h"
 #include "models/shown_texts.h"
@@ -91,6 +94,8 @@ AirportHICalcScreen::AirportHICalcScreen()
 
     connect(ui_.cboCloud_Cover, &DropDownBox::Click, this,
         [this] { WriteListChoice(*ui_.cboCloud_Cover, *ui_.txtSky, ListValue::Sky); });
+    banner_ = AddBannerBeneath(*this);
+    MarkBannerOnChange(*banner_, boxes_.Bindings());
     connect(ui_.cmdCalculate, &QPushButton::clicked, this, [this] { Calculate(); });
     connect(ui_.cmdReset, &QPushButton::clicked, this, [this] { Reset(); });
     connect(ui_.cmdReadMe, &QPushButton::clicked, this, [this] { ReadMe(); });
@@ -102,21 +107,26 @@ void AirportHICalcScreen::Calculate()
     const FieldReading reading = boxes_.Reading();
     if (const std::optional<std::string_view> missing
         = FirstMissingInput(HeatIndexWbgtRequiredInputs(), reading)) {
+        banner_->MarkOutOfDate(TextFromEngine(kOutOfDateMark));
         ShowMessage(TextFromEngine(*missing));
         return;
     }
     const Outcome<HeatIndexWbgtResult> outcome = CalculateHeatIndexWbgt(reading);
     if (!outcome) {
         // A reading no result can be computed from: the engine's reason, and nothing written.
+        banner_->MarkOutOfDate(TextFromEngine(kOutOfDateMark));
         ShowMessage(QString::fromStdString(outcome.refusal()));
         return;
     }
     boxes_.Show(ShownTexts(*outcome));
+    ShowBannerContent(*banner_, AcsmBanner(outcome->WbgtC, ReadingWarnings(reading)));
+    banner_->Announce();
     LogCalculation(*this);
 }
 
 void AirportHICalcScreen::Reset()
 {
+    banner_->Clear();
     // The hidden °F box keeps its value; the list shows nothing chosen, as its box does.
     ui_.txtSky->clear();
     ui_.txtHeatIndex_C->clear();

@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace pyrelle {
 
+class HazardBanner;
+
 class DropDownBox;
 
 class AirportHICalcScreen : public Screen {
@@ -39,6 +41,7 @@ private:
 
     Controls ui_;
     CalculatorBoxes boxes_;
+    HazardBanner* banner_ = nullptr; // the last Calculate's ACSM 2007 row and warnings
 };
 
 } // namespace pyrelle

@@ -1,4 +1,7 @@
 #include "screens/dew_point_screen.h"
+#include "models/hazard_banner.h"
+#include "platform/hazard_banner.h"
+#include "screens/support/banner_content.h"
 
 #include "models/dew_point.h"
 #include "models/shown_texts.h"
@@ -110,6 +113,8 @@ DewPointScreen::DewPointScreen()
         [this] { WriteListChoice(*ui_.cboTime, *ui_.txtTime, ListValue::Time); });
     connect(ui_.cboCloud_Cover, &DropDownBox::Click, this,
         [this] { WriteListChoice(*ui_.cboCloud_Cover, *ui_.txtSky, ListValue::Sky); });
+    banner_ = AddBannerBeneath(*this);
+    MarkBannerOnChange(*banner_, boxes_.Bindings());
     connect(ui_.cmdCalculate, &QPushButton::clicked, this, [this] { Calculate(); });
     connect(ui_.cmdReset, &QPushButton::clicked, this, [this] { Reset(); });
     connect(ui_.cmdShowDPInfo, &QPushButton::clicked, this, [this] { ShowDewPointInfo(); });
@@ -122,21 +127,26 @@ void DewPointScreen::Calculate()
     if (const std::optional<std::string_view> missing
         = FirstMissingInput(DewPointWbgtRequiredInputs(), reading)) {
         // Results of an earlier calculation stay shown.
+        banner_->MarkOutOfDate(TextFromEngine(kOutOfDateMark));
         ShowMessage(TextFromEngine(*missing));
         return;
     }
     const Outcome<DewPointWbgtResult> outcome = CalculateDewPointWbgt(reading);
     if (!outcome) {
         // A reading no result can be computed from: the engine's reason, and nothing written.
+        banner_->MarkOutOfDate(TextFromEngine(kOutOfDateMark));
         ShowMessage(QString::fromStdString(outcome.refusal()));
         return;
     }
     boxes_.Show(ShownTexts(*outcome));
+    ShowBannerContent(*banner_, AcsmBanner(outcome->WbgtC, ReadingWarnings(reading)));
+    banner_->Announce();
     LogCalculation(*this);
 }
 
 void DewPointScreen::Reset()
 {
+    banner_->Clear();
     // The lists show nothing chosen, as their emptied boxes do.
     for (QLineEdit* box :
         { ui_.txtSky, ui_.txtTime, ui_.txtWBGT_C, ui_.txtWB_C, ui_.txtTempDB_C, ui_.txtDP_C })

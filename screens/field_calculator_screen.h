@@ -33,6 +33,7 @@ class QPushButton;
 namespace pyrelle {
 
 class DropDownBox;
+class HazardBanner;
 class RichTextPane;
 
 class FieldCalculatorScreen : public Screen {
@@ -44,6 +45,10 @@ public:
     // The selector's Go To Calculator: the sport text in the read-only sport box.
     void SetSportText(const QString& sport);
     QString SportText() const;
+
+    // The hazard banner beneath the screen's controls: level, action, driver and warnings of the
+    // last Calculate.
+    const HazardBanner& Banner() const { return *banner_; }
 
 protected:
     // The controls every field calculator has, or may have (null where a screen has none); the
@@ -69,6 +74,9 @@ protected:
 
     // After the controls are built: the cloud-cover (and time) list choices fill their boxes, the
     // guidance pane indents every new document, and the buttons run Calculate, Reset and Home.
+    // The hazard banner is added beneath the controls (the window grows to hold it); a change to
+    // a reading, a list's value or the sport marks what is shown out of date, and Enter in a
+    // reading box calculates.
     void ConnectCommonHandlers();
 
     // Reset's end: the hour and cloud-cover lists show nothing chosen, as their boxes do.
@@ -87,7 +95,8 @@ protected:
     // then stops with nothing changed.
     std::optional<FieldCalculation> CheckAndCalculate();
 
-    // Writes the text of every result of the calculation into its box, in the engine's order.
+    // Writes the text of every result of the calculation into its box, in the engine's order,
+    // and its banner; what is shown is current again.
     void WriteResults(const FieldCalculation& calculation);
 
     // Loads the documents into txtGuidelines (LoadPaneDocuments, pane_documents.h).
@@ -97,7 +106,7 @@ protected:
     // beneath the pane so that it never covers the document.
     void RevealTestSelectGuideline();
 
-    // Focus to Calculate, the pane, and Calculate again.
+    // Focus to Calculate, the pane, and Calculate again; then the banner is announced.
     void FocusAfterCalculate();
 
     // Sets each box (text box, multi-line box or pane) to the empty text, in order.
@@ -111,8 +120,15 @@ protected:
     FieldControls ui_;
 
 private:
+    // Results, banner and pane, if anything is shown, marked as not of the readings on screen.
+    void MarkOutOfDate();
+    void ClearOutOfDate();
+
     WeatherSource source_;
     CalculatorBoxes boxes_;
+    HazardBanner* banner_ = nullptr;
+    FieldReading calculated_; // the reading of the Calculate under way
+    bool outOfDate_ = false;
 };
 
 } // namespace pyrelle

@@ -1,4 +1,7 @@
 #include "screens/heat_index_screen.h"
+#include "models/hazard_banner.h"
+#include "platform/hazard_banner.h"
+#include "screens/support/banner_content.h"
 
 #include "models/nws_heat_index.h"
 #include "models/shown_texts.h"
@@ -75,6 +78,8 @@ HeatIndexScreen::HeatIndexScreen()
             }),
         NwsHeatIndexRequiredInputs(), { FieldResult::HeatIndexC });
 
+    banner_ = AddBannerBeneath(*this);
+    MarkBannerOnChange(*banner_, boxes_.Bindings());
     connect(ui_.cmdCalculate, &QPushButton::clicked, this, [this] { Calculate(); });
     connect(ui_.cmdReset, &QPushButton::clicked, this, [this] { Reset(); });
     connect(ui_.cmdReadme, &QPushButton::clicked, this, [this] { ReadMe(); });
@@ -87,21 +92,26 @@ void HeatIndexScreen::Calculate()
     if (const std::optional<std::string_view> missing
         = FirstMissingInput(NwsHeatIndexRequiredInputs(), reading)) {
         // An earlier result stays shown.
+        banner_->MarkOutOfDate(TextFromEngine(kOutOfDateMark));
         ShowMessage(TextFromEngine(*missing));
         return;
     }
     const Outcome<NwsHeatIndexResult> outcome = CalculateNwsHeatIndex(reading);
     if (!outcome) {
         // A reading no result can be computed from: the engine's reason, and nothing written.
+        banner_->MarkOutOfDate(TextFromEngine(kOutOfDateMark));
         ShowMessage(QString::fromStdString(outcome.refusal()));
         return;
     }
     boxes_.Show(ShownTexts(*outcome));
+    ShowBannerContent(*banner_, NwsHeatIndexBanner(reading));
+    banner_->Announce();
     LogCalculation(*this);
 }
 
 void HeatIndexScreen::Reset()
 {
+    banner_->Clear();
     ui_.txtDryBulbTemp_C->clear();
     ui_.txtHeatIndex_C->clear();
     ui_.txtRH->clear();

@@ -55,6 +55,8 @@ public:
     // Writes each text into the box that shows its result, in the given order.
     void Show(const std::vector<ShownText>& texts) const;
 
+    const BoxBindings& Bindings() const { return bindings_; }
+
 private:
     BoxBindings bindings_;
 };

@@ -8,7 +8,7 @@ on (the accessibility bus is started by D-Bus activation when the program asks f
 of the step lists below and ends the program through its own Exit. Every wait is on a condition
 with a deadline; the whole run ends by itself within --time-limit and leaves no process behind.
 
-Usage: pyrelle_e2e.py --program PATH [--walk newcomer|installed] [--documents DIR]
+Usage: pyrelle_e2e.py --program PATH [--walk newcomer|installed|banner-levels] [--documents DIR]
                       [--tools DIR] [--time-limit SECONDS] [--screenshots DIR]
 """
 
@@ -274,6 +274,28 @@ class Program:
                 names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
         return names
 
+    def banner(self, window):
+        """The hazard banner: the static text a screen reader finds described as such."""
+        def search(root):
+            for child in root:
+                if child is None or not self._showing(child):
+                    continue
+                if child.description == "Hazard banner":
+                    return child
+                found = search(child)
+                if found is not None:
+                    return found
+            return None
+        return wait_for(lambda: search(window), "the hazard banner on %r" % window.name)
+
+    def wait_for_banner(self, window, condition, what):
+        banner = self.banner(window)
+        try:
+            wait_for(lambda: condition(banner.name.split("\n")), what)
+        except WalkFailed as failure:
+            raise WalkFailed("%s; the banner reads %r" % (failure, banner.name))
+        return banner.name.split("\n")
+
     def text(self, acc):
         content = acc.queryText()
         return content.getText(0, -1)
@@ -416,7 +438,39 @@ def calculate(p):
     first_line = p.document_first_line(guidance)
     pane = p.control(calculator, "Guidelines")
     p.wait_for_text(pane, first_line, first_line=True)
+    # The banner gives the level of that document ("Soccer level 4 of 5" → "Level 4 of 5"), and
+    # Soccer's level is set by the WBGT.
+    level = "L" + first_line[first_line.index("level ") + 1:]
+    driver = "Driven by WBGT %.1f °C" % float(expected["wbgt-c"])
+    p.wait_for_banner(calculator, lambda lines: lines[0].startswith(level + ": ")
+                      and driver in lines, "the banner to read %r and %r" % (level, driver))
     p.screenshot("calculated")
+
+
+STALE_MARK = "Readings changed: press Calculate"
+
+
+def change_reading(p):
+    calculator = p.window("Airport Data")
+    before = p.banner(calculator).name
+    p.focus(p.control(calculator, "Dry Bulb Temp in °C", ("text",)))
+    subprocess.run(["xdotool", "type", "--delay", "20", "5"], check=True)
+    # Marked at once, before any Calculate, the earlier lines kept beneath the mark.
+    p.wait_for_banner(calculator, lambda lines: lines == [STALE_MARK] + before.split("\n"),
+                      "the banner to be marked out of date")
+    p.screenshot("out-of-date")
+
+
+def enter_calculates(p):
+    calculator = p.window("Airport Data")
+    box = p.control(calculator, "Dry Bulb Temp in °C", ("text",))
+    subprocess.run(["xdotool", "key", "BackSpace"], check=True)
+    p.wait_for_text(box, READING["dry-bulb"])
+    # Back to the reading of the last Calculate, but changed since: still marked.
+    p.wait_for_banner(calculator, lambda lines: lines[0] == STALE_MARK, "the mark to stay")
+    subprocess.run(["xdotool", "key", "Return"], check=True)
+    p.wait_for_banner(calculator, lambda lines: lines[0].startswith("Level "),
+                      "Enter to calculate and clear the mark")
 
 
 def home(p):
@@ -507,6 +561,38 @@ def exit_program(p):
         raise WalkFailed("the program ended with status %s" % status)
 
 
+# A sling reading at each level of Football and of Tennis: sport, dry bulb, wet bulb, cloud cover,
+# the banner's first line.
+BANNER_LEVELS = [
+    ("Football", "30", "22", "Sunny", "Level 1 of 5: Moderate"),
+    ("Football", "24.5", "24.5", "Partly Cloudy", "Level 2 of 5: Moderately High"),
+    ("Football", "25", "25", "Partly Cloudy", "Level 3 of 5: High"),
+    ("Football", "26.5", "26.5", "Partly Cloudy", "Level 4 of 5: Very High"),
+    ("Football", "35", "25", "Brilliant Sunshine", "Level 5 of 5: Dangerous"),
+    ("Tennis", "15", "10", "Cloudy", "Level 1 of 3: Low"),
+    ("Tennis", "30", "22", "Sunny", "Level 2 of 3: High Risk"),
+    ("Tennis", "35", "25", "Brilliant Sunshine", "Level 3 of 3: Dangerous"),
+]
+
+
+def banner_levels(p):
+    for sport, dry_bulb, wet_bulb, sky, level in BANNER_LEVELS:
+        selector = p.window("Pyrelle")
+        p.choose_option(selector, sport)
+        p.choose_option(selector, "Sling Psychrometer")
+        p.press(selector, "Go To Calculator")
+        calculator = p.window("Sling Psychrometer")
+        p.type_into(calculator, "Dry Bulb Temp in °C", dry_bulb)
+        p.type_into(calculator, "Wet Bulb Temp in °C", wet_bulb)
+        p.pick(calculator, "Cloud Cover", sky)
+        p.press(calculator, "Calculate")
+        p.wait_for_banner(calculator, lambda lines, level=level: lines[0] == level,
+                          "the banner to read %r" % level)
+        p.screenshot("%s-%s" % (sport, level.split(":")[0].replace(" ", "-")))
+        p.press(calculator, "Home")
+        p.window_gone("Sling Psychrometer")
+
+
 # Each walk is a list of (what a user does, step).
 NEWCOMER = [
     ("Accept the conditions of use with Space on the focused button", accept_with_space),
@@ -514,7 +600,9 @@ NEWCOMER = [
     ("Type the readings", type_readings),
     ("Choose the hour and the cloud cover", choose_hour_and_sky),
     ("The lists are still labelled by their questions", lists_keep_their_questions),
-    ("Calculate: result boxes and guidance document", calculate),
+    ("Calculate: result boxes, guidance document and hazard banner", calculate),
+    ("Change a reading: the banner is marked out of date", change_reading),
+    ("Enter in a reading box calculates", enter_calculates),
     ("Home to the selector", home),
     ("Open the Directory", open_directory),
     ("Open a reference from the Directory and go Back", document_from_directory),
@@ -529,7 +617,12 @@ INSTALLED = [
     ("Back to the selector", directory_back_to_selector),
     ("Exit", exit_program),
 ]
-WALKS = {"newcomer": NEWCOMER, "installed": INSTALLED}
+BANNER = [
+    ("Accept the conditions of use", accept),
+    ("Each level of Football and Tennis in the banner", banner_levels),
+    ("Exit", exit_program),
+]
+WALKS = {"newcomer": NEWCOMER, "installed": INSTALLED, "banner-levels": BANNER}
 
 
 def inner(args):
