@@ -46,27 +46,27 @@ Outcome<AirportWbgtResult> ComputeAirportWbgt(
     const double gamma = 0.00066 * 100;
     const double Tw = (gamma * Tc + delta * Td) / (gamma + delta);
     // Empirical correction: +0.83 °C at 100 %, −0.75 °C at 50 %.
-    const double TwCorrected = Tw + (2.273 * std::log(relHumidity) - 9.64);
-    const double Wf = TwCorrected * 1.8 + 32;
-    const double AWf = (Wf + 0.0246 * (Df - Wf)) + 1.7655;
+    const double wetBulbCorrectedC = Tw + (2.273 * std::log(relHumidity) - 9.64);
+    const double Wf = wetBulbCorrectedC * 1.8 + 32;
+    const double adjWetF = (Wf + 0.0246 * (Df - Wf)) + 1.7655;
     // The WBGT takes the plain bulbs, not the adjusted ones.
     const double Gf = ((Df + Wf) / 2 + skyValue) + timeValue;
-    const double ADf = 1.1749 * Df - 11.264;
+    const double adjDryF = 1.1749 * Df - 11.264;
 
     AirportWbgtResult result {};
-    result.WetBulbF = RoundHalfEven(Wf, 1);
-    result.WetBulbC = RoundHalfEven((Wf - 32) / 1.8, 1);
-    result.AdjWetBulbF = RoundHalfEven(AWf, 1);
-    result.AdjWetBulbC = RoundHalfEven((AWf - 32) / 1.8, 1);
-    result.AdjDryBulbF = RoundHalfEven(ADf, 1);
+    result.wetBulbF = RoundHalfEven(Wf, 1);
+    result.wetBulbC = RoundHalfEven((Wf - 32) / 1.8, 1);
+    result.adjWetBulbF = RoundHalfEven(adjWetF, 1);
+    result.adjWetBulbC = RoundHalfEven((adjWetF - 32) / 1.8, 1);
+    result.adjDryBulbF = RoundHalfEven(adjDryF, 1);
     // Converted from the rounded °F value, unlike the other three.
-    result.AdjDryBulbC = RoundHalfEven((result.AdjDryBulbF - 32) / 1.8, 1);
-    result.WbgtF = RoundHalfEven(Gf, 1);
-    result.WbgtC = RoundHalfEven((Gf - 32) / 1.8, 1);
+    result.adjDryBulbC = RoundHalfEven((result.adjDryBulbF - 32) / 1.8, 1);
+    result.wbgtF = RoundHalfEven(Gf, 1);
+    result.wbgtC = RoundHalfEven((Gf - 32) / 1.8, 1);
 
-    if (!AllFinite({ e, L, Td, delta, Tw, TwCorrected, Wf, AWf, Gf, ADf, result.WetBulbF,
-            result.WetBulbC, result.AdjWetBulbF, result.AdjWetBulbC, result.AdjDryBulbF,
-            result.AdjDryBulbC, result.WbgtF, result.WbgtC }))
+    if (!AllFinite({ e, L, Td, delta, Tw, wetBulbCorrectedC, Wf, adjWetF, Gf, adjDryF,
+            result.wetBulbF, result.wetBulbC, result.adjWetBulbF, result.adjWetBulbC,
+            result.adjDryBulbF, result.adjDryBulbC, result.wbgtF, result.wbgtC }))
         return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
     return result;
 }

@@ -21,14 +21,14 @@ namespace pyrelle {
 // Every field is already rounded to one decimal (RoundHalfEven); later steps
 // work on these rounded values.
 struct AirportWbgtResult {
-    double WetBulbF;
-    double WetBulbC;
-    double AdjWetBulbF;
-    double AdjWetBulbC;
-    double AdjDryBulbF;
-    double AdjDryBulbC; // converted from the rounded AdjDryBulbF
-    double WbgtF;
-    double WbgtC;
+    double wetBulbF;
+    double wetBulbC;
+    double adjWetBulbF;
+    double adjWetBulbC;
+    double adjDryBulbF;
+    double adjDryBulbC; // converted from the rounded AdjDryBulbF
+    double wbgtF;
+    double wbgtC;
 };
 
 // Refused (see models/messages.h) when RH ≤ 0 ("Relative Humidity must be

@@ -68,10 +68,10 @@ namespace {
         const Outcome<FieldCalculation> outcome
             = CalculateField(WeatherSource::AirportData, reading);
         if (!outcome) {
-            result.refusal = outcome.refusal();
-            result.blamed = outcome.blamed() == RefusedReading::RelHumidity
+            result.refusal = outcome.Refusal();
+            result.blamed = outcome.Blamed() == RefusedReading::RelHumidity
                 ? HourColumn::RelHumidity
-                : outcome.blamed() == RefusedReading::CloudCover ? HourColumn::Sky
+                : outcome.Blamed() == RefusedReading::CloudCover ? HourColumn::Sky
                                                                  : HourColumn::AirTemperature;
             return result;
         }

@@ -14,23 +14,23 @@ Outcome<DewPointWbgtResult> ComputeDewPointWbgt(
     using detail::AllFinite;
     const auto refuse = detail::Refuse<DewPointWbgtResult>;
 
-    const float DBc = NarrowToSingle(dryBulbC);
-    const float DPc = NarrowToSingle(dewPointC);
-    const float DBf = NarrowToSingle(CelsiusToFahrenheit(DBc));
-    const float DPf = NarrowToSingle(CelsiusToFahrenheit(DPc));
-    const float TIME = NarrowToSingle(timeValue);
-    const float SKY = NarrowToSingle(skyValue);
+    const float dryBulbSingleC = NarrowToSingle(dryBulbC);
+    const float dewPointSingleC = NarrowToSingle(dewPointC);
+    const float dryBulbSingleF = NarrowToSingle(CelsiusToFahrenheit(dryBulbSingleC));
+    const float dewPointSingleF = NarrowToSingle(CelsiusToFahrenheit(dewPointSingleC));
+    const float timeSingle = NarrowToSingle(timeValue);
+    const float skySingle = NarrowToSingle(skyValue);
     // Back to °C by 5/9 rather than 1.8: the formulas use the value that has made
     // the round trip through single-precision °F.
-    const float T = NarrowToSingle(((static_cast<double>(DBf) - 32) * 5) / 9);
-    const float Td = NarrowToSingle(((static_cast<double>(DPf) - 32) * 5) / 9);
-    if (!AllFinite({ DBc, DBf, T }))
+    const float T = NarrowToSingle(((static_cast<double>(dryBulbSingleF) - 32) * 5) / 9);
+    const float Td = NarrowToSingle(((static_cast<double>(dewPointSingleF) - 32) * 5) / 9);
+    if (!AllFinite({ dryBulbSingleC, dryBulbSingleF, T }))
         return refuse(message::kDryBulbOutOfRange, RefusedReading::DryBulb);
-    if (!AllFinite({ DPc, DPf, Td }))
+    if (!AllFinite({ dewPointSingleC, dewPointSingleF, Td }))
         return refuse(message::kDewPointOutOfRange, RefusedReading::DewPoint);
-    if (!AllFinite({ TIME }))
+    if (!AllFinite({ timeSingle }))
         return refuse(message::kTimeOfDayOutOfRange, RefusedReading::TimeOfDay);
-    if (!AllFinite({ SKY }))
+    if (!AllFinite({ skySingle }))
         return refuse(message::kCloudCoverOutOfRange, RefusedReading::CloudCover);
 
     // Psychrometric constant at 101.3 kPa.
@@ -48,34 +48,35 @@ Outcome<DewPointWbgtResult> ComputeDewPointWbgt(
         = (gamma * static_cast<double>(T) + delta * static_cast<double>(Td)) / (gamma + delta);
     // The dew-point depression, formed in single precision.
     const float D = T - Td;
-    const double TwC = Tw0 - ((0.0819 * static_cast<double>(D)) - 0.5718);
-    const double TwF = TwC * 1.8 + 32;
-    const double M = (TwF + static_cast<double>(DBf)) / 2;
-    const float TS = NarrowToSingle(static_cast<double>(TIME) + static_cast<double>(SKY));
-    const double WBGTf = static_cast<double>(TS) + M;
+    const double wetBulbC = Tw0 - ((0.0819 * static_cast<double>(D)) - 0.5718);
+    const double wetBulbF = wetBulbC * 1.8 + 32;
+    const double M = (wetBulbF + static_cast<double>(dryBulbSingleF)) / 2;
+    const float TS
+        = NarrowToSingle(static_cast<double>(timeSingle) + static_cast<double>(skySingle));
+    const double wbgtF = static_cast<double>(TS) + M;
 
     DewPointWbgtResult result {};
-    result.DryBulbF = DBf;
-    result.DewPointF = DPf;
-    result.WetBulbF = TwF;
-    result.WbgtF = WBGTf;
-    // The shown wet bulb comes from TwF, not from TwC.
-    result.WetBulbC = RoundHalfEven(FahrenheitToCelsius(TwF), 1);
-    result.WbgtC = RoundHalfEven(FahrenheitToCelsius(WBGTf), 1);
-    if (!AllFinite({ Tw0, D, TwC, TwF, M, TS, WBGTf, result.WetBulbC, result.WbgtC }))
+    result.dryBulbF = dryBulbSingleF;
+    result.dewPointF = dewPointSingleF;
+    result.wetBulbF = wetBulbF;
+    result.wbgtF = wbgtF;
+    // The shown wet bulb comes from wetBulbF, not from wetBulbC.
+    result.wetBulbC = RoundHalfEven(FahrenheitToCelsius(wetBulbF), 1);
+    result.wbgtC = RoundHalfEven(FahrenheitToCelsius(wbgtF), 1);
+    if (!AllFinite({ Tw0, D, wetBulbC, wetBulbF, M, TS, wbgtF, result.wetBulbC, result.wbgtC }))
         return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
     return result;
 }
 
 const std::vector<RequiredInput>& DewPointWbgtRequiredInputs()
 {
-    static const std::vector<RequiredInput> inputs {
+    static const std::vector<RequiredInput> kInputs {
         { FieldInput::DryBulbC, message::kEnterDryBulb },
         { FieldInput::DewPointC, message::kEnterDewPoint },
         { FieldInput::Time, message::kEnterTimeOfDay },
         { FieldInput::Sky, message::kEnterSkyConditions },
     };
-    return inputs;
+    return kInputs;
 }
 
 Outcome<DewPointWbgtResult> CalculateDewPointWbgt(const FieldReading& reading)

@@ -21,12 +21,12 @@
 namespace pyrelle {
 
 struct DewPointWbgtResult {
-    float DryBulbF;
-    float DewPointF;
-    double WetBulbF; // unrounded
-    double WbgtF; // unrounded
-    double WetBulbC; // rounded to one decimal; shown with FormatPlain
-    double WbgtC; // rounded to one decimal; shown with FormatPlain
+    float dryBulbF;
+    float dewPointF;
+    double wetBulbF; // unrounded
+    double wbgtF; // unrounded
+    double wetBulbC; // rounded to one decimal; shown with FormatPlain
+    double wbgtC; // rounded to one decimal; shown with FormatPlain
 };
 
 // Refused (see models/messages.h) when a reading does not fit in a single, the

@@ -17,11 +17,11 @@ namespace {
 
     const std::vector<FactorTable>& Tables()
     {
-        static const std::vector<FactorTable> tables {
+        static const std::vector<FactorTable> kTables {
             { EventRiskFactor::WBGT, 1, "Wet bulb globe temperature, °C",
                 { { "<23°C", "2" }, { "23 to 27", "10" }, { "28 to 29", "14" },
                     { ">= 30°C", "20" } } },
-            { EventRiskFactor::Dry_Bulb, 1, "Ordinary air temperature, °C",
+            { EventRiskFactor::DryBulb, 1, "Ordinary air temperature, °C",
                 { { "<24°C", "2" }, { "24 to 29", "10" }, { "30 to 32", "14" },
                     { ">= 33°C", "20" } } },
             { EventRiskFactor::Duration, 2, "Overall length of the event, minutes",
@@ -64,7 +64,7 @@ namespace {
                     { "Sports trainer/first aid provider available?", "" },
                     { "Individual body fat of participants?", "" } } },
         };
-        return tables;
+        return kTables;
     }
 
     const FactorTable& TableOf(EventRiskFactor factor)
@@ -104,33 +104,33 @@ namespace {
     // The member that holds a factor's text (const or not, as `points` is);
     // Other has none.
     template <typename Points>
-    auto SlotOf(Points& points, EventRiskFactor factor) -> decltype(&points.WBGT)
+    auto SlotOf(Points& points, EventRiskFactor factor) -> decltype(&points.wbgt)
     {
         switch (factor) {
         case EventRiskFactor::WBGT:
-            return &points.WBGT;
-        case EventRiskFactor::Dry_Bulb:
-            return &points.Dry_Bulb;
+            return &points.wbgt;
+        case EventRiskFactor::DryBulb:
+            return &points.dryBulb;
         case EventRiskFactor::Duration:
-            return &points.Duration;
+            return &points.duration;
         case EventRiskFactor::Intensity:
-            return &points.Intensity;
+            return &points.intensity;
         case EventRiskFactor::Acclimatization:
-            return &points.Acclimatization;
+            return &points.acclimatization;
         case EventRiskFactor::Ability:
-            return &points.Ability;
+            return &points.ability;
         case EventRiskFactor::Age:
-            return &points.Age;
+            return &points.age;
         case EventRiskFactor::Drinks:
-            return &points.Drinks;
+            return &points.drinks;
         case EventRiskFactor::Time:
-            return &points.Time;
+            return &points.time;
         case EventRiskFactor::Surface:
-            return &points.Surface;
+            return &points.surface;
         case EventRiskFactor::Venue:
-            return &points.Venue;
+            return &points.venue;
         case EventRiskFactor::Medical:
-            return &points.Medical;
+            return &points.medical;
         case EventRiskFactor::Other:
             break;
         }
@@ -141,9 +141,9 @@ namespace {
 
 const std::string& EventRiskPoints::Of(EventRiskFactor factor) const
 {
-    static const std::string none;
+    static const std::string kNone;
     const std::string* slot = SlotOf(*this, factor);
-    return slot ? *slot : none;
+    return slot ? *slot : kNone;
 }
 
 void EventRiskPoints::Set(EventRiskFactor factor, std::string text)
@@ -156,7 +156,7 @@ EventRiskResult ScoreEventRisk(const EventRiskPoints& points)
 {
     EventRiskResult result;
     // A high or extreme medical condition overrides the score.
-    if (points.Medical == kMedicalMarker) {
+    if (points.medical == kMedicalMarker) {
         result.kind = EventRiskKind::MedicalConditions;
         result.document = "\\Medical Conditions.rtf";
         return result;
@@ -183,19 +183,19 @@ EventRiskResult ScoreEventRisk(const EventRiskPoints& points)
 
 std::optional<std::string_view> FirstMissingEventRiskFactor(const EventRiskPoints& points)
 {
-    if (points.WBGT.empty() && points.Dry_Bulb.empty())
+    if (points.wbgt.empty() && points.dryBulb.empty())
         return message::kAddTemperature;
     const std::pair<const std::string*, std::string_view> checks[] = {
-        { &points.Duration, message::kAddDuration },
-        { &points.Intensity, message::kAddIntensity },
-        { &points.Acclimatization, message::kAddAcclimatization },
-        { &points.Ability, message::kAddAbility },
-        { &points.Age, message::kAddAge },
-        { &points.Drinks, message::kAddDrinks },
-        { &points.Time, message::kAddTime },
-        { &points.Surface, message::kAddSurface },
-        { &points.Venue, message::kAddVenue },
-        { &points.Medical, message::kAddMedical },
+        { &points.duration, message::kAddDuration },
+        { &points.intensity, message::kAddIntensity },
+        { &points.acclimatization, message::kAddAcclimatization },
+        { &points.ability, message::kAddAbility },
+        { &points.age, message::kAddAge },
+        { &points.drinks, message::kAddDrinks },
+        { &points.time, message::kAddTime },
+        { &points.surface, message::kAddSurface },
+        { &points.venue, message::kAddVenue },
+        { &points.medical, message::kAddMedical },
     };
     for (const auto& [text, message] : checks)
         if (text->empty())

@@ -24,7 +24,7 @@ namespace pyrelle {
 // alternative forms of factor 1; Other (12) carries no points.
 enum class EventRiskFactor {
     WBGT,
-    Dry_Bulb,
+    DryBulb,
     Duration,
     Intensity,
     Acclimatization,
@@ -40,7 +40,7 @@ enum class EventRiskFactor {
 
 inline constexpr std::array<EventRiskFactor, 13> kEventRiskFactors { {
     EventRiskFactor::WBGT,
-    EventRiskFactor::Dry_Bulb,
+    EventRiskFactor::DryBulb,
     EventRiskFactor::Duration,
     EventRiskFactor::Intensity,
     EventRiskFactor::Acclimatization,
@@ -75,18 +75,18 @@ std::optional<std::string> LookUpRiskPoints(EventRiskFactor factor, std::string_
 
 // The points boxes' texts, one per point-bearing factor.
 struct EventRiskPoints {
-    std::string WBGT;
-    std::string Dry_Bulb;
-    std::string Duration;
-    std::string Intensity;
-    std::string Acclimatization;
-    std::string Ability;
-    std::string Age;
-    std::string Drinks;
-    std::string Time;
-    std::string Surface;
-    std::string Venue;
-    std::string Medical;
+    std::string wbgt;
+    std::string dryBulb;
+    std::string duration;
+    std::string intensity;
+    std::string acclimatization;
+    std::string ability;
+    std::string age;
+    std::string drinks;
+    std::string time;
+    std::string surface;
+    std::string venue;
+    std::string medical;
 
     // The text held for a factor; Other always has the empty text.
     const std::string& Of(EventRiskFactor factor) const;

@@ -53,7 +53,7 @@ namespace {
         const auto model = ComputeAirportWbgt(*reading.dryBulbC, *reading.relHumidity,
             TimeValueOf(*reading.time), SkyValueOf(*reading.sky));
         if (!model)
-            return Outcome<FieldCalculation>::Refused(model.refusal(), model.blamed());
+            return Outcome<FieldCalculation>::Refused(model.Refusal(), model.Blamed());
 
         FieldCalculation calculation;
         calculation.source = WeatherSource::AirportData;
@@ -73,15 +73,15 @@ namespace {
         const auto model
             = ComputeSlingWbgt(*reading.dryBulbC, *reading.wetBulbC, SkyValueOf(*reading.sky));
         if (!model)
-            return Outcome<FieldCalculation>::Refused(model.refusal(), model.blamed());
+            return Outcome<FieldCalculation>::Refused(model.Refusal(), model.Blamed());
         const SlingWbgtResult& r = *model;
 
         FieldCalculation calculation;
         calculation.source = WeatherSource::SlingPsychrometer;
         calculation.sling = r;
         // Rated on the exact values; the document rules then see the rounded WBGT.
-        if (!RateAndGuide(calculation, reading.sport, RateWbgtRisk(r.WbgtExactF),
-                RateWbHazard(r.WetBulbF), FieldResult::DryBulbF))
+        if (!RateAndGuide(calculation, reading.sport, RateWbgtRisk(r.wbgtExactF),
+                RateWbHazard(r.wetBulbF), FieldResult::DryBulbF))
             return OutOfRange();
         return calculation;
     }
@@ -91,7 +91,7 @@ namespace {
         const auto model = ComputeMannixWbgt(
             *reading.dryBulbC, *reading.wetBulbC, *reading.relHumidity, SkyValueOf(*reading.sky));
         if (!model)
-            return Outcome<FieldCalculation>::Refused(model.refusal(), model.blamed());
+            return Outcome<FieldCalculation>::Refused(model.Refusal(), model.Blamed());
         const MannixWbgtResult& r = *model;
 
         FieldCalculation calculation;
@@ -99,8 +99,8 @@ namespace {
         calculation.mannix = r;
         // The WBGT is rated as computed; the wet bulb as the single the instrument's value was
         // held in, compared in single precision.
-        if (!RateAndGuide(calculation, reading.sport, RateWbgtRisk(r.WbgtF),
-                RateWbHazard(r.WetBulbF), FieldResult::DryBulbF))
+        if (!RateAndGuide(calculation, reading.sport, RateWbgtRisk(r.wbgtF),
+                RateWbHazard(r.wetBulbF), FieldResult::DryBulbF))
             return OutOfRange();
         return calculation;
     }
@@ -109,18 +109,18 @@ namespace {
 
 const std::vector<RequiredInput>& FieldRequiredInputs(WeatherSource source)
 {
-    static const std::vector<RequiredInput> airport {
+    static const std::vector<RequiredInput> kAirport {
         { FieldInput::DryBulbC, message::kEnterDryBulb },
         { FieldInput::RelHumidity, message::kEnterRelHumidity },
         { FieldInput::Time, message::kEnterTimeOfDay },
         { FieldInput::Sky, message::kEnterCloudCover },
     };
-    static const std::vector<RequiredInput> sling {
+    static const std::vector<RequiredInput> kSling {
         { FieldInput::DryBulbC, message::kEnterDryBulb },
         { FieldInput::WetBulbC, message::kEnterWetBulb },
         { FieldInput::Sky, message::kEnterCloudCover },
     };
-    static const std::vector<RequiredInput> mannix {
+    static const std::vector<RequiredInput> kMannix {
         { FieldInput::DryBulbC, message::kEnterDryBulb },
         { FieldInput::WetBulbC, message::kEnterWetBulb },
         { FieldInput::RelHumidity, message::kEnterRelHumidity },
@@ -128,13 +128,13 @@ const std::vector<RequiredInput>& FieldRequiredInputs(WeatherSource source)
     };
     switch (source) {
     case WeatherSource::AirportData:
-        return airport;
+        return kAirport;
     case WeatherSource::SlingPsychrometer:
-        return sling;
+        return kSling;
     case WeatherSource::MannixDigitalPsychrometer:
         break;
     }
-    return mannix;
+    return kMannix;
 }
 
 std::optional<std::string_view> FirstMissingFieldInput(
@@ -146,22 +146,22 @@ std::optional<std::string_view> FirstMissingFieldInput(
 const std::vector<FieldResult>& FieldResultsOf(WeatherSource source)
 {
     using R = FieldResult;
-    static const std::vector<FieldResult> airport { R::WetBulbF, R::WetBulbC, R::AdjWetBulbF,
+    static const std::vector<FieldResult> kAirport { R::WetBulbF, R::WetBulbC, R::AdjWetBulbF,
         R::AdjWetBulbC, R::AdjDryBulbF, R::AdjDryBulbC, R::WbgtF, R::WbgtC, R::WbgtRisk,
         R::WbHazard, R::MaxHazard };
-    static const std::vector<FieldResult> sling { R::DryBulbF, R::WetBulbF, R::RelHumidity,
+    static const std::vector<FieldResult> kSling { R::DryBulbF, R::WetBulbF, R::RelHumidity,
         R::DryBulbPlusRh, R::WbgtF, R::WbgtC, R::WbgtRisk, R::WbHazard, R::MaxHazard };
-    static const std::vector<FieldResult> mannix { R::DryBulbF, R::WetBulbF, R::AdjRelHumidity,
+    static const std::vector<FieldResult> kMannix { R::DryBulbF, R::WetBulbF, R::AdjRelHumidity,
         R::AdjDryBulbPlusRh, R::WbgtF, R::WbgtC, R::WbgtRisk, R::WbHazard, R::MaxHazard };
     switch (source) {
     case WeatherSource::AirportData:
-        return airport;
+        return kAirport;
     case WeatherSource::SlingPsychrometer:
-        return sling;
+        return kSling;
     case WeatherSource::MannixDigitalPsychrometer:
         break;
     }
-    return mannix;
+    return kMannix;
 }
 
 std::optional<std::string> FieldCalculation::TextOf(FieldResult result) const

@@ -81,14 +81,14 @@ namespace {
     {
         DriverValues values;
         if (calculation.airport) {
-            values.wbgtC = calculation.airport->WbgtC;
-            values.wetBulbC = calculation.airport->AdjWetBulbC;
-            values.dryBulbC = calculation.airport->AdjDryBulbC;
+            values.wbgtC = calculation.airport->wbgtC;
+            values.wetBulbC = calculation.airport->adjWetBulbC;
+            values.dryBulbC = calculation.airport->adjDryBulbC;
         } else {
             if (calculation.sling)
-                values.wbgtC = calculation.sling->WbgtC;
+                values.wbgtC = calculation.sling->wbgtC;
             if (calculation.mannix)
-                values.wbgtC = calculation.mannix->WbgtC;
+                values.wbgtC = calculation.mannix->wbgtC;
             values.wetBulbC = reading.wetBulbC;
             values.dryBulbC = reading.dryBulbC;
         }

@@ -11,38 +11,38 @@ Outcome<HeatIndexWbgtResult> ComputeHeatIndexWbgt(double heatIndexC, double skyV
     using detail::AllFinite;
     const auto refuse = detail::Refuse<HeatIndexWbgtResult>;
 
-    const float HIc = NarrowToSingle(heatIndexC);
-    const float SKY = NarrowToSingle(skyValue);
-    const float HIf = NarrowToSingle(CelsiusToFahrenheit(HIc));
-    if (!AllFinite({ HIc, HIf }))
+    const float heatIndexSingleC = NarrowToSingle(heatIndexC);
+    const float skySingle = NarrowToSingle(skyValue);
+    const float heatIndexSingleF = NarrowToSingle(CelsiusToFahrenheit(heatIndexSingleC));
+    if (!AllFinite({ heatIndexSingleC, heatIndexSingleF }))
         return refuse(message::kHeatIndexOutOfRange, RefusedReading::HeatIndex);
-    if (!AllFinite({ SKY }))
+    if (!AllFinite({ skySingle }))
         return refuse(message::kCloudCoverOutOfRange, RefusedReading::CloudCover);
 
     // The sky value is added in °F, unscaled.
-    const float WBGTf
-        = NarrowToSingle((static_cast<double>(HIf) * 0.4876 + 39.986) + static_cast<double>(SKY));
+    const float wbgtF = NarrowToSingle(
+        (static_cast<double>(heatIndexSingleF) * 0.4876 + 39.986) + static_cast<double>(skySingle));
     HeatIndexWbgtResult result {};
-    result.WbgtF = RoundHalfEven(WBGTf, 1);
-    if (!AllFinite({ WBGTf, result.WbgtF }))
+    result.wbgtF = RoundHalfEven(wbgtF, 1);
+    if (!AllFinite({ wbgtF, result.wbgtF }))
         return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
 
     // The Celsius value is converted from the °F value as shown.
-    const float WBGTc
-        = NarrowToSingle(FahrenheitToCelsius(ParseLenient(FormatSignPadded(result.WbgtF))));
-    result.WbgtC = RoundHalfEven(WBGTc, 1);
-    if (!AllFinite({ WBGTc, result.WbgtC }))
+    const float wbgtC
+        = NarrowToSingle(FahrenheitToCelsius(ParseLenient(FormatSignPadded(result.wbgtF))));
+    result.wbgtC = RoundHalfEven(wbgtC, 1);
+    if (!AllFinite({ wbgtC, result.wbgtC }))
         return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
     return result;
 }
 
 const std::vector<RequiredInput>& HeatIndexWbgtRequiredInputs()
 {
-    static const std::vector<RequiredInput> inputs {
+    static const std::vector<RequiredInput> kInputs {
         { FieldInput::HeatIndexC, message::kEnterHeatIndex },
         { FieldInput::Sky, message::kEnterCloudCover },
     };
-    return inputs;
+    return kInputs;
 }
 
 Outcome<HeatIndexWbgtResult> CalculateHeatIndexWbgt(const FieldReading& reading)

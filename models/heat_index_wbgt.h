@@ -14,8 +14,8 @@
 namespace pyrelle {
 
 struct HeatIndexWbgtResult {
-    float WbgtF; // rounded to one decimal; shown with FormatSignPadded
-    float WbgtC; // from WbgtF as shown, read back, rounded to one decimal; shown with FormatPlain
+    float wbgtF; // rounded to one decimal; shown with FormatSignPadded
+    float wbgtC; // from WbgtF as shown, read back, rounded to one decimal; shown with FormatPlain
 };
 
 // Refused (see models/messages.h) when a reading does not fit in a single or a

@@ -15,35 +15,37 @@ Outcome<MannixWbgtResult> ComputeMannixWbgt(
     // The instrument's readings are held as singles; sums and products are
     // formed in double from them.
     const float RH = NarrowToSingle(relHumidity);
-    const float DBc = NarrowToSingle(dryBulbC);
-    const float WBc = NarrowToSingle(wetBulbC);
-    const float DBf = NarrowToSingle(CelsiusToFahrenheit(DBc));
-    const float WBf = NarrowToSingle(CelsiusToFahrenheit(WBc));
-    const float SKY = NarrowToSingle(skyValue);
-    if (!AllFinite({ DBc, DBf }))
+    const float dryBulbSingleC = NarrowToSingle(dryBulbC);
+    const float wetBulbSingleC = NarrowToSingle(wetBulbC);
+    const float dryBulbSingleF = NarrowToSingle(CelsiusToFahrenheit(dryBulbSingleC));
+    const float wetBulbSingleF = NarrowToSingle(CelsiusToFahrenheit(wetBulbSingleC));
+    const float skySingle = NarrowToSingle(skyValue);
+    if (!AllFinite({ dryBulbSingleC, dryBulbSingleF }))
         return refuse(message::kDryBulbOutOfRange, RefusedReading::DryBulb);
-    if (!AllFinite({ WBc, WBf }))
+    if (!AllFinite({ wetBulbSingleC, wetBulbSingleF }))
         return refuse(message::kWetBulbOutOfRange, RefusedReading::WetBulb);
     if (!AllFinite({ RH }))
         return refuse(message::kRelHumidityOutOfRange, RefusedReading::RelHumidity);
-    if (!AllFinite({ SKY }))
+    if (!AllFinite({ skySingle }))
         return refuse(message::kCloudCoverOutOfRange, RefusedReading::CloudCover);
 
     MannixWbgtResult result {};
-    result.DryBulbF = DBf;
-    result.WetBulbF = WBf;
-    result.AdjRelHumidity = static_cast<double>(RH) * 0.7336 + 19.091;
-    result.AdjDryBulbPlusRh
-        = RoundHalfEven((static_cast<double>(DBc) + static_cast<double>(RH)) * 0.7255 + 26.679, 1);
-    result.WbgtF = ((static_cast<double>(DBf) + static_cast<double>(WBf)) / 2 * 0.9815 + 1.2433)
-        + static_cast<double>(SKY) * 0.1;
-    if (!AllFinite({ result.AdjRelHumidity, result.AdjDryBulbPlusRh, result.WbgtF }))
+    result.dryBulbF = dryBulbSingleF;
+    result.wetBulbF = wetBulbSingleF;
+    result.adjRelHumidity = static_cast<double>(RH) * 0.7336 + 19.091;
+    result.adjDryBulbPlusRh = RoundHalfEven(
+        (static_cast<double>(dryBulbSingleC) + static_cast<double>(RH)) * 0.7255 + 26.679, 1);
+    result.wbgtF
+        = ((static_cast<double>(dryBulbSingleF) + static_cast<double>(wetBulbSingleF)) / 2 * 0.9815
+              + 1.2433)
+        + static_cast<double>(skySingle) * 0.1;
+    if (!AllFinite({ result.adjRelHumidity, result.adjDryBulbPlusRh, result.wbgtF }))
         return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
 
     // The Celsius WBGT is converted from the °F value as shown (15 digits).
-    result.WbgtC
-        = RoundHalfEven(FahrenheitToCelsius(ParseLenient(FormatSignPadded(result.WbgtF))), 1);
-    if (!AllFinite({ result.WbgtC }))
+    result.wbgtC
+        = RoundHalfEven(FahrenheitToCelsius(ParseLenient(FormatSignPadded(result.wbgtF))), 1);
+    if (!AllFinite({ result.wbgtC }))
         return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
     return result;
 }

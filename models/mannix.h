@@ -20,12 +20,12 @@ namespace pyrelle {
 
 // Shown with FormatSignPadded in their own precision (models/shown_texts.h).
 struct MannixWbgtResult {
-    float DryBulbF; // 7 significant digits
-    float WetBulbF; // 7 significant digits
-    double AdjRelHumidity; // unrounded, 15 significant digits
-    double AdjDryBulbPlusRh; // rounded to one decimal
-    double WbgtF; // unrounded, 15 significant digits
-    double WbgtC; // from WbgtF as shown, read back, rounded to one decimal
+    float dryBulbF; // 7 significant digits
+    float wetBulbF; // 7 significant digits
+    double adjRelHumidity; // unrounded, 15 significant digits
+    double adjDryBulbPlusRh; // rounded to one decimal
+    double wbgtF; // unrounded, 15 significant digits
+    double wbgtC; // from WbgtF as shown, read back, rounded to one decimal
 };
 
 // Refused (see models/messages.h) when a reading does not fit in a single or a

@@ -36,22 +36,22 @@ Outcome<NwsHeatIndexResult> ComputeNwsHeatIndex(double dryBulbC, double relHumid
     const double c6 = 1.22874 * std::pow(10.0, -3) * T2 * R;
     const double c7 = 8.5282 * std::pow(10.0, -4) * T * R2;
     const double c8 = -(1.99 * std::pow(10.0, -6) * T2 * R2);
-    const double HIf = c0 + c1 + c2 + c3 + c4 + c5 + c6 + c7 + c8;
+    const double heatIndexSingleF = c0 + c1 + c2 + c3 + c4 + c5 + c6 + c7 + c8;
 
     NwsHeatIndexResult result {};
-    result.HeatIndexC = RoundHalfEven(FahrenheitToCelsius(HIf), 1);
-    if (!AllFinite({ HIf, result.HeatIndexC }))
+    result.heatIndexC = RoundHalfEven(FahrenheitToCelsius(heatIndexSingleF), 1);
+    if (!AllFinite({ heatIndexSingleF, result.heatIndexC }))
         return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
     return result;
 }
 
 const std::vector<RequiredInput>& NwsHeatIndexRequiredInputs()
 {
-    static const std::vector<RequiredInput> inputs {
+    static const std::vector<RequiredInput> kInputs {
         { FieldInput::DryBulbC, message::kEnterDryBulb },
         { FieldInput::RelHumidity, message::kEnterRelHumidity },
     };
-    return inputs;
+    return kInputs;
 }
 
 Outcome<NwsHeatIndexResult> CalculateNwsHeatIndex(const FieldReading& reading)

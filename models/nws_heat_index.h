@@ -16,7 +16,7 @@
 namespace pyrelle {
 
 struct NwsHeatIndexResult {
-    double HeatIndexC; // rounded to one decimal; shown with FormatSignPadded
+    double heatIndexC; // rounded to one decimal; shown with FormatSignPadded
 };
 
 // Refused (see models/messages.h) when a reading does not fit in a single or a

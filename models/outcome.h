@@ -52,18 +52,18 @@ public:
         return outcome;
     }
 
-    bool ok() const { return value_.has_value(); }
-    explicit operator bool() const { return ok(); }
+    bool Ok() const { return value_.has_value(); }
+    explicit operator bool() const { return Ok(); }
 
     // The result; only valid when ok().
-    const T& value() const { return *value_; }
+    const T& Value() const { return *value_; }
     const T& operator*() const { return *value_; }
     const T* operator->() const { return &*value_; }
 
     // The message for the user; empty when ok().
-    const std::string& refusal() const { return refusal_; }
+    const std::string& Refusal() const { return refusal_; }
     // The reading the refusal is about; Readings when ok().
-    RefusedReading blamed() const { return blamed_; }
+    RefusedReading Blamed() const { return blamed_; }
 
 private:
     Outcome() = default;

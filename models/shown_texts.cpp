@@ -8,21 +8,21 @@ std::optional<std::string> ShownTextOf(const AirportWbgtResult& r, FieldResult r
 {
     switch (result) {
     case FieldResult::WetBulbF:
-        return FormatSignPadded(r.WetBulbF);
+        return FormatSignPadded(r.wetBulbF);
     case FieldResult::WetBulbC:
-        return FormatSignPadded(r.WetBulbC);
+        return FormatSignPadded(r.wetBulbC);
     case FieldResult::AdjWetBulbF:
-        return FormatSignPadded(r.AdjWetBulbF);
+        return FormatSignPadded(r.adjWetBulbF);
     case FieldResult::AdjWetBulbC:
-        return FormatSignPadded(r.AdjWetBulbC);
+        return FormatSignPadded(r.adjWetBulbC);
     case FieldResult::AdjDryBulbF:
-        return FormatSignPadded(r.AdjDryBulbF);
+        return FormatSignPadded(r.adjDryBulbF);
     case FieldResult::AdjDryBulbC:
-        return FormatSignPadded(r.AdjDryBulbC);
+        return FormatSignPadded(r.adjDryBulbC);
     case FieldResult::WbgtF:
-        return FormatSignPadded(r.WbgtF);
+        return FormatSignPadded(r.wbgtF);
     case FieldResult::WbgtC:
-        return FormatSignPadded(r.WbgtC);
+        return FormatSignPadded(r.wbgtC);
     default:
         return std::nullopt;
     }
@@ -32,17 +32,17 @@ std::optional<std::string> ShownTextOf(const SlingWbgtResult& r, FieldResult res
 {
     switch (result) {
     case FieldResult::DryBulbF:
-        return FormatSignPadded(r.DryBulbF);
+        return FormatSignPadded(r.dryBulbF);
     case FieldResult::WetBulbF:
-        return FormatSignPadded(r.WetBulbF);
+        return FormatSignPadded(r.wetBulbF);
     case FieldResult::RelHumidity:
-        return FormatSignPadded(r.RelHumidity);
+        return FormatSignPadded(r.relHumidity);
     case FieldResult::DryBulbPlusRh:
-        return FormatSignPadded(r.DryBulbPlusRh);
+        return FormatSignPadded(r.dryBulbPlusRh);
     case FieldResult::WbgtF:
-        return FormatSignPadded(r.WbgtF);
+        return FormatSignPadded(r.wbgtF);
     case FieldResult::WbgtC:
-        return FormatSignPadded(r.WbgtC);
+        return FormatSignPadded(r.wbgtC);
     default:
         return std::nullopt;
     }
@@ -52,17 +52,17 @@ std::optional<std::string> ShownTextOf(const MannixWbgtResult& r, FieldResult re
 {
     switch (result) {
     case FieldResult::DryBulbF:
-        return FormatSignPadded(r.DryBulbF); // a single: 7 digits
+        return FormatSignPadded(r.dryBulbF); // a single: 7 digits
     case FieldResult::WetBulbF:
-        return FormatSignPadded(r.WetBulbF); // a single: 7 digits
+        return FormatSignPadded(r.wetBulbF); // a single: 7 digits
     case FieldResult::AdjRelHumidity:
-        return FormatSignPadded(r.AdjRelHumidity);
+        return FormatSignPadded(r.adjRelHumidity);
     case FieldResult::AdjDryBulbPlusRh:
-        return FormatSignPadded(r.AdjDryBulbPlusRh);
+        return FormatSignPadded(r.adjDryBulbPlusRh);
     case FieldResult::WbgtF:
-        return FormatSignPadded(r.WbgtF);
+        return FormatSignPadded(r.wbgtF);
     case FieldResult::WbgtC:
-        return FormatSignPadded(r.WbgtC);
+        return FormatSignPadded(r.wbgtC);
     default:
         return std::nullopt;
     }
@@ -102,19 +102,19 @@ std::vector<ShownText> ShownTexts(const FieldCalculation& calculation)
 
 std::vector<ShownText> ShownTexts(const HeatIndexWbgtResult& result)
 {
-    return { { FieldResult::WbgtF, FormatSignPadded(result.WbgtF) },
-        { FieldResult::WbgtC, FormatPlain(result.WbgtC) } };
+    return { { FieldResult::WbgtF, FormatSignPadded(result.wbgtF) },
+        { FieldResult::WbgtC, FormatPlain(result.wbgtC) } };
 }
 
 std::vector<ShownText> ShownTexts(const NwsHeatIndexResult& result)
 {
-    return { { FieldResult::HeatIndexC, FormatSignPadded(result.HeatIndexC) } };
+    return { { FieldResult::HeatIndexC, FormatSignPadded(result.heatIndexC) } };
 }
 
 std::vector<ShownText> ShownTexts(const DewPointWbgtResult& result)
 {
-    return { { FieldResult::WetBulbC, FormatPlain(result.WetBulbC) },
-        { FieldResult::WbgtC, FormatPlain(result.WbgtC) } };
+    return { { FieldResult::WetBulbC, FormatPlain(result.wetBulbC) },
+        { FieldResult::WbgtC, FormatPlain(result.wbgtC) } };
 }
 
 } // namespace pyrelle

@@ -31,38 +31,38 @@ Outcome<SlingWbgtResult> ComputeSlingWbgt(double dryBulbC, double wetBulbC, doub
         return refuse(message::kCloudCoverOutOfRange, RefusedReading::CloudCover);
 
     // Back to Celsius, in two different ways, each as the instrument's tables did it.
-    const double Tdb = (Df - 32) * (5.0 / 9.0);
-    const double Twb = ((Wf - 32) * 5) / 9;
+    const double dryBulbF = (Df - 32) * (5.0 / 9.0);
+    const double wetBulbF = ((Wf - 32) * 5) / 9;
 
-    const double eswExponent = SaturationExponent(Twb);
+    const double eswExponent = SaturationExponent(wetBulbF);
     const double esw = std::pow(2.72, eswExponent);
-    if (Twb + 237.3 == 0 || !AllFinite({ Twb, eswExponent, esw }))
+    if (wetBulbF + 237.3 == 0 || !AllFinite({ wetBulbF, eswExponent, esw }))
         return refuse(message::kWetBulbOutOfRange, RefusedReading::WetBulb);
 
-    const double esdExponent = SaturationExponent(Tdb);
+    const double esdExponent = SaturationExponent(dryBulbF);
     const double esd = std::pow(2.72, esdExponent);
     // esd divides the humidity: a dry bulb so cold that it is zero has no humidity.
-    if (Tdb + 237.3 == 0 || esd == 0 || !AllFinite({ Tdb, esdExponent, esd }))
+    if (dryBulbF + 237.3 == 0 || esd == 0 || !AllFinite({ dryBulbF, esdExponent, esd }))
         return refuse(message::kDryBulbOutOfRange, RefusedReading::DryBulb);
 
     // Psychrometric depression term at 101.325 kPa.
-    const double A = (101.325 * (Tdb - Twb)) * (0.00066 * (1 + 0.00115 * Twb));
+    const double A = (101.325 * (dryBulbF - wetBulbF)) * (0.00066 * (1 + 0.00115 * wetBulbF));
     const double rhRaw = ((esw - A) / esd) * 100;
     const double rhCalibrated = (rhRaw + 1.204) / 1.0116;
     const double Gf = ((Df + Wf) / 2) * 1.0271 + 0.0207 + skyValue;
 
     SlingWbgtResult result {};
-    result.DryBulbF = Df;
-    result.WetBulbF = Wf;
-    result.RelHumidity = RoundHalfEven(rhCalibrated, 1);
-    result.DryBulbPlusRh = RoundHalfEven(Tdb + rhCalibrated, 1);
-    result.WbgtExactF = Gf;
-    result.WbgtF = RoundHalfEven(Gf, 1);
+    result.dryBulbF = Df;
+    result.wetBulbF = Wf;
+    result.relHumidity = RoundHalfEven(rhCalibrated, 1);
+    result.dryBulbPlusRh = RoundHalfEven(dryBulbF + rhCalibrated, 1);
+    result.wbgtExactF = Gf;
+    result.wbgtF = RoundHalfEven(Gf, 1);
     // Converted from the rounded °F value.
-    result.WbgtC = RoundHalfEven((result.WbgtF - 32) / 1.8, 1);
+    result.wbgtC = RoundHalfEven((result.wbgtF - 32) / 1.8, 1);
 
-    if (!AllFinite({ A, rhRaw, rhCalibrated, Gf, result.RelHumidity, result.DryBulbPlusRh,
-            result.WbgtF, result.WbgtC }))
+    if (!AllFinite({ A, rhRaw, rhCalibrated, Gf, result.relHumidity, result.dryBulbPlusRh,
+            result.wbgtF, result.wbgtC }))
         return refuse(message::kReadingsOutOfRange, RefusedReading::Readings);
     return result;
 }

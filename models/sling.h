@@ -18,13 +18,13 @@
 namespace pyrelle {
 
 struct SlingWbgtResult {
-    double DryBulbF; // exact
-    double WetBulbF; // exact
-    double RelHumidity; // rounded to one decimal
-    double DryBulbPlusRh; // °C + %, from the unrounded humidity, rounded to one decimal
-    double WbgtExactF; // exact
-    double WbgtF; // rounded to one decimal
-    double WbgtC; // converted from the rounded WbgtF, rounded to one decimal
+    double dryBulbF; // exact
+    double wetBulbF; // exact
+    double relHumidity; // rounded to one decimal
+    double dryBulbPlusRh; // °C + %, from the unrounded humidity, rounded to one decimal
+    double wbgtExactF; // exact
+    double wbgtF; // rounded to one decimal
+    double wbgtC; // converted from the rounded WbgtF, rounded to one decimal
 };
 
 // Refused (see models/messages.h) when any step is not a finite number, for

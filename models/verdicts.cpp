@@ -36,8 +36,8 @@ namespace {
 
     const std::vector<Verdict>& Verdicts()
     {
-        static const std::vector<Verdict> verdicts = ParseVerdicts(kVerdictsText);
-        return verdicts;
+        static const std::vector<Verdict> kVerdicts = ParseVerdicts(kVerdictsText);
+        return kVerdicts;
     }
 
 } // namespace

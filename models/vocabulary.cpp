@@ -203,7 +203,7 @@ namespace {
             return {};
         if (x == 0)
             return signPadded ? " 0" : "0";
-        constexpr int significant = std::is_same_v<T, float> ? 7 : 15;
+        constexpr int kSignificant = std::is_same_v<T, float> ? 7 : 15;
         char buffer[64];
         if constexpr (std::is_same_v<T, double>) {
             // Most results are already rounded to one decimal: x is then the
@@ -223,13 +223,13 @@ namespace {
                     int digitCount = 0;
                     for (const char* c = buffer; c != end && *c != 'e'; ++c)
                         digitCount += IsDigit(*c) ? 1 : 0;
-                    if (digitCount <= significant)
+                    if (digitCount <= kSignificant)
                         return FormatDecimal(buffer, end, signPadded);
                 }
             }
         }
         const auto [end, error] = std::to_chars(
-            buffer, buffer + sizeof buffer, x, std::chars_format::scientific, significant - 1);
+            buffer, buffer + sizeof buffer, x, std::chars_format::scientific, kSignificant - 1);
         if (error != std::errc())
             return {};
         return FormatDecimal(buffer, end, signPadded);

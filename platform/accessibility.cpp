@@ -148,11 +148,11 @@ namespace {
 
 void InstallAccessibleInterfaces()
 {
-    static const bool installed = [] {
+    static const bool kInstalled = [] {
         QAccessible::installFactory(&MakeInterface);
         return true;
     }();
-    Q_UNUSED(installed);
+    Q_UNUSED(kInstalled);
 }
 
 void RelateLabels(QWidget& screen) { RelateChildren(screen); }

@@ -209,7 +209,7 @@ namespace {
         }
         case ControlKind::MultiLineTextBox: {
             auto* box = new MultiLineBox(parent);
-            box->setText(spec.caption);
+            box->SetText(spec.caption);
             box->setReadOnly(spec.readOnly);
             return box;
         }
@@ -507,9 +507,9 @@ void CaptionLabel::paintEvent(QPaintEvent* event)
 
 QString CaptionForWrapping(const QString& caption)
 {
-    static const QRegularExpression longBlankRun(QStringLiteral(" {5,}"));
+    static const QRegularExpression kLongBlankRun(QStringLiteral(" {5,}"));
     QString wrapped = caption;
-    return wrapped.replace(longBlankRun, QStringLiteral("\n"));
+    return wrapped.replace(kLongBlankRun, QStringLiteral("\n"));
 }
 
 DropDownBox::DropDownBox(bool editable, QWidget* parent)
@@ -686,8 +686,8 @@ MultiLineBox::MultiLineBox(QWidget* parent)
 {
 }
 
-QString MultiLineBox::text() const { return toPlainText(); }
+QString MultiLineBox::Text() const { return toPlainText(); }
 
-void MultiLineBox::setText(const QString& text) { setPlainText(text); }
+void MultiLineBox::SetText(const QString& text) { setPlainText(text); }
 
 } // namespace pyrelle

@@ -446,8 +446,8 @@ class MultiLineBox : public QPlainTextEdit {
 
 public:
     explicit MultiLineBox(QWidget* parent = nullptr);
-    QString text() const;
-    void setText(const QString& text);
+    QString Text() const;
+    void SetText(const QString& text);
 };
 
 } // namespace pyrelle

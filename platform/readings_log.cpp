@@ -63,7 +63,7 @@ namespace {
     // or note columns: the day and WBGT are filled from what the entries already hold.
     const std::vector<std::vector<const char*>>& MigrationSteps()
     {
-        static const std::vector<std::vector<const char*>> steps {
+        static const std::vector<std::vector<const char*>> kSteps {
             {
                 "ALTER TABLE entries ADD COLUMN day TEXT NOT NULL DEFAULT ''",
                 "ALTER TABLE entries ADD COLUMN wbgt TEXT NOT NULL DEFAULT ''",
@@ -76,7 +76,7 @@ namespace {
                 kCreateListIndexes[2],
             },
         };
-        return steps;
+        return kSteps;
     }
 
     bool Exec(QSqlQuery& query, const QString& statement)
@@ -552,9 +552,9 @@ QList<ReadingEntry> ReadingsLog::Entries(const LogFilter& filter) const
 QStringList ReadingsLog::Distinct(const QString& column) const
 {
     QStringList values;
-    static const QStringList allowed { QStringLiteral("venue"), QStringLiteral("sport"),
+    static const QStringList kAllowed { QStringLiteral("venue"), QStringLiteral("sport"),
         QStringLiteral("level") };
-    if (!open_ || !allowed.contains(column))
+    if (!open_ || !kAllowed.contains(column))
         return values;
     QSqlQuery query(Database());
     query.setForwardOnly(true);

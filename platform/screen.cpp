@@ -16,11 +16,11 @@ namespace pyrelle {
 
 QFont MakeFont(const FontSpec& spec)
 {
-    static const bool substitutesReady = [] {
+    static const bool kSubstitutesReady = [] {
         InstallFontSubstitutes();
         return true;
     }();
-    Q_UNUSED(substitutesReady);
+    Q_UNUSED(kSubstitutesReady);
     QFont font(spec.family);
     // If neither the family nor a substitute is installed, any sans-serif face is closer to the
     // screens' fonts than the default serif one.

@@ -168,7 +168,7 @@ void ScreenRegistry::CheckEndOfProgram()
     });
 }
 
-namespace Screens {
+namespace screens {
 
     namespace {
         ScreenRegistry& Registry()

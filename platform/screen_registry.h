@@ -84,7 +84,7 @@ private:
 };
 
 // The current registry's operations, for screens to call on each other.
-namespace Screens {
+namespace screens {
     Screen* Loaded(const QString& formName);
     Screen* Find(const QString& formName);
     bool IsLoaded(const QString& formName);

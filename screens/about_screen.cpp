@@ -64,7 +64,7 @@ bool AboutScreen::CanClose()
 
 void AboutScreen::Back()
 {
-    Screens::Show(form::kSplash);
+    screens::Show(form::kSplash);
     leavingByBack_ = true;
     closes::CloseAll(closes::kAboutBack);
     leavingByBack_ = false;

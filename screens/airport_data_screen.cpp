@@ -3,8 +3,8 @@
 #include "platform/controls.h"
 #include "platform/screen_registry.h"
 #include "screens/day_plan_screen.h"
-#include "screens/support/form_names.h"
 #include "screens/support/calculation_log.h"
+#include "screens/support/form_names.h"
 
 namespace pyrelle {
 
@@ -136,7 +136,7 @@ AirportDataScreen::AirportDataScreen()
 void AirportDataScreen::PlanTheDay()
 {
     const int hour = ui_.cboTime->ListIndex();
-    auto* plan = qobject_cast<DayPlanScreen*>(Screens::Show(form::kDayPlan));
+    auto* plan = qobject_cast<DayPlanScreen*>(screens::Show(form::kDayPlan));
     if (plan == nullptr)
         return;
     plan->TakeOver(SportText(), hour >= 0 ? std::optional<int>(hour) : std::nullopt,

@@ -132,9 +132,9 @@ ChooseSportScreen::ChooseSportScreen()
     connect(ui_.cmdExit, &QPushButton::clicked, this, [this] { Exit(); });
 }
 
-void ChooseSportScreen::OnLoad() { blnRefuseClose_ = true; }
+void ChooseSportScreen::OnLoad() { refuseClose_ = true; }
 
-bool ChooseSportScreen::CanClose() { return !blnRefuseClose_; }
+bool ChooseSportScreen::CanClose() { return !refuseClose_; }
 
 OptionButton* ChooseSportScreen::SportOption(Sport sport) const
 {
@@ -178,7 +178,7 @@ void ChooseSportScreen::GoToCalculator()
 {
     // Whichever calculator opens, the digital psychrometer's list goes back to its prompt; this
     // loads that screen, hidden, if it is not open.
-    if (auto* mannix = Screens::Loaded<MannixScreen>(form::kMannix))
+    if (auto* mannix = screens::Loaded<MannixScreen>(form::kMannix))
         mannix->SelectCloudCoverPrompt();
 
     const auto selected
@@ -192,9 +192,9 @@ void ChooseSportScreen::GoToCalculator()
     }
 
     const QString& formName = form::CalculatorOf(chosen.source);
-    if (auto* calculator = Screens::Loaded<FieldCalculatorScreen>(formName))
+    if (auto* calculator = screens::Loaded<FieldCalculatorScreen>(formName))
         calculator->SetSportText(Caption(chosen.sport));
-    Screens::Show(formName);
+    screens::Show(formName);
 }
 
 void ChooseSportScreen::OpenIntroduction()
@@ -204,13 +204,13 @@ void ChooseSportScreen::OpenIntroduction()
 
 void ChooseSportScreen::OpenDirectory()
 {
-    if (auto* directory = qobject_cast<DirectoryScreen*>(Screens::Show(form::kDirectory)))
+    if (auto* directory = qobject_cast<DirectoryScreen*>(screens::Show(form::kDirectory)))
         directory->ShowFromSelector();
 }
 
 void ChooseSportScreen::Exit()
 {
-    blnRefuseClose_ = false;
+    refuseClose_ = false;
     // The event safety screen is not in the list, and the document viewer refuses while in use:
     // either keeps the program running.
     closes::CloseAll(closes::kExit);

@@ -27,7 +27,7 @@ public:
     OptionButton* SportOption(Sport sport) const;
     OptionButton* SourceOption(WeatherSource source) const;
 
-    bool RefusesClose() const { return blnRefuseClose_; }
+    bool RefusesClose() const { return refuseClose_; }
 
     void OnLoad() override;
     bool CanClose() override;
@@ -55,7 +55,7 @@ private:
     void Exit();
 
     Controls ui_;
-    bool blnRefuseClose_ = false;
+    bool refuseClose_ = false;
 };
 
 } // namespace pyrelle

@@ -5,8 +5,8 @@
 #include "platform/services.h"
 #include "screens/day_plan_chart.h"
 #include "screens/day_plan_print.h"
-#include "screens/support/form_names.h"
 #include "screens/readme_viewer_screen.h"
+#include "screens/support/form_names.h"
 
 #include <QApplication>
 #include <QChart>
@@ -125,7 +125,7 @@ DayPlanScreen::DayPlanScreen()
     top->addWidget(ui_.optFahrenheit);
     top->addStretch();
 
-    ui_.grdHours = new QTableWidget(int(kPlanHours), kColumnCount);
+    ui_.grdHours = new QTableWidget(int(kPlanHours), ColumnCount);
     ui_.grdHours->setObjectName(QStringLiteral("grdHours"));
     ui_.grdHours->setAccessibleName(QStringLiteral("Hourly readings and results"));
     QStringList hours;
@@ -141,9 +141,9 @@ DayPlanScreen::DayPlanScreen()
         "Type, or paste cells copied from a spreadsheet (Ctrl+V). Cloud cover: Black Overcast, "
         "Overcast, Cloudy, Partly Cloudy, Mostly Sunny, Sunny or Brilliant Sunshine."));
     for (int row = 0; row < int(kPlanHours); ++row) {
-        for (int column = 0; column < kColumnCount; ++column) {
+        for (int column = 0; column < ColumnCount; ++column) {
             auto* item = new QTableWidgetItem;
-            if (column >= kWbgtC) {
+            if (column >= WbgtCColumn) {
                 item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
                 item->setBackground(kResultColour);
             }
@@ -206,7 +206,7 @@ DayPlanScreen::DayPlanScreen()
     }
 
     connect(ui_.grdHours, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!writing_ && item->column() < kWbgtC)
+        if (!writing_ && item->column() < WbgtCColumn)
             Recalculate();
     });
     connect(ui_.cboSport, &QComboBox::currentIndexChanged, this, [this] { Recalculate(); });
@@ -238,10 +238,10 @@ DayPlanScreen::DayPlanScreen()
         &DayPlanScreen::SaveChartSvg);
     saver(ui_.cmdCsv, QStringLiteral("Save the table as CSV"), QStringLiteral("CSV (*.csv)"),
         &DayPlanScreen::SaveTableCsv);
-    connect(ui_.cmdClose, &QPushButton::clicked, this, [this] { Screens::Close(FormName()); });
+    connect(ui_.cmdClose, &QPushButton::clicked, this, [this] { screens::Close(FormName()); });
 
     Recalculate();
-    ui_.grdHours->setCurrentCell(0, kAir);
+    ui_.grdHours->setCurrentCell(0, AirColumn);
     ui_.grdHours->setFocus();
 }
 
@@ -253,11 +253,12 @@ void DayPlanScreen::TakeOver(const QString& sport, std::optional<int> hour, cons
         return;
     ui_.optCelsius->setChecked(true);
     writing_ = true;
-    ui_.grdHours->item(*hour, kAir)->setText(dryBulbC);
-    ui_.grdHours->item(*hour, kHumidity)->setText(relHumidity);
-    ui_.grdHours->item(*hour, kSky)->setText(LookUpSkyValue(sky.toStdString()) ? sky : QString());
+    ui_.grdHours->item(*hour, AirColumn)->setText(dryBulbC);
+    ui_.grdHours->item(*hour, HumidityColumn)->setText(relHumidity);
+    ui_.grdHours->item(*hour, SkyColumn)
+        ->setText(LookUpSkyValue(sky.toStdString()) ? sky : QString());
     writing_ = false;
-    ui_.grdHours->setCurrentCell(*hour, kAir);
+    ui_.grdHours->setCurrentCell(*hour, AirColumn);
     Recalculate();
 }
 
@@ -296,9 +297,9 @@ DayCells DayPlanScreen::Cells() const
     DayCells cells;
     for (std::size_t i = 0; i < kPlanHours; ++i) {
         const int row = int(i);
-        cells[i].airTemperature = ui_.grdHours->item(row, kAir)->text().toStdString();
-        cells[i].relHumidity = ui_.grdHours->item(row, kHumidity)->text().toStdString();
-        cells[i].sky = ui_.grdHours->item(row, kSky)->text().toStdString();
+        cells[i].airTemperature = ui_.grdHours->item(row, AirColumn)->text().toStdString();
+        cells[i].relHumidity = ui_.grdHours->item(row, HumidityColumn)->text().toStdString();
+        cells[i].sky = ui_.grdHours->item(row, SkyColumn)->text().toStdString();
     }
     return cells;
 }
@@ -317,17 +318,17 @@ void DayPlanScreen::WriteResults()
         const PlannedHour& hour = plan_.hours[i];
         const int row = int(i);
         const bool inWindow = plan_.window && i >= plan_.window->first && i <= plan_.window->last;
-        for (int column = kAir; column <= kSky; ++column) {
+        for (int column = AirColumn; column <= SkyColumn; ++column) {
             QTableWidgetItem* item = ui_.grdHours->item(row, column);
             const bool atFault
-                = hour.state == HourState::Faulty && int(hour.faultColumn) == column - kAir;
+                = hour.state == HourState::Faulty && int(hour.faultColumn) == column - AirColumn;
             item->setBackground(atFault ? QBrush(kFaultColour) : QBrush());
             item->setToolTip(atFault ? QString::fromStdString(hour.fault) : QString());
         }
-        QTableWidgetItem* wbgtC = ui_.grdHours->item(row, kWbgtC);
-        QTableWidgetItem* wbgtF = ui_.grdHours->item(row, kWbgtF);
-        QTableWidgetItem* level = ui_.grdHours->item(row, kLevel);
-        QTableWidgetItem* guidance = ui_.grdHours->item(row, kGuidance);
+        QTableWidgetItem* wbgtC = ui_.grdHours->item(row, WbgtCColumn);
+        QTableWidgetItem* wbgtF = ui_.grdHours->item(row, WbgtFColumn);
+        QTableWidgetItem* level = ui_.grdHours->item(row, LevelColumn);
+        QTableWidgetItem* guidance = ui_.grdHours->item(row, GuidanceColumn);
         const QBrush resultBrush(inWindow ? kWindowRowColour : kResultColour);
         for (QTableWidgetItem* item : { wbgtC, wbgtF, guidance })
             item->setBackground(resultBrush);
@@ -358,7 +359,7 @@ void DayPlanScreen::WriteResults()
         for (QTableWidgetItem* item : { wbgtC, wbgtF, level, guidance })
             item->setFont(font);
         // A listener hears which hour and column a cell is, and that an empty one is empty.
-        for (int column = 0; column < kColumnCount; ++column) {
+        for (int column = 0; column < ColumnCount; ++column) {
             QTableWidgetItem* item = ui_.grdHours->item(row, column);
             const QString shown = item->text().isEmpty() ? QStringLiteral("empty") : item->text();
             item->setData(Qt::AccessibleTextRole,
@@ -398,9 +399,11 @@ void DayPlanScreen::LoadCells(const DayCells& cells)
     writing_ = true;
     for (std::size_t i = 0; i < kPlanHours; ++i) {
         const int row = int(i);
-        ui_.grdHours->item(row, kAir)->setText(QString::fromStdString(cells[i].airTemperature));
-        ui_.grdHours->item(row, kHumidity)->setText(QString::fromStdString(cells[i].relHumidity));
-        ui_.grdHours->item(row, kSky)->setText(QString::fromStdString(cells[i].sky));
+        ui_.grdHours->item(row, AirColumn)
+            ->setText(QString::fromStdString(cells[i].airTemperature));
+        ui_.grdHours->item(row, HumidityColumn)
+            ->setText(QString::fromStdString(cells[i].relHumidity));
+        ui_.grdHours->item(row, SkyColumn)->setText(QString::fromStdString(cells[i].sky));
     }
     writing_ = false;
     Recalculate();
@@ -414,7 +417,7 @@ void DayPlanScreen::ConvertTemperatures(TemperatureUnit to)
     // grid then shows is what is planned.
     writing_ = true;
     for (int row = 0; row < int(kPlanHours); ++row) {
-        QTableWidgetItem* item = ui_.grdHours->item(row, kAir);
+        QTableWidgetItem* item = ui_.grdHours->item(row, AirColumn);
         const std::string text = item->text().toStdString();
         if (!IsReadingText(text))
             continue;
@@ -425,7 +428,7 @@ void DayPlanScreen::ConvertTemperatures(TemperatureUnit to)
     }
     writing_ = false;
     unit_ = to;
-    ui_.grdHours->horizontalHeaderItem(kAir)->setText(
+    ui_.grdHours->horizontalHeaderItem(AirColumn)->setText(
         to == TemperatureUnit::Celsius ? QStringLiteral("Air °C") : QStringLiteral("Air °F"));
     Recalculate();
 }
@@ -448,7 +451,7 @@ void DayPlanScreen::Paste(const QString& text)
     inputProblems_.clear();
     writing_ = true;
     const auto put = [this](int row, int column, const QStringList& cells, int from) {
-        for (int c = from; c < cells.size() && column + c - from <= kSky; ++c)
+        for (int c = from; c < cells.size() && column + c - from <= SkyColumn; ++c)
             ui_.grdHours->item(row, column + c - from)->setText(cells[c].trimmed());
     };
     if (byHour) {
@@ -456,7 +459,7 @@ void DayPlanScreen::Paste(const QString& text)
             const QStringList cells = lines[i].split(QLatin1Char('\t'));
             const QString first = cells.front().trimmed();
             if (const auto hour = HourOfName(first)) {
-                put(*hour, kAir, cells, 1);
+                put(*hour, AirColumn, cells, 1);
                 continue;
             }
             // A header line (no digit in it) before the hours says nothing wrong.
@@ -469,7 +472,8 @@ void DayPlanScreen::Paste(const QString& text)
         }
     } else {
         const int startRow = std::max(0, ui_.grdHours->currentRow());
-        const int startColumn = std::clamp(ui_.grdHours->currentColumn(), int(kAir), int(kSky));
+        const int startColumn
+            = std::clamp(ui_.grdHours->currentColumn(), int(AirColumn), int(SkyColumn));
         for (int i = 0; i < lines.size() && startRow + i < int(kPlanHours); ++i)
             put(startRow + i, startColumn, lines[i].split(QLatin1Char('\t')), 0);
         if (startRow + lines.size() > int(kPlanHours))
@@ -489,7 +493,7 @@ bool DayPlanScreen::ImportCsv(const QString& path)
                         .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
-    calc::Input input = calc::Input::fromDescriptor(fd, path.toStdString());
+    calc::Input input = calc::Input::FromDescriptor(fd, path.toStdString());
     calc::PlanCsv csv = calc::ReadPlanCsv(input);
     ::close(fd);
     if (csv.days.empty()) {
@@ -517,7 +521,7 @@ bool DayPlanScreen::ImportCsv(const QString& path)
     }
     SetUnit(imported_.unit);
     unit_ = imported_.unit;
-    ui_.grdHours->horizontalHeaderItem(kAir)->setText(
+    ui_.grdHours->horizontalHeaderItem(AirColumn)->setText(
         unit_ == TemperatureUnit::Celsius ? QStringLiteral("Air °C") : QStringLiteral("Air °F"));
     ui_.cboDate->setCurrentIndex(0);
     LoadCells(imported_.days.front());
@@ -610,7 +614,7 @@ bool DayPlanScreen::eventFilter(QObject* watched, QEvent* event)
             // Clears the chosen reading cells, as a spreadsheet does.
             writing_ = true;
             for (QTableWidgetItem* item : ui_.grdHours->selectedItems())
-                if (item->column() <= kSky)
+                if (item->column() <= SkyColumn)
                     item->setText(QString());
             writing_ = false;
             Recalculate();

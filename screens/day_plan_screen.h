@@ -35,7 +35,16 @@ class DayPlanScreen : public Screen {
 
 public:
     // The grid's columns: the three readings, then the results.
-    enum Column { kAir, kHumidity, kSky, kWbgtC, kWbgtF, kLevel, kGuidance, kColumnCount };
+    enum Column {
+        AirColumn,
+        HumidityColumn,
+        SkyColumn,
+        WbgtCColumn,
+        WbgtFColumn,
+        LevelColumn,
+        GuidanceColumn,
+        ColumnCount
+    };
 
     DayPlanScreen();
 

@@ -8,8 +8,8 @@
 #include "platform/controls.h"
 #include "platform/screen_registry.h"
 #include "platform/services.h"
-#include "screens/support/calculation_log.h"
 #include "screens/readme_viewer_screen.h"
+#include "screens/support/calculation_log.h"
 #include "screens/support/calculator_boxes.h"
 #include "screens/support/close_lists.h"
 #include "screens/support/document_catalogue.h"
@@ -135,11 +135,11 @@ void DewPointScreen::Calculate()
     if (!outcome) {
         // A reading no result can be computed from: the engine's reason, and nothing written.
         banner_->MarkOutOfDate(TextFromEngine(kOutOfDateMark));
-        ShowMessage(QString::fromStdString(outcome.refusal()));
+        ShowMessage(QString::fromStdString(outcome.Refusal()));
         return;
     }
     boxes_.Show(ShownTexts(*outcome));
-    ShowBannerContent(*banner_, AcsmBanner(outcome->WbgtC, ReadingWarnings(reading)));
+    ShowBannerContent(*banner_, AcsmBanner(outcome->wbgtC, ReadingWarnings(reading)));
     banner_->Announce();
     LogCalculation(*this);
 }
@@ -162,12 +162,12 @@ void DewPointScreen::ShowDewPointInfo()
     // The viewer's Back opens this screen again, fresh. A document that cannot be shown opens
     // no viewer, and the screen stays as it is.
     if (opened)
-        Screens::Close(FormName());
+        screens::Close(FormName());
 }
 
 void DewPointScreen::BackToDirectory()
 {
-    Screens::Show(form::kDirectory);
+    screens::Show(form::kDirectory);
     closes::CloseSelfThen(FormName(), closes::kBackToDirectory);
 }
 

@@ -40,7 +40,7 @@ namespace {
     // compared with the entries and the equal one acts; within a list every text is different.
     const std::vector<DirectoryEntry>& CalculatorEntries()
     {
-        static const std::vector<DirectoryEntry> entries {
+        static const std::vector<DirectoryEntry> kEntries {
             Prompt(u"Choose Calculator"),
             ShowScreen(u"Heat Index to WBGT Calculator", form::kAirportHICalc),
             ShowScreen(u"Dew Point to WBGT Calculator", form::kDPtoWBGT),
@@ -50,12 +50,12 @@ namespace {
             ShowScreen(u"Day Plan", form::kDayPlan),
             ShowScreen(u"Readings Log", form::kReadingsLog),
         };
-        return entries;
+        return kEntries;
     }
 
     const std::vector<DirectoryEntry>& GuidelineEntries()
     {
-        static const std::vector<DirectoryEntry> entries {
+        static const std::vector<DirectoryEntry> kEntries {
             OpenDocument(u"NATA Guidelines", doc::kNata, ViewerLinks::Nata),
             OpenDocument(u"Fairfax Co. Schools", doc::kFairfax),
             OpenDocument(u"Football 2-Rule Rationale", doc::kFootballTwoRule),
@@ -67,12 +67,12 @@ namespace {
             OpenDocument(u"About WBGT", doc::kAboutWbgt),
             OpenDocument(u"Why Calculator Results Differ", doc::kWbgtVariations),
         };
-        return entries;
+        return kEntries;
     }
 
     const std::vector<DirectoryEntry>& ReferenceEntries()
     {
-        static const std::vector<DirectoryEntry> entries {
+        static const std::vector<DirectoryEntry> kEntries {
             OpenDocument(u"Temperature Definitions", doc::kTemperatureDefinitions),
             OpenDocument(u"Contact Pyrelle", doc::kContact, ViewerLinks::Contact),
             OpenDocument(u"Hazards of Heat Index Use in Sports", doc::kHeatIndexProblems),
@@ -85,7 +85,7 @@ namespace {
             OpenDocument(u"Why Calculator Results Differ", doc::kWbgtVariations),
             OpenDocument(u"General Bibliography", doc::kBibliography),
         };
-        return entries;
+        return kEntries;
     }
 
     QStringList ItemsOf(const std::vector<DirectoryEntry>& entries)
@@ -107,7 +107,7 @@ namespace {
             if (entry.entry != chosen)
                 continue;
             if (entry.screen)
-                Screens::Show(*entry.screen);
+                screens::Show(*entry.screen);
             else if (!entry.document.document.isEmpty())
                 ReadMeViewerScreen::Open(entry.document);
             return;
@@ -203,7 +203,7 @@ void DirectoryScreen::ChooseReference() { ActOnChoice(*ui_.cboReferences, Refere
 
 void DirectoryScreen::BackToSelector()
 {
-    Screens::Show(form::kChooseSport);
+    screens::Show(form::kChooseSport);
     // The document viewer refuses while in use; the event safety screen is not in the list.
     closes::CloseAll(closes::kBackToSelector);
 }

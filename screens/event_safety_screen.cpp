@@ -4,8 +4,8 @@
 #include "platform/rich_text_pane.h"
 #include "platform/screen_registry.h"
 #include "platform/services.h"
-#include "screens/support/calculation_log.h"
 #include "screens/readme_viewer_screen.h"
+#include "screens/support/calculation_log.h"
 #include "screens/support/calculator_boxes.h"
 #include "screens/support/document_catalogue.h"
 #include "screens/support/form_names.h"
@@ -43,11 +43,11 @@ const std::vector<EventSafetyScreen::FactorRow>& EventSafetyScreen::FactorRows()
     const char* const pickTip = "Click the down arrow, then click best match.";
     const char* const dstTip = "DST = \"Daylight Saving Time\"";
     // In the order the screen numbers them; the air temperature is the alternative to the WBGT.
-    static const std::vector<FactorRow> rows {
+    static const std::vector<FactorRow> kRows {
         { F::WBGT, "WBGT", "1. Wet Bulb Globe Temperature", 200, 525, 3000, 480, 1095, Column::Left,
             &Controls::cbo_WBGT, &Controls::txt_WBGT, &Controls::cbo_Dry_Bulb,
             "Click on the down arrow to view choices.", pickTip },
-        { F::Dry_Bulb, "Dry_Bulb", "Ordinary Air Temperature*", 415, 988, 3000, 894, 1095,
+        { F::DryBulb, "Dry_Bulb", "Ordinary Air Temperature*", 415, 988, 3000, 894, 1095,
             Column::Left, &Controls::cbo_Dry_Bulb, &Controls::txt_Dry_Bulb, &Controls::cbo_WBGT,
             "Click on the * button at the bottom of page for explanation.", pickTip },
         { F::Duration, "Duration", "2. Overall length of event (min)", 195, 1440, 2880, 1410, 1215,
@@ -79,7 +79,7 @@ const std::vector<EventSafetyScreen::FactorRow>& EventSafetyScreen::FactorRows()
         { F::Other, "Other", "12. Other factors: Consider, but no points added.", 4875, 3240, 5160,
             3480, 3975, Column::Right, &Controls::cbo_Other, nullptr, nullptr, nullptr, nullptr },
     };
-    return rows;
+    return kRows;
 }
 
 void EventSafetyScreen::AddFactorRow(std::vector<ControlSpec>& table, const FactorRow& row)
@@ -236,6 +236,6 @@ void EventSafetyScreen::Reset()
         (ui_.*row.list)->SetText(QString());
 }
 
-void EventSafetyScreen::Back() { Screens::Close(FormName()); }
+void EventSafetyScreen::Back() { screens::Close(FormName()); }
 
 } // namespace pyrelle

@@ -9,8 +9,8 @@
 #include "platform/screen_registry.h"
 #include "platform/services.h"
 #include "platform/twips.h"
-#include "screens/support/banner_content.h"
 #include "screens/choose_sport_screen.h"
+#include "screens/support/banner_content.h"
 #include "screens/support/close_lists.h"
 #include "screens/support/form_names.h"
 #include "screens/support/pane_documents.h"
@@ -119,11 +119,11 @@ std::optional<FieldCalculation> FieldCalculatorScreen::CheckAndCalculate()
     Outcome<FieldCalculation> outcome = CalculateField(source_, reading);
     if (!outcome) {
         MarkOutOfDate();
-        ShowMessage(QString::fromStdString(outcome.refusal()));
+        ShowMessage(QString::fromStdString(outcome.Refusal()));
         return std::nullopt;
     }
     calculated_ = reading;
-    return outcome.value();
+    return outcome.Value();
 }
 
 void FieldCalculatorScreen::WriteResults(const FieldCalculation& calculation)
@@ -147,7 +147,7 @@ void FieldCalculatorScreen::RevealTestSelectGuideline()
         line->clear();
         line->setReadOnly(true);
     } else if (auto* multi = qobject_cast<MultiLineBox*>(box)) {
-        multi->setText(QString());
+        multi->SetText(QString());
         multi->setReadOnly(true);
     }
 }
@@ -167,7 +167,7 @@ void FieldCalculatorScreen::EmptyBoxes(std::initializer_list<QWidget*> boxes)
         if (auto* line = qobject_cast<QLineEdit*>(control))
             line->clear();
         else if (auto* multi = qobject_cast<MultiLineBox*>(control))
-            multi->setText(QString());
+            multi->SetText(QString());
         else if (auto* pane = qobject_cast<RichTextPane*>(control))
             pane->SetText(QString());
     }
@@ -184,8 +184,8 @@ void FieldCalculatorScreen::ShowListsUnchosen()
 void FieldCalculatorScreen::GoHome(SelectorShown when)
 {
     if (when == SelectorShown::BeforeClearing)
-        Screens::Show(form::kChooseSport);
-    if (auto* selector = Screens::Loaded<ChooseSportScreen>(form::kChooseSport))
+        screens::Show(form::kChooseSport);
+    if (auto* selector = screens::Loaded<ChooseSportScreen>(form::kChooseSport))
         selector->ClearSelection();
 
     // The selector and the event safety screen stay open, and the document viewer refuses while
@@ -193,7 +193,7 @@ void FieldCalculatorScreen::GoHome(SelectorShown when)
     closes::CloseSelfThen(FormName(), closes::kHome);
 
     if (when == SelectorShown::AfterClosing)
-        Screens::Show(form::kChooseSport);
+        screens::Show(form::kChooseSport);
 }
 
 } // namespace pyrelle

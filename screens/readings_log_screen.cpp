@@ -62,10 +62,10 @@ void LogTableModel::Show(const ReadingsLog& log, const LogFilter& filter)
         query.addBindValue(value);
     query.exec();
     setQuery(std::move(query));
-    static const char* const headings[]
+    static const char* const kHeadings[]
         = { "Day", "Time", "Venue", "Sport", "Calculator", "WBGT °C", "Level", "Note", "Id" };
     for (int column = 0; column <= Id; ++column)
-        setHeaderData(column, Qt::Horizontal, QString::fromUtf8(headings[column]));
+        setHeaderData(column, Qt::Horizontal, QString::fromUtf8(kHeadings[column]));
 }
 
 qint64 LogTableModel::IdAt(int row) const
@@ -236,8 +236,8 @@ ReadingsLogScreen::ReadingsLogScreen()
         connect(box, &QLineEdit::editingFinished, this, [this] { SaveSettings(); });
     connect(ui_.chkLogging, &QCheckBox::toggled, this, [this] { SaveSettings(); });
     connect(ui_.cmdBack, &QPushButton::clicked, this, [this] {
-        Screens::Show(form::kDirectory);
-        Screens::Close(FormName());
+        screens::Show(form::kDirectory);
+        screens::Close(FormName());
     });
     ShowSelected();
 }

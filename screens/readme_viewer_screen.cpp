@@ -113,8 +113,8 @@ ReadMeViewerScreen::ReadMeViewerScreen()
 
 ReadMeViewerScreen* ReadMeViewerScreen::Open(const DocumentOpening& opening)
 {
-    const bool wasOpen = Screens::IsLoaded(form::kReadMeViewer);
-    auto* viewer = qobject_cast<ReadMeViewerScreen*>(Screens::Show(form::kReadMeViewer));
+    const bool wasOpen = screens::IsLoaded(form::kReadMeViewer);
+    auto* viewer = qobject_cast<ReadMeViewerScreen*>(screens::Show(form::kReadMeViewer));
     if (viewer == nullptr)
         return nullptr;
     if (opening.returnLocator)
@@ -123,8 +123,8 @@ ReadMeViewerScreen* ReadMeViewerScreen::Open(const DocumentOpening& opening)
     if (!wasOpen && (status == rtf::ReadStatus::NotRtf || status == rtf::ReadStatus::Unreadable)) {
         // The user has been told which document; an empty viewer that refuses to close would
         // only stand in the way (and keep Exit from ending the program).
-        viewer->blnRefuseClose_ = false;
-        Screens::Close(form::kReadMeViewer);
+        viewer->refuseClose_ = false;
+        screens::Close(form::kReadMeViewer);
         return nullptr;
     }
     // The Directory's openers reveal their buttons before the caret goes to the start, the event
@@ -213,9 +213,9 @@ QString ReadMeViewerScreen::ReturnLocator() const { return ui_.txtLocator->text(
 
 QString ReadMeViewerScreen::WebLinkKey() const { return ui_.txtURL->text(); }
 
-void ReadMeViewerScreen::OnLoad() { blnRefuseClose_ = true; }
+void ReadMeViewerScreen::OnLoad() { refuseClose_ = true; }
 
-bool ReadMeViewerScreen::CanClose() { return !blnRefuseClose_; }
+bool ReadMeViewerScreen::CanClose() { return !refuseClose_; }
 
 void ReadMeViewerScreen::GoToWebLink()
 {
@@ -228,15 +228,15 @@ void ReadMeViewerScreen::GoToWebLink()
 
 void ReadMeViewerScreen::Back()
 {
-    blnRefuseClose_ = false;
+    refuseClose_ = false;
     const QString locator = ReturnLocator();
     for (const ReturnTarget& target : kReturnTargets) {
         if (locator == target.locator) {
-            Screens::Show(target.formName);
+            screens::Show(target.formName);
             break;
         }
     }
-    Screens::Close(form::kReadMeViewer);
+    screens::Close(form::kReadMeViewer);
 }
 
 } // namespace pyrelle

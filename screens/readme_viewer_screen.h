@@ -66,7 +66,7 @@ public:
     QString ReturnLocator() const;
     QString WebLinkKey() const;
     RichTextPane* Pane() const { return ui_.txtAirportHazards; }
-    bool RefusesClose() const { return blnRefuseClose_; }
+    bool RefusesClose() const { return refuseClose_; }
 
     void OnLoad() override;
     bool CanClose() override;
@@ -96,7 +96,7 @@ private:
     // The link buttons with their places as designed, in pixels, left to right.
     std::vector<std::pair<QPushButton*, QRect>> linkDesign_;
     QRect paneDesign_;
-    bool blnRefuseClose_ = false;
+    bool refuseClose_ = false;
 };
 
 } // namespace pyrelle

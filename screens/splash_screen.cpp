@@ -31,7 +31,9 @@ SplashScreen::SplashScreen()
 
     BuildControls(*this,
         {
-            ctl::Frame(kPanel, { 360, 255, 8655, 5715 }).NoBorder().Background(kWhite)
+            ctl::Frame(kPanel, { 360, 255, 8655, 5715 })
+                .NoBorder()
+                .Background(kWhite)
                 .Into(ui_.Frame1),
             ctl::Picture(QStringLiteral("imgEmblem1"), { 120, 120, 1350, 1350 }).In(kPanel),
             ctl::Picture(QStringLiteral("imgEmblem2"), { 7200, 120, 1350, 1350 }).In(kPanel),
@@ -89,22 +91,19 @@ bool SplashScreen::PreviewKey(QKeyEvent& event)
     return true;
 }
 
-void SplashScreen::CloseSelf() { Screens::Close(form::kSplash); }
+void SplashScreen::CloseSelf() { screens::Close(form::kSplash); }
 
 void SplashScreen::Accept()
 {
-    Screens::Show(form::kChooseSport);
+    screens::Show(form::kChooseSport);
     CloseSelf();
 }
 
-void SplashScreen::Decline()
-{
-    closes::CloseAll(closes::kDecline);
-}
+void SplashScreen::Decline() { closes::CloseAll(closes::kDecline); }
 
 void SplashScreen::ReadConditions()
 {
-    if (auto* about = qobject_cast<AboutScreen*>(Screens::Show(form::kAbout)))
+    if (auto* about = qobject_cast<AboutScreen*>(screens::Show(form::kAbout)))
         about->ShowConditionsOfUse();
     CloseSelf();
 }

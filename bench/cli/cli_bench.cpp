@@ -19,7 +19,7 @@ namespace {
 using namespace pyrelle;
 using namespace pyrelle::calc;
 
-std::string number(double value)
+std::string Number(double value)
 {
     std::string text = std::to_string(value);
     text.resize(text.find('.') + 2);
@@ -27,7 +27,7 @@ std::string number(double value)
 }
 
 // `rows` rows of varied, valid readings for `model`, with a header.
-std::string rowsFor(const ModelSpec& model, int rows)
+std::string RowsFor(const ModelSpec& model, int rows)
 {
     // The °C readings: their °F twins stand in for them, and are not given beside them.
     std::vector<std::size_t> columns;
@@ -54,7 +54,7 @@ std::string rowsFor(const ModelSpec& model, int rows)
                 break;
             case Slot::WetBulb:
             case Slot::DewPoint:
-                csv += number(5 + (r % 19) * 0.9);
+                csv += Number(5 + (r % 19) * 0.9);
                 break;
             case Slot::Hour:
                 csv += std::string(
@@ -69,7 +69,7 @@ std::string rowsFor(const ModelSpec& model, int rows)
                     kSports[static_cast<std::size_t>(r / 13) % kSports.size()].caption);
                 break;
             case Slot::Risk: {
-                if (input.factor == EventRiskFactor::Dry_Bulb)
+                if (input.factor == EventRiskFactor::DryBulb)
                     break; // the WBGT form of factor 1 is given
                 std::vector<std::string> choices;
                 for (const RiskChoice& choice : RiskChoices(input.factor))
@@ -79,7 +79,7 @@ std::string rowsFor(const ModelSpec& model, int rows)
                 break;
             }
             default:
-                csv += number(18 + (r % 23) * 1.1);
+                csv += Number(18 + (r % 23) * 1.1);
             }
         }
         csv += '\n';
@@ -87,17 +87,17 @@ std::string rowsFor(const ModelSpec& model, int rows)
     return csv;
 }
 
-void BM_Batch(benchmark::State& state, const char* modelName)
+void BmBatch(benchmark::State& state, const char* modelName)
 {
-    const ModelSpec& model = *findModel(modelName);
+    const ModelSpec& model = *FindModel(modelName);
     const int rows = static_cast<int>(state.range(0));
-    const std::string csv = rowsFor(model, rows);
+    const std::string csv = RowsFor(model, rows);
     const int devNull = ::open("/dev/null", O_WRONLY);
     for (auto _ : state) {
-        Input input = Input::fromMemory(csv, "bench");
+        Input input = Input::FromMemory(csv, "bench");
         Output out(devNull, "/dev/null");
         Output err(devNull, "/dev/null");
-        if (runBatch(model, input, out, err, BatchOptions {}) != kExitSuccess) {
+        if (RunBatch(model, input, out, err, BatchOptions {}) != ExitSuccess) {
             state.SkipWithError("a generated row was refused");
             break;
         }
@@ -109,19 +109,34 @@ void BM_Batch(benchmark::State& state, const char* modelName)
         static_cast<double>(csv.size()) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK_CAPTURE(BM_Batch, airport, "airport")->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Batch, sling, "sling")->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Batch, digital, "digital")->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Batch, heat_index_wbgt, "heat-index-wbgt")
+BENCHMARK_CAPTURE(BmBatch, airport, "airport")
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Batch, nws_heat_index, "nws-heat-index")
+BENCHMARK_CAPTURE(BmBatch, sling, "sling")
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Batch, dew_point, "dew-point")->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Batch, event_risk, "event-risk")->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BmBatch, digital, "digital")
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BmBatch, heat_index_wbgt, "heat-index-wbgt")
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BmBatch, nws_heat_index, "nws-heat-index")
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BmBatch, dew_point, "dew-point")
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BmBatch, event_risk, "event-risk")
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -11,10 +11,10 @@
 #include "platform/readings_log.h"
 #include "platform/screen_registry.h"
 #include "platform/services.h"
+#include "screens/readings_log_screen.h"
 #include "screens/support/calculation_log.h"
 #include "screens/support/form_names.h"
 #include "screens/support/program_screens.h"
-#include "screens/readings_log_screen.h"
 
 #include <QApplication>
 #include <QComboBox>

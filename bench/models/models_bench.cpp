@@ -16,83 +16,83 @@ namespace {
 
 using namespace pyrelle;
 
-void BM_ComputeAirportWbgt(benchmark::State& state)
+void BmComputeAirportWbgt(benchmark::State& state)
 {
     for (auto _ : state) {
         auto result = ComputeAirportWbgt(30, 50, 3.9, 2);
         benchmark::DoNotOptimize(result);
     }
 }
-BENCHMARK(BM_ComputeAirportWbgt);
+BENCHMARK(BmComputeAirportWbgt);
 
-void BM_ComputeSlingWbgt(benchmark::State& state)
+void BmComputeSlingWbgt(benchmark::State& state)
 {
     for (auto _ : state) {
         auto result = ComputeSlingWbgt(30, 22, 2);
         benchmark::DoNotOptimize(result);
     }
 }
-BENCHMARK(BM_ComputeSlingWbgt);
+BENCHMARK(BmComputeSlingWbgt);
 
-void BM_ComputeMannixWbgt(benchmark::State& state)
+void BmComputeMannixWbgt(benchmark::State& state)
 {
     for (auto _ : state) {
         auto result = ComputeMannixWbgt(30, 25, 50, 0);
         benchmark::DoNotOptimize(result);
     }
 }
-BENCHMARK(BM_ComputeMannixWbgt);
+BENCHMARK(BmComputeMannixWbgt);
 
-void BM_ComputeHeatIndexWbgt(benchmark::State& state)
+void BmComputeHeatIndexWbgt(benchmark::State& state)
 {
     for (auto _ : state) {
         auto result = ComputeHeatIndexWbgt(40, 0);
         benchmark::DoNotOptimize(result);
     }
 }
-BENCHMARK(BM_ComputeHeatIndexWbgt);
+BENCHMARK(BmComputeHeatIndexWbgt);
 
-void BM_ComputeNwsHeatIndex(benchmark::State& state)
+void BmComputeNwsHeatIndex(benchmark::State& state)
 {
     for (auto _ : state) {
         auto result = ComputeNwsHeatIndex(30, 50);
         benchmark::DoNotOptimize(result);
     }
 }
-BENCHMARK(BM_ComputeNwsHeatIndex);
+BENCHMARK(BmComputeNwsHeatIndex);
 
-void BM_ComputeDewPointWbgt(benchmark::State& state)
+void BmComputeDewPointWbgt(benchmark::State& state)
 {
     for (auto _ : state) {
         auto result = ComputeDewPointWbgt(30, 20, 4, 2);
         benchmark::DoNotOptimize(result);
     }
 }
-BENCHMARK(BM_ComputeDewPointWbgt);
+BENCHMARK(BmComputeDewPointWbgt);
 
-void BM_ScoreEventRisk(benchmark::State& state)
+void BmScoreEventRisk(benchmark::State& state)
 {
     EventRiskPoints points;
-    points.WBGT = "10";
-    points.Duration = "6";
-    points.Intensity = "6";
-    points.Acclimatization = "5";
-    points.Ability = "6";
-    points.Age = "2";
-    points.Drinks = "6";
-    points.Time = "5";
-    points.Surface = "2";
-    points.Venue = "8";
-    points.Medical = "0";
+    points.wbgt = "10";
+    points.duration = "6";
+    points.intensity = "6";
+    points.acclimatization = "5";
+    points.ability = "6";
+    points.age = "2";
+    points.drinks = "6";
+    points.time = "5";
+    points.surface = "2";
+    points.venue = "8";
+    points.medical = "0";
     for (auto _ : state) {
         auto result = ScoreEventRisk(points);
         benchmark::DoNotOptimize(result);
     }
 }
-BENCHMARK(BM_ScoreEventRisk);
+BENCHMARK(BmScoreEventRisk);
 
 // The whole of a field screen's Calculate: model, read-back, ratings, guidance and shown texts.
-void BM_CalculateField(benchmark::State& state)
+void BmCalculateField(benchmark::State& state)
 {
     const auto source = static_cast<WeatherSource>(state.range(0));
     FieldReading reading;
@@ -110,7 +110,7 @@ void BM_CalculateField(benchmark::State& state)
         benchmark::DoNotOptimize(texts);
     }
 }
-BENCHMARK(BM_CalculateField)
+BENCHMARK(BmCalculateField)
     ->Arg(static_cast<int>(WeatherSource::AirportData))
     ->Arg(static_cast<int>(WeatherSource::SlingPsychrometer))
     ->Arg(static_cast<int>(WeatherSource::MannixDigitalPsychrometer));

@@ -107,7 +107,7 @@ void YearRead(benchmark::State& state)
 {
     const std::string csv = YearFile();
     for (auto _ : state) {
-        calc::Input input = calc::Input::fromMemory(csv, "year");
+        calc::Input input = calc::Input::FromMemory(csv, "year");
         const calc::PlanCsv read = calc::ReadPlanCsv(input);
         benchmark::DoNotOptimize(read.days.size());
     }

@@ -18,165 +18,164 @@ namespace {
 
 CsvReader::CsvReader(
     Input& input, char delimiter, CsvLimits limits, void (*beforeWaiting)(void*), void* context)
-    : m_input(input)
-    , m_delimiter(delimiter)
-    , m_limits(limits)
-    , m_beforeWaiting(beforeWaiting)
-    , m_context(context)
-    , m_buffer(kReadSize)
+    : input_(input)
+    , delimiter_(delimiter)
+    , limits_(limits)
+    , beforeWaiting_(beforeWaiting)
+    , context_(context)
+    , buffer_(kReadSize)
 {
-    for (char c : { m_delimiter, '"', '\n', '\r' })
-        m_endsUnquoted[static_cast<unsigned char>(c)] = true;
+    for (char c : { delimiter_, '"', '\n', '\r' })
+        endsUnquoted_[static_cast<unsigned char>(c)] = true;
     for (char c : { '"', '\n' })
-        m_endsQuoted[static_cast<unsigned char>(c)] = true;
+        endsQuoted_[static_cast<unsigned char>(c)] = true;
 }
 
-bool CsvReader::fill()
+bool CsvReader::Fill()
 {
-    if (m_atEnd)
+    if (atEnd_)
         return false;
-    if (m_beforeWaiting)
-        m_beforeWaiting(m_context);
-    m_position = 0;
-    m_filled = m_input.read(m_buffer.data(), m_buffer.size());
-    if (!m_started) {
-        m_started = true;
+    if (beforeWaiting_)
+        beforeWaiting_(context_);
+    position_ = 0;
+    filled_ = input_.Read(buffer_.data(), buffer_.size());
+    if (!started_) {
+        started_ = true;
         // A pipe may hand over fewer bytes than the mark is long.
-        while (m_filled > 0 && m_filled < 6) {
+        while (filled_ > 0 && filled_ < 6) {
             const std::size_t more
-                = m_input.read(m_buffer.data() + m_filled, m_buffer.size() - m_filled);
+                = input_.Read(buffer_.data() + filled_, buffer_.size() - filled_);
             if (more == 0)
                 break;
-            m_filled += more;
+            filled_ += more;
         }
-        const std::string_view start(m_buffer.data(), m_filled);
+        const std::string_view start(buffer_.data(), filled_);
         const auto startsWith
             = [&](std::string_view mark) { return start.substr(0, mark.size()) == mark; };
         if (startsWith("\xEF\xBB\xBF\xEF\xBB\xBF")) {
-            m_fatal = "the input starts with two UTF-8 byte-order marks; remove one";
+            fatal_ = "the input starts with two UTF-8 byte-order marks; remove one";
         } else if (startsWith("\xEF\xBB\xBF")) {
-            m_position = 3;
+            position_ = 3;
         } else if (startsWith("\xFF\xFE") || startsWith("\xFE\xFF")) {
-            m_fatal = std::string("the input is UTF-16 (") + (start[0] == '\xFF' ? "little" : "big")
+            fatal_ = std::string("the input is UTF-16 (") + (start[0] == '\xFF' ? "little" : "big")
                 + "-endian, by its byte-order mark), not UTF-8: convert it first, for example "
                   "with iconv -f UTF-16 -t UTF-8";
-        } else if (m_filled >= 4 && (start[1] == '\0' && start[3] == '\0')) {
-            m_fatal = "the input looks like UTF-16 (every second byte is zero), not UTF-8: "
-                      "convert it first, for example with iconv -f UTF-16LE -t UTF-8";
+        } else if (filled_ >= 4 && (start[1] == '\0' && start[3] == '\0')) {
+            fatal_ = "the input looks like UTF-16 (every second byte is zero), not UTF-8: "
+                     "convert it first, for example with iconv -f UTF-16LE -t UTF-8";
         }
-        if (!m_fatal.empty()) {
-            m_atEnd = true;
-            m_filled = 0;
+        if (!fatal_.empty()) {
+            atEnd_ = true;
+            filled_ = 0;
             return false;
         }
     }
-    if (m_filled == 0)
-        m_atEnd = true;
-    return m_position < m_filled;
+    if (filled_ == 0)
+        atEnd_ = true;
+    return position_ < filled_;
 }
 
-void CsvReader::limitFields(std::vector<bool> limited) { m_limited = std::move(limited); }
+void CsvReader::LimitFields(std::vector<bool> limited) { limited_ = std::move(limited); }
 
-void CsvReader::startField()
+void CsvReader::StartField()
 {
-    const std::size_t column = m_ends.size();
-    m_fieldLimit
-        = column < m_limited.size() && !m_limited[column] ? m_limits.record : m_limits.field;
+    const std::size_t column = ends_.size();
+    fieldLimit_ = column < limited_.size() && !limited_[column] ? limits_.record : limits_.field;
 }
 
-void CsvReader::startRecord()
+void CsvReader::StartRecord()
 {
-    m_text.clear();
-    m_ends.clear();
-    m_fieldStart = 0;
-    m_fieldLength = 0;
-    m_fieldQuoted = false;
-    m_recordQuoted = false;
-    m_recordBytes = 0;
-    m_overlong = false;
-    m_recordLine = m_line;
-    m_problem = CsvProblem::None;
-    m_problemField = 0;
-    m_problemLength = 0;
-    m_plainLine = {};
-    startField();
+    text_.clear();
+    ends_.clear();
+    fieldStart_ = 0;
+    fieldLength_ = 0;
+    fieldQuoted_ = false;
+    recordQuoted_ = false;
+    recordBytes_ = 0;
+    overlong_ = false;
+    recordLine_ = line_;
+    problem_ = CsvProblem::None;
+    problemField_ = 0;
+    problemLength_ = 0;
+    plainLine_ = {};
+    StartField();
 }
 
-void CsvReader::markProblem(CsvProblem problem)
+void CsvReader::MarkProblem(CsvProblem problem)
 {
-    if (m_problem != CsvProblem::None)
+    if (problem_ != CsvProblem::None)
         return;
-    m_problem = problem;
-    m_problemField = m_ends.size();
+    problem_ = problem;
+    problemField_ = ends_.size();
 }
 
-void CsvReader::append(char c)
+void CsvReader::Append(char c)
 {
-    ++m_fieldLength;
-    if (m_overlong)
+    ++fieldLength_;
+    if (overlong_)
         return;
-    if (m_fieldLength <= m_fieldLimit) {
-        m_text.push_back(c);
+    if (fieldLength_ <= fieldLimit_) {
+        text_.push_back(c);
         return;
     }
-    if (m_fieldLength == m_fieldLimit + 1) {
+    if (fieldLength_ == fieldLimit_ + 1) {
         // Too long to be a reading: dropped whole, so that no part of it passes for one.
-        m_text.resize(m_fieldStart);
-        markProblem(CsvProblem::FieldTooLong);
+        text_.resize(fieldStart_);
+        MarkProblem(CsvProblem::FieldTooLong);
     }
 }
 
-void CsvReader::appendRun(bool quoted)
+void CsvReader::AppendRun(bool quoted)
 {
     // The rest of a field's plain text at once: up to the next quote or line feed (or, outside
     // quotes, delimiter), as far as the buffer and both limits allow (the byte-by-byte path
     // takes it from there, and checks the limits).
-    if (m_fieldLength >= m_fieldLimit || m_recordBytes >= m_limits.record)
+    if (fieldLength_ >= fieldLimit_ || recordBytes_ >= limits_.record)
         return;
     const std::size_t allowed = std::min(
-        { m_filled - m_position, m_fieldLimit - m_fieldLength, m_limits.record - m_recordBytes });
-    const char* from = m_buffer.data() + m_position;
+        { filled_ - position_, fieldLimit_ - fieldLength_, limits_.record - recordBytes_ });
+    const char* from = buffer_.data() + position_;
     const char* to = from;
     const char* end = from + allowed;
-    const bool* ends = quoted ? m_endsQuoted : m_endsUnquoted;
+    const bool* ends = quoted ? endsQuoted_ : endsUnquoted_;
     while (to < end && !ends[static_cast<unsigned char>(*to)])
         ++to;
     const auto length = static_cast<std::size_t>(to - from);
-    m_text.append(from, length);
-    m_fieldLength += length;
-    m_recordBytes += length;
-    m_position += length;
+    text_.append(from, length);
+    fieldLength_ += length;
+    recordBytes_ += length;
+    position_ += length;
 }
 
-void CsvReader::endField()
+void CsvReader::EndField()
 {
-    if (m_problem == CsvProblem::FieldTooLong && m_problemField == m_ends.size())
-        m_problemLength = m_fieldLength;
-    m_fieldLength = 0;
-    m_fieldQuoted = false;
-    if (m_overlong)
+    if (problem_ == CsvProblem::FieldTooLong && problemField_ == ends_.size())
+        problemLength_ = fieldLength_;
+    fieldLength_ = 0;
+    fieldQuoted_ = false;
+    if (overlong_)
         return; // its fields are not kept
-    m_ends.push_back(m_text.size());
-    m_fieldStart = m_text.size();
-    startField();
+    ends_.push_back(text_.size());
+    fieldStart_ = text_.size();
+    StartField();
 }
 
-bool CsvReader::isBlankRecord() const
+bool CsvReader::IsBlankRecord() const
 {
-    return m_ends.size() == 1 && !m_recordQuoted && m_problem == CsvProblem::None
-        && IsBlanks(field(0));
+    return ends_.size() == 1 && !recordQuoted_ && problem_ == CsvProblem::None
+        && IsBlanks(Field(0));
 }
 
-bool CsvReader::readPlainLine()
+bool CsvReader::ReadPlainLine()
 {
     // Most records are one line without a quote, whole in the buffer: split at once.
-    const char* begin = m_buffer.data() + m_position;
-    const auto available = m_filled - m_position;
+    const char* begin = buffer_.data() + position_;
+    const auto available = filled_ - position_;
     const auto* lineEnd = static_cast<const char*>(std::memchr(begin, '\n', available));
     if (!lineEnd)
         return false;
     auto length = static_cast<std::size_t>(lineEnd - begin);
-    if (length > m_limits.field || length >= m_limits.record
+    if (length > limits_.field || length >= limits_.record
         || std::memchr(begin, '"', length) != nullptr)
         return false;
     const std::size_t lineLength = length;
@@ -185,44 +184,44 @@ bool CsvReader::readPlainLine()
     // A carriage return alone ends a line too: such a line is split by the byte-by-byte path.
     if (std::memchr(begin, '\r', length) != nullptr)
         return false;
-    m_position += lineLength + 1;
-    ++m_line;
+    position_ += lineLength + 1;
+    ++line_;
     std::size_t from = 0;
     for (std::size_t i = 0; i <= length; ++i) {
-        if (i == length || begin[i] == m_delimiter) {
-            m_text.append(begin + from, i - from);
-            m_ends.push_back(m_text.size());
+        if (i == length || begin[i] == delimiter_) {
+            text_.append(begin + from, i - from);
+            ends_.push_back(text_.size());
             from = i + 1;
         }
     }
     // Echoed as it is (from the buffer, untouched until the next record).
-    m_plainLine = std::string_view(begin, length);
+    plainLine_ = std::string_view(begin, length);
     return true;
 }
 
-bool CsvReader::skipLineFeedAfterReturn()
+bool CsvReader::SkipLineFeedAfterReturn()
 {
-    if (!m_afterReturn)
+    if (!afterReturn_)
         return true;
-    if (m_position == m_filled && !fill())
-        return m_fatal.empty() && !m_input.failed();
-    m_afterReturn = false;
-    if (m_buffer[m_position] == '\n')
-        ++m_position;
+    if (position_ == filled_ && !Fill())
+        return fatal_.empty() && !input_.Failed();
+    afterReturn_ = false;
+    if (buffer_[position_] == '\n')
+        ++position_;
     return true;
 }
 
-bool CsvReader::next()
+bool CsvReader::Next()
 {
-    if (!m_fatal.empty())
+    if (!fatal_.empty())
         return false;
     for (;;) {
         // The line feed of a CRLF line end that ended the record before.
-        if (!skipLineFeedAfterReturn() && !m_fatal.empty())
+        if (!SkipLineFeedAfterReturn() && !fatal_.empty())
             return false;
-        startRecord();
-        if (readPlainLine()) {
-            if (!isBlankRecord())
+        StartRecord();
+        if (ReadPlainLine()) {
+            if (!IsBlankRecord())
                 return true;
             continue;
         }
@@ -230,63 +229,63 @@ bool CsvReader::next()
         bool any = false;
         bool ended = false;
         const auto endLine = [&] {
-            endField();
+            EndField();
             ended = true;
-            ++m_line;
+            ++line_;
         };
         while (!ended) {
-            if (m_position == m_filled && !fill()) {
-                if (!m_fatal.empty())
+            if (position_ == filled_ && !Fill()) {
+                if (!fatal_.empty())
                     return false;
-                if (m_input.failed()) {
-                    m_fatal = m_input.error();
+                if (input_.Failed()) {
+                    fatal_ = input_.Error();
                     return false;
                 }
                 if (state == State::Quoted) {
-                    m_fatal = "line " + std::to_string(m_recordLine)
+                    fatal_ = "line " + std::to_string(recordLine_)
                         + ": a quoted field is never closed (unbalanced quote); the rows "
                           "from this line on are not read";
                     return false;
                 }
                 if (!any)
                     return false;
-                endField();
+                EndField();
                 break;
             }
-            const char c = m_buffer[m_position++];
+            const char c = buffer_[position_++];
             any = true;
-            if (++m_recordBytes > m_limits.record && !m_overlong) {
+            if (++recordBytes_ > limits_.record && !overlong_) {
                 // Not kept, but read to its end: the next record starts after it.
-                m_overlong = true;
-                m_problem = CsvProblem::RecordTooLong;
-                m_problemField = m_ends.size();
-                m_text.clear();
-                m_ends.clear();
+                overlong_ = true;
+                problem_ = CsvProblem::RecordTooLong;
+                problemField_ = ends_.size();
+                text_.clear();
+                ends_.clear();
             }
             switch (state) {
             case State::FieldStart:
                 if (c == '"') {
-                    m_fieldQuoted = true;
-                    m_recordQuoted = true;
+                    fieldQuoted_ = true;
+                    recordQuoted_ = true;
                     state = State::Quoted;
                     break;
                 }
                 state = State::Unquoted;
                 [[fallthrough]];
             case State::Unquoted:
-                if (c == m_delimiter) {
-                    endField();
+                if (c == delimiter_) {
+                    EndField();
                     state = State::FieldStart;
                 } else if (c == '\n') {
                     endLine();
                 } else if (c == '\r') {
                     endLine();
-                    m_afterReturn = true;
+                    afterReturn_ = true;
                 } else {
                     if (c == '"')
-                        markProblem(CsvProblem::StrayQuote);
-                    append(c);
-                    appendRun(false);
+                        MarkProblem(CsvProblem::StrayQuote);
+                    Append(c);
+                    AppendRun(false);
                 }
                 break;
             case State::Quoted:
@@ -294,38 +293,38 @@ bool CsvReader::next()
                     state = State::QuoteInQuoted;
                 } else {
                     if (c == '\n')
-                        ++m_line;
-                    append(c);
-                    appendRun(true);
+                        ++line_;
+                    Append(c);
+                    AppendRun(true);
                 }
                 break;
             case State::QuoteInQuoted:
                 if (c == '"') {
-                    append('"');
+                    Append('"');
                     state = State::Quoted;
-                } else if (c == m_delimiter) {
-                    endField();
+                } else if (c == delimiter_) {
+                    EndField();
                     state = State::FieldStart;
                 } else if (c == '\n') {
                     endLine();
                 } else if (c == '\r') {
                     endLine();
-                    m_afterReturn = true;
+                    afterReturn_ = true;
                 } else {
-                    markProblem(CsvProblem::StrayQuote);
-                    append(c);
+                    MarkProblem(CsvProblem::StrayQuote);
+                    Append(c);
                     state = State::Unquoted;
                 }
                 break;
             }
         }
-        if (m_overlong) {
-            m_problemLength = m_recordBytes - (ended ? 1 : 0); // without its line end
-            m_text.clear();
-            m_ends.clear();
+        if (overlong_) {
+            problemLength_ = recordBytes_ - (ended ? 1 : 0); // without its line end
+            text_.clear();
+            ends_.clear();
             return true;
         }
-        if (!isBlankRecord())
+        if (!IsBlankRecord())
             return true;
     }
 }

@@ -43,87 +43,87 @@ public:
 
     // Which columns the field limit applies to (from 0): the others may be as long as a record.
     // Every column, unless this is called.
-    void limitFields(std::vector<bool> limited);
+    void LimitFields(std::vector<bool> limited);
 
     // Reads the next record: true when there is one, false at the end of the input or after a
     // fatal fault (fatal() then says what).
-    bool next();
+    bool Next();
 
-    std::size_t size() const { return m_ends.size(); }
-    std::string_view field(std::size_t i) const
+    std::size_t Size() const { return ends_.size(); }
+    std::string_view Field(std::size_t i) const
     {
-        const std::size_t begin = i == 0 ? 0 : m_ends[i - 1];
-        return std::string_view(m_text).substr(begin, m_ends[i] - begin);
+        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(text_).substr(begin, ends_[i] - begin);
     }
     // The fields end to end, and where field i ends in them (to take a record whole).
-    std::string_view fields() const { return m_text; }
-    std::size_t fieldEnd(std::size_t i) const { return m_ends[i]; }
+    std::string_view Fields() const { return text_; }
+    std::size_t FieldEnd(std::size_t i) const { return ends_[i]; }
     // The record as written, its fields joined by the delimiter, when that is also how CSV
     // writes them (no quote, line break or carriage return in it); empty otherwise.
-    std::string_view plainLine() const { return m_plainLine; }
+    std::string_view PlainLine() const { return plainLine_; }
 
     // The line on which the record starts, from 1.
-    long line() const { return m_recordLine; }
+    long Line() const { return recordLine_; }
 
     // This record's first problem, the field it is in (from 0) and, for a field too long, its
     // length in bytes.
-    CsvProblem problem() const { return m_problem; }
-    std::size_t problemField() const { return m_problemField; }
-    std::size_t problemLength() const { return m_problemLength; }
+    CsvProblem Problem() const { return problem_; }
+    std::size_t ProblemField() const { return problemField_; }
+    std::size_t ProblemLength() const { return problemLength_; }
 
     // Set when reading stopped early: the message, naming the line.
-    const std::string& fatal() const { return m_fatal; }
-    const CsvLimits& limits() const { return m_limits; }
+    const std::string& Fatal() const { return fatal_; }
+    const CsvLimits& Limits() const { return limits_; }
 
 private:
     enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
 
-    bool fill();
-    bool readPlainLine();
-    void startRecord();
-    void startField();
-    bool skipLineFeedAfterReturn();
-    void append(char c);
-    void appendRun(bool quoted);
-    void endField();
-    bool isBlankRecord() const;
-    void markProblem(CsvProblem problem);
+    bool Fill();
+    bool ReadPlainLine();
+    void StartRecord();
+    void StartField();
+    bool SkipLineFeedAfterReturn();
+    void Append(char c);
+    void AppendRun(bool quoted);
+    void EndField();
+    bool IsBlankRecord() const;
+    void MarkProblem(CsvProblem problem);
 
-    Input& m_input;
-    char m_delimiter;
-    CsvLimits m_limits;
-    void (*m_beforeWaiting)(void*);
-    void* m_context;
+    Input& input_;
+    char delimiter_;
+    CsvLimits limits_;
+    void (*beforeWaiting_)(void*);
+    void* context_;
 
     // The bytes that end a run of plain text, outside quotes and inside them.
-    bool m_endsUnquoted[256] = {};
-    bool m_endsQuoted[256] = {};
+    bool endsUnquoted_[256] = {};
+    bool endsQuoted_[256] = {};
 
-    std::vector<bool> m_limited; // per column: the field limit applies
-    std::vector<char> m_buffer;
-    std::size_t m_position = 0;
-    std::size_t m_filled = 0;
-    bool m_atEnd = false;
-    bool m_started = false; // the byte-order mark is looked for once
+    std::vector<bool> limited_; // per column: the field limit applies
+    std::vector<char> buffer_;
+    std::size_t position_ = 0;
+    std::size_t filled_ = 0;
+    bool atEnd_ = false;
+    bool started_ = false; // the byte-order mark is looked for once
 
-    std::string m_text; // the record's fields, end to end
-    std::string_view m_plainLine;
-    std::vector<std::size_t> m_ends; // where each field ends in m_text
-    std::size_t m_fieldStart = 0;
-    std::size_t m_fieldLength = 0; // bytes of the current field, kept or not
-    std::size_t m_fieldLimit = 0; // of the current field
-    bool m_overlong = false; // the record is over the record limit
-    bool m_afterReturn = false; // the last record ended in a carriage return
-    bool m_fieldQuoted = false;
-    bool m_recordQuoted = false;
-    std::size_t m_recordBytes = 0;
-    long m_line = 1; // the line being read
-    long m_recordLine = 0;
+    std::string text_; // the record's fields, end to end
+    std::string_view plainLine_;
+    std::vector<std::size_t> ends_; // where each field ends in text_
+    std::size_t fieldStart_ = 0;
+    std::size_t fieldLength_ = 0; // bytes of the current field, kept or not
+    std::size_t fieldLimit_ = 0; // of the current field
+    bool overlong_ = false; // the record is over the record limit
+    bool afterReturn_ = false; // the last record ended in a carriage return
+    bool fieldQuoted_ = false;
+    bool recordQuoted_ = false;
+    std::size_t recordBytes_ = 0;
+    long line_ = 1; // the line being read
+    long recordLine_ = 0;
 
-    CsvProblem m_problem = CsvProblem::None;
-    std::size_t m_problemField = 0;
-    std::size_t m_problemLength = 0;
-    std::string m_fatal;
+    CsvProblem problem_ = CsvProblem::None;
+    std::size_t problemField_ = 0;
+    std::size_t problemLength_ = 0;
+    std::string fatal_;
 };
 
 } // namespace pyrelle::calc

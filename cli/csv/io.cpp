@@ -12,89 +12,89 @@
 
 namespace pyrelle::calc {
 
-Input Input::fromDescriptor(int fd, std::string name)
+Input Input::FromDescriptor(int fd, std::string name)
 {
     Input input;
-    input.m_fd = fd;
-    input.m_name = std::move(name);
+    input.fd_ = fd;
+    input.name_ = std::move(name);
     return input;
 }
 
-Input Input::fromMemory(std::string_view bytes, std::string name)
+Input Input::FromMemory(std::string_view bytes, std::string name)
 {
     Input input;
-    input.m_memory = bytes;
-    input.m_name = std::move(name);
+    input.memory_ = bytes;
+    input.name_ = std::move(name);
     return input;
 }
 
-std::size_t Input::read(char* buffer, std::size_t capacity)
+std::size_t Input::Read(char* buffer, std::size_t capacity)
 {
-    if (failed())
+    if (Failed())
         return 0;
-    if (m_fd < 0) {
-        const std::size_t count = std::min(capacity, m_memory.size());
-        std::memcpy(buffer, m_memory.data(), count);
-        m_memory.remove_prefix(count);
+    if (fd_ < 0) {
+        const std::size_t count = std::min(capacity, memory_.size());
+        std::memcpy(buffer, memory_.data(), count);
+        memory_.remove_prefix(count);
         return count;
     }
     for (;;) {
-        const ssize_t count = ::read(m_fd, buffer, capacity);
+        const ssize_t count = ::read(fd_, buffer, capacity);
         if (count >= 0)
             return static_cast<std::size_t>(count);
         if (errno == EINTR)
             continue;
-        m_error = "cannot read " + m_name + ": " + std::strerror(errno);
+        error_ = "cannot read " + name_ + ": " + std::strerror(errno);
         return 0;
     }
 }
 
-bool Input::isTerminal() const { return m_fd >= 0 && ::isatty(m_fd) == 1; }
+bool Input::IsTerminal() const { return fd_ >= 0 && ::isatty(fd_) == 1; }
 
 Output::Output(int fd, std::string name)
-    : m_fd(fd)
-    , m_name(std::move(name))
-    , m_buffer(new char[kCapacity])
+    : fd_(fd)
+    , name_(std::move(name))
+    , buffer_(new char[kCapacity])
 {
 }
 
 Output::Output()
-    : m_buffer(new char[kCapacity])
-    , m_inMemory(true)
+    : buffer_(new char[kCapacity])
+    , inMemory_(true)
 {
 }
 
-void Output::writeLong(std::string_view text)
+void Output::WriteLong(std::string_view text)
 {
     while (!text.empty()) {
-        const std::size_t room = std::min(text.size(), kFlushAt - std::min(m_size, kFlushAt));
-        std::memcpy(m_buffer.get() + m_size, text.data(), room);
-        m_size += room;
+        const std::size_t room = std::min(text.size(), kFlushAt - std::min(size_, kFlushAt));
+        std::memcpy(buffer_.get() + size_, text.data(), room);
+        size_ += room;
         text.remove_prefix(room);
-        if (m_size >= kFlushAt)
-            flush();
+        if (size_ >= kFlushAt)
+            Flush();
     }
 }
 
-Output::~Output() { flush(); }
+Output::~Output() { Flush(); }
 
-bool Output::flush()
+bool Output::Flush()
 {
-    const std::size_t size = std::exchange(m_size, 0);
-    if (failed())
+    const std::size_t size = std::exchange(size_, 0);
+    if (Failed())
         return false;
-    if (m_inMemory) {
-        m_memory.append(m_buffer.get(), size);
+    if (inMemory_) {
+        memory_.append(buffer_.get(), size);
         return true;
     }
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t count = ::write(m_fd, m_buffer.get() + done, size - done);
+        const ssize_t count = ::write(fd_, buffer_.get() + done, size - done);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0) {
-            m_brokenPipe = count < 0 && errno == EPIPE;
-            m_error = "cannot write " + m_name + ": " + std::strerror(count < 0 ? errno : EIO);
+            brokenPipe_ = count < 0 && errno == EPIPE;
+            error_ = "cannot write " + name_ + ": " + std::strerror(count < 0 ? errno : EIO);
             return false;
         }
         done += static_cast<std::size_t>(count);
@@ -102,10 +102,10 @@ bool Output::flush()
     return true;
 }
 
-const std::string& Output::text()
+const std::string& Output::Text()
 {
-    flush();
-    return m_memory;
+    Flush();
+    return memory_;
 }
 
 namespace {
@@ -114,7 +114,7 @@ namespace {
     // buffer, since a handler may not allocate.
     char g_temporary[4096] = {};
 
-    void removeTemporaryAndDie(int signal)
+    void RemoveTemporaryAndDie(int signal)
     {
         if (g_temporary[0] != '\0')
             ::unlink(g_temporary);
@@ -122,14 +122,14 @@ namespace {
         ::raise(signal);
     }
 
-    void setTemporary(const std::string& path)
+    void SetTemporary(const std::string& path)
     {
         if (path.size() >= sizeof g_temporary)
             return;
         std::memcpy(g_temporary, path.c_str(), path.size() + 1);
     }
 
-    mode_t currentUmask()
+    mode_t CurrentUmask()
     {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -139,14 +139,14 @@ namespace {
 } // namespace
 
 FileOutput::FileOutput(std::string path)
-    : m_path(std::move(path))
+    : path_(std::move(path))
 {
 }
 
-void FileOutput::removeTemporaryOnSignals()
+void FileOutput::RemoveTemporaryOnSignals()
 {
     struct sigaction action { };
-    action.sa_handler = removeTemporaryAndDie;
+    action.sa_handler = RemoveTemporaryAndDie;
     sigemptyset(&action.sa_mask);
     for (int signal : { SIGINT, SIGTERM, SIGHUP })
         ::sigaction(signal, &action, nullptr);
@@ -154,86 +154,86 @@ void FileOutput::removeTemporaryOnSignals()
 
 FileOutput::~FileOutput()
 {
-    m_output.reset();
-    if (m_fd >= 0)
-        ::close(m_fd);
-    if (!m_temporary.empty() && !m_committed)
-        ::unlink(m_temporary.c_str());
+    output_.reset();
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!temporary_.empty() && !committed_)
+        ::unlink(temporary_.c_str());
     g_temporary[0] = '\0';
 }
 
-bool FileOutput::open()
+bool FileOutput::Open()
 {
     const auto fail = [&](const std::string& path) {
-        m_error = "cannot write " + path + ": " + std::strerror(errno);
+        error_ = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     };
     // Through a symbolic link to the file it names, and keeping that file's mode.
-    std::string target = m_path;
-    mode_t mode = 0666 & ~currentUmask();
+    std::string target = path_;
+    mode_t mode = 0666 & ~CurrentUmask();
     struct stat status { };
-    if (::stat(m_path.c_str(), &status) == 0) {
+    if (::stat(path_.c_str(), &status) == 0) {
         if (!S_ISREG(status.st_mode)) {
             // A device or a pipe (/dev/stdout, a FIFO) cannot be replaced: written in place.
-            m_fd = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC);
-            if (m_fd < 0)
-                return fail(m_path);
-            m_output = std::make_unique<Output>(m_fd, m_path);
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd_ < 0)
+                return fail(path_);
+            output_ = std::make_unique<Output>(fd_, path_);
             return true;
         }
-        if (char* real = ::realpath(m_path.c_str(), nullptr)) {
+        if (char* real = ::realpath(path_.c_str(), nullptr)) {
             target = real;
             std::free(real);
         }
         mode = status.st_mode & 07777;
         // A file its owner may not write is kept, as it would be from the owner itself (the
         // rename would replace it all the same).
-        if ((mode & 0222) == 0 || ::access(m_path.c_str(), W_OK) != 0) {
+        if ((mode & 0222) == 0 || ::access(path_.c_str(), W_OK) != 0) {
             errno = EACCES;
-            return fail(m_path);
+            return fail(path_);
         }
     }
     std::string pattern = target + ".XXXXXX";
-    m_fd = ::mkstemp(pattern.data());
-    if (m_fd < 0)
-        return fail(m_path);
-    m_temporary = pattern;
-    setTemporary(m_temporary);
-    m_target = target;
-    ::fchmod(m_fd, mode);
-    m_output = std::make_unique<Output>(m_fd, m_path);
+    fd_ = ::mkstemp(pattern.data());
+    if (fd_ < 0)
+        return fail(path_);
+    temporary_ = pattern;
+    SetTemporary(temporary_);
+    target_ = target;
+    ::fchmod(fd_, mode);
+    output_ = std::make_unique<Output>(fd_, path_);
     return true;
 }
 
-bool FileOutput::commit()
+bool FileOutput::Commit()
 {
-    if (!m_output->flush()) {
-        m_error = m_output->error();
+    if (!output_->Flush()) {
+        error_ = output_->Error();
         return false;
     }
-    if (m_temporary.empty()) {
-        const int fd = std::exchange(m_fd, -1);
+    if (temporary_.empty()) {
+        const int fd = std::exchange(fd_, -1);
         if (::close(fd) != 0) {
-            m_error = "cannot write " + m_path + ": " + std::strerror(errno);
+            error_ = "cannot write " + path_ + ": " + std::strerror(errno);
             return false;
         }
-        m_committed = true;
+        committed_ = true;
         return true;
     }
-    if (::fsync(m_fd) != 0 && errno != EINVAL) {
-        m_error = "cannot write " + m_path + ": " + std::strerror(errno);
+    if (::fsync(fd_) != 0 && errno != EINVAL) {
+        error_ = "cannot write " + path_ + ": " + std::strerror(errno);
         return false;
     }
-    const int fd = std::exchange(m_fd, -1);
+    const int fd = std::exchange(fd_, -1);
     if (::close(fd) != 0) {
-        m_error = "cannot write " + m_path + ": " + std::strerror(errno);
+        error_ = "cannot write " + path_ + ": " + std::strerror(errno);
         return false;
     }
-    if (::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
-        m_error = "cannot write " + m_path + ": " + std::strerror(errno);
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        error_ = "cannot write " + path_ + ": " + std::strerror(errno);
         return false;
     }
-    m_committed = true;
+    committed_ = true;
     g_temporary[0] = '\0';
     return true;
 }

@@ -16,25 +16,25 @@ class Input {
 public:
     // Reads from a file descriptor it does not own (standard input, or a file opened by the
     // caller).
-    static Input fromDescriptor(int fd, std::string name);
+    static Input FromDescriptor(int fd, std::string name);
     // Reads the given bytes; `bytes` must outlive the Input.
-    static Input fromMemory(std::string_view bytes, std::string name);
+    static Input FromMemory(std::string_view bytes, std::string name);
 
     // Up to `capacity` bytes into `buffer`; 0 at the end of the input. On a read error returns 0
     // and failed() tells.
-    std::size_t read(char* buffer, std::size_t capacity);
-    bool failed() const { return !m_error.empty(); }
-    const std::string& error() const { return m_error; }
+    std::size_t Read(char* buffer, std::size_t capacity);
+    bool Failed() const { return !error_.empty(); }
+    const std::string& Error() const { return error_; }
     // How messages name the input: a path, or "standard input".
-    const std::string& name() const { return m_name; }
+    const std::string& Name() const { return name_; }
     // Whether it is a terminal (nothing piped or redirected in).
-    bool isTerminal() const;
+    bool IsTerminal() const;
 
 private:
-    int m_fd = -1;
-    std::string_view m_memory;
-    std::string m_name;
-    std::string m_error;
+    int fd_ = -1;
+    std::string_view memory_;
+    std::string name_;
+    std::string error_;
 };
 
 class Output {
@@ -47,74 +47,74 @@ public:
     Output(const Output&) = delete;
     Output& operator=(const Output&) = delete;
 
-    void write(std::string_view text)
+    void Write(std::string_view text)
     {
-        m_used = m_used || !text.empty();
-        if (text.size() > kCapacity - m_size) {
-            writeLong(text);
+        used_ = used_ || !text.empty();
+        if (text.size() > kCapacity - size_) {
+            WriteLong(text);
             return;
         }
         // Most texts are a few bytes: copied here rather than through a call.
-        char* to = m_buffer.get() + m_size;
+        char* to = buffer_.get() + size_;
         if (text.size() <= 16) {
             for (char c : text)
                 *to++ = c;
         } else {
             std::memcpy(to, text.data(), text.size());
         }
-        m_size += text.size();
-        if (m_size >= kFlushAt)
-            flush();
+        size_ += text.size();
+        if (size_ >= kFlushAt)
+            Flush();
     }
-    void put(char c)
+    void Put(char c)
     {
-        m_used = true;
-        m_buffer[m_size++] = c;
-        if (m_size >= kFlushAt)
-            flush();
+        used_ = true;
+        buffer_[size_++] = c;
+        if (size_ >= kFlushAt)
+            Flush();
     }
     Output& operator<<(std::string_view text)
     {
-        write(text);
+        Write(text);
         return *this;
     }
     Output& operator<<(char c)
     {
-        put(c);
+        Put(c);
         return *this;
     }
 
     // Hands the buffered bytes on; false once anything failed to be written.
-    bool flush();
-    bool failed() const { return !m_error.empty(); }
+    bool Flush();
+    bool Failed() const { return !error_.empty(); }
     // The failure was a pipe whose reader went away.
-    bool brokenPipe() const { return m_brokenPipe; }
+    bool BrokenPipe() const { return brokenPipe_; }
     // Whether the failure was told to the user already (so that it is told once).
-    bool failureReported() const { return m_failureReported; }
-    void setFailureReported() { m_failureReported = true; }
+    bool FailureReported() const { return failureReported_; }
+    void SetFailureReported() { failureReported_ = true; }
     // Whether anything was ever written to it.
-    bool used() const { return m_used; }
+    bool Used() const { return used_; }
     // "cannot write standard output: No space left on device"
-    const std::string& error() const { return m_error; }
+    const std::string& Error() const { return error_; }
     // In memory: everything written so far (flushed or not).
-    const std::string& text();
+    const std::string& Text();
 
 private:
     static constexpr std::size_t kFlushAt = 64 * 1024;
     static constexpr std::size_t kCapacity = kFlushAt + 4096; // put() needs no check
 
-    void writeLong(std::string_view text);
+    void WriteLong(std::string_view text);
 
-    int m_fd = -1;
-    std::string m_name;
-    std::unique_ptr<char[]> m_buffer;
-    std::size_t m_size = 0;
-    std::string m_memory;
-    bool m_inMemory = false;
-    bool m_used = false;
-    bool m_failureReported = false;
-    bool m_brokenPipe = false;
-    std::string m_error;
+    int fd_ = -1;
+    std::string name_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_ = 0;
+    std::string memory_;
+    bool inMemory_ = false;
+    bool used_ = false;
+    bool failureReported_ = false;
+    bool brokenPipe_ = false;
+    std::string error_;
 };
 
 // Output that goes into a file only if the run gets far enough: written to a temporary file
@@ -130,24 +130,24 @@ public:
 
     // Has SIGINT, SIGTERM and SIGHUP remove the temporary file of the one open FileOutput
     // before they end the process.
-    static void removeTemporaryOnSignals();
+    static void RemoveTemporaryOnSignals();
 
     // Creates the temporary file; false (with error()) when that fails. An existing file that
     // may not be written is refused.
-    bool open();
-    Output& output() { return *m_output; }
+    bool Open();
+    Output& Stream() { return *output_; }
     // Flushes, closes and renames; false (with error()) when any of it fails.
-    bool commit();
-    const std::string& error() const { return m_error; }
+    bool Commit();
+    const std::string& Error() const { return error_; }
 
 private:
-    std::string m_path;
-    std::string m_target; // the file the path names, symbolic links followed
-    std::string m_temporary; // empty when written in place (a device or a pipe)
-    int m_fd = -1;
-    std::unique_ptr<Output> m_output;
-    bool m_committed = false;
-    std::string m_error;
+    std::string path_;
+    std::string target_; // the file the path names, symbolic links followed
+    std::string temporary_; // empty when written in place (a device or a pipe)
+    int fd_ = -1;
+    std::unique_ptr<Output> output_;
+    bool committed_ = false;
+    std::string error_;
 };
 
 } // namespace pyrelle::calc

@@ -15,18 +15,18 @@ namespace pyrelle::calc {
 
 namespace {
 
-    std::string quotedNames(const std::vector<std::string_view>& names)
+    std::string QuotedNames(const std::vector<std::string_view>& names)
     {
         std::string text;
         for (std::string_view name : names) {
             if (!text.empty())
                 text += ", ";
-            text += excerpt(name);
+            text += Excerpt(name);
         }
         return text;
     }
 
-    std::string inputNames(const ModelSpec& model, bool requiredOnly)
+    std::string InputNames(const ModelSpec& model, bool requiredOnly)
     {
         std::string text;
         for (const InputSpec& input : model.inputs) {
@@ -39,7 +39,7 @@ namespace {
         return text;
     }
 
-    std::string sizeText(std::size_t bytes)
+    std::string SizeText(std::size_t bytes)
     {
         if (bytes % (1024 * 1024) == 0)
             return std::to_string(bytes / (1024 * 1024)) + " MiB";
@@ -48,7 +48,7 @@ namespace {
         return std::to_string(bytes) + " bytes";
     }
 
-    bool sameIgnoringCase(std::string_view a, std::string_view b)
+    bool SameIgnoringCase(std::string_view a, std::string_view b)
     {
         if (a.size() != b.size())
             return false;
@@ -62,22 +62,22 @@ namespace {
 
     // The input a header name stands for, or -1: its --column name when it has one, otherwise
     // its own; case and surrounding blanks aside.
-    int inputOfName(const ModelSpec& model, const BatchOptions& options, std::string_view name)
+    int InputOfName(const ModelSpec& model, const BatchOptions& options, std::string_view name)
     {
-        name = trimBlanks(name);
+        name = TrimBlanks(name);
         for (std::size_t i = 0; i < model.inputs.size(); ++i) {
             std::string_view wanted = model.inputs[i].name;
             for (const auto& [input, column] : options.columns) {
                 if (input == model.inputs[i].name)
-                    wanted = trimBlanks(column);
+                    wanted = TrimBlanks(column);
             }
-            if (sameIgnoringCase(name, wanted))
+            if (SameIgnoringCase(name, wanted))
                 return static_cast<int>(i);
         }
         return -1;
     }
 
-    std::string_view mappedName(const BatchOptions& options, std::string_view input)
+    std::string_view MappedName(const BatchOptions& options, std::string_view input)
     {
         for (const auto& [name, column] : options.columns) {
             if (name == input)
@@ -88,7 +88,7 @@ namespace {
 
     // What is wrong with the header `names`, or the empty text. Fills `columnOf` (per input, its
     // column or -1) and `passed` (the columns that are no input).
-    std::string checkHeader(const ModelSpec& model, const std::vector<std::string>& names,
+    std::string CheckHeader(const ModelSpec& model, const std::vector<std::string>& names,
         long line, const BatchOptions& options, std::vector<int>& columnOf,
         std::vector<std::string_view>& passed)
     {
@@ -96,27 +96,26 @@ namespace {
         columnOf.assign(model.inputs.size(), -1);
         bool any = false;
         for (std::size_t c = 0; c < names.size(); ++c) {
-            const std::string_view name = trimBlanks(names[c]);
-            const int input = inputOfName(model, options, name);
+            const std::string_view name = TrimBlanks(names[c]);
+            const int input = InputOfName(model, options, name);
             if (input < 0) {
                 passed.push_back(names[c]);
                 continue;
             }
             if (columnOf[static_cast<std::size_t>(input)] >= 0)
-                return at + "column " + excerpt(name) + " appears twice";
+                return at + "column " + Excerpt(name) + " appears twice";
             columnOf[static_cast<std::size_t>(input)] = static_cast<int>(c);
             any = true;
         }
         if (!any) {
             return at + "no column is an input of " + std::string(model.name) + "; its columns are "
-                + inputNames(model, false) + " (the first row must be a header naming the columns)";
+                + InputNames(model, false) + " (the first row must be a header naming the columns)";
         }
         std::vector<std::string> missing;
         bool temperature = false;
         for (std::size_t i = 0; i < model.inputs.size(); ++i) {
             const InputSpec& input = model.inputs[i];
-            if (input.factor == EventRiskFactor::WBGT
-                || input.factor == EventRiskFactor::Dry_Bulb) {
+            if (input.factor == EventRiskFactor::WBGT || input.factor == EventRiskFactor::DryBulb) {
                 temperature = temperature || columnOf[i] >= 0;
                 continue;
             }
@@ -126,12 +125,12 @@ namespace {
             bool twinGiven = false;
             for (std::size_t t = 0; t < model.inputs.size(); ++t)
                 twinGiven
-                    = twinGiven || (model.twinOf(t) == static_cast<int>(i) && columnOf[t] >= 0);
+                    = twinGiven || (model.TwinOf(t) == static_cast<int>(i) && columnOf[t] >= 0);
             if (twinGiven)
                 continue;
-            const std::string_view mapped = mappedName(options, input.name);
+            const std::string_view mapped = MappedName(options, input.name);
             missing.push_back(std::string(input.name)
-                + (mapped.empty() ? "" : " (named " + excerpt(mapped) + " by --column)"));
+                + (mapped.empty() ? "" : " (named " + Excerpt(mapped) + " by --column)"));
         }
         if (model.id == ModelId::EventRisk && !temperature)
             missing.insert(missing.begin(), "wbgt or air-temp");
@@ -140,27 +139,27 @@ namespace {
             for (const std::string& name : missing)
                 text += (text.empty() ? "" : ", ") + name;
             return at + "no column " + text + "; " + std::string(model.name) + " needs "
-                + inputNames(model, true);
+                + InputNames(model, true);
         }
         return {};
     }
 
     // A column echoed under the name of a result (or of the error column) would be shadowed by
     // it in JSON and doubled in CSV; the empty text when there is none.
-    std::string checkResultNames(const ModelSpec& model, const std::vector<ResultSpec>& results,
+    std::string CheckResultNames(const ModelSpec& model, const std::vector<ResultSpec>& results,
         const std::vector<std::string>& names, const std::vector<int>& columnOf, long line)
     {
         for (std::size_t c = 0; c < names.size(); ++c) {
-            const std::string_view trimmed = trimBlanks(names[c]);
+            const std::string_view trimmed = TrimBlanks(names[c]);
             bool taken = trimmed == "error";
             for (const ResultSpec& result : results)
                 taken = taken || trimmed == result.name;
             if (!taken)
                 continue;
             const std::string renamed = std::string(trimmed) + "-in";
-            std::string text = "line " + std::to_string(line) + ": column " + excerpt(trimmed)
+            std::string text = "line " + std::to_string(line) + ": column " + Excerpt(trimmed)
                 + " has the name of a column that " + std::string(model.name)
-                + " adds to its output; rename it in the header (say to " + excerpt(renamed);
+                + " adds to its output; rename it in the header (say to " + Excerpt(renamed);
             // An input's column renamed needs its name given.
             for (std::size_t i = 0; i < columnOf.size(); ++i) {
                 if (columnOf[i] == static_cast<int>(c))
@@ -180,7 +179,7 @@ namespace {
     };
 
     // The error of a row the reader found at fault, or the empty text.
-    std::string rowProblem(const ModelSpec& model, const RowView& row, const CsvLimits& limits,
+    std::string RowProblem(const ModelSpec& model, const RowView& row, const CsvLimits& limits,
         const std::vector<std::string>& header, const std::vector<int>& columnOf)
     {
         const auto columnName = [&](std::size_t column) {
@@ -188,7 +187,7 @@ namespace {
                 if (columnOf[i] == static_cast<int>(column))
                     return std::string(model.inputs[i].name);
             }
-            return column < header.size() ? "column " + excerpt(header[column])
+            return column < header.size() ? "column " + Excerpt(header[column])
                                           : "column " + std::to_string(column + 1);
         };
         switch (row.problem) {
@@ -197,7 +196,7 @@ namespace {
                 + std::to_string(limits.field / 1024) + " KiB (" + std::to_string(row.problemLength)
                 + " bytes)";
         case CsvProblem::RecordTooLong:
-            return "a row longer than " + sizeText(limits.record) + " ("
+            return "a row longer than " + SizeText(limits.record) + " ("
                 + std::to_string(row.problemLength) + " bytes)";
         case CsvProblem::StrayQuote:
             return columnName(row.problemField)
@@ -240,7 +239,7 @@ namespace {
         bool done = false; // calculated
         std::size_t weight = 0; // its share of the memory in flight
 
-        std::string_view field(const Row& row, std::size_t i) const
+        std::string_view Field(const Row& row, std::size_t i) const
         {
             const std::size_t begin = i == 0 ? row.textBegin : ends[row.firstField + i - 1];
             return std::string_view(text).substr(begin, ends[row.firstField + i] - begin);
@@ -248,7 +247,7 @@ namespace {
 
         // Empties the chunk; one that held long rows gives their memory back, so that the
         // chunks waiting to be filled again stay small.
-        void clear()
+        void Clear()
         {
             constexpr std::size_t kKept = 256 * 1024;
             for (std::string* buffer : { &text, &output, &messages }) {
@@ -267,18 +266,18 @@ namespace {
         }
 
         // Takes the reader's current record.
-        void add(const CsvReader& reader)
+        void Add(const CsvReader& reader)
         {
             Row row;
             row.firstField = ends.size();
             row.textBegin = text.size();
-            row.view = { reader.size(), reader.problem(), reader.problemField(),
-                reader.problemLength() };
-            row.line = reader.line();
-            row.plain = !reader.plainLine().empty();
-            text += reader.fields();
-            for (std::size_t c = 0; c < reader.size(); ++c)
-                ends.push_back(row.textBegin + reader.fieldEnd(c));
+            row.view = { reader.Size(), reader.Problem(), reader.ProblemField(),
+                reader.ProblemLength() };
+            row.line = reader.Line();
+            row.plain = !reader.PlainLine().empty();
+            text += reader.Fields();
+            for (std::size_t c = 0; c < reader.Size(); ++c)
+                ends.push_back(row.textBegin + reader.FieldEnd(c));
             rows.push_back(row);
         }
     };
@@ -314,31 +313,30 @@ namespace {
     class ChunkCalculator {
     public:
         explicit ChunkCalculator(const Layout& layout)
-            : m_layout(layout)
-            , m_calculator(layout.model, layout.withSport)
-            , m_given(layout.model.inputs.size())
+            : layout_(layout)
+            , calculator_(layout.model, layout.withSport)
+            , given_(layout.model.inputs.size())
         {
         }
 
-        void calculate(Chunk& chunk)
+        void Calculate(Chunk& chunk)
         {
-            const Layout& layout = m_layout;
+            const Layout& layout = layout_;
             Appender output(chunk.output);
             for (std::size_t index = 0; index < chunk.rows.size(); ++index) {
                 const Chunk::Row& row = chunk.rows[index];
-                std::string error = rowProblem(
+                std::string error = RowProblem(
                     layout.model, row.view, layout.limits, layout.header, layout.columnOf);
                 bool ok = false;
                 if (error.empty()) {
-                    for (std::size_t i = 0; i < m_given.size(); ++i) {
+                    for (std::size_t i = 0; i < given_.size(); ++i) {
                         const int column = layout.columnOf[i];
-                        m_given[i] = column >= 0
-                            ? chunk.field(row, static_cast<std::size_t>(column))
-                            : std::string_view();
+                        given_[i] = column >= 0 ? chunk.Field(row, static_cast<std::size_t>(column))
+                                                : std::string_view();
                     }
-                    ok = m_calculator.calculate(m_given.data());
+                    ok = calculator_.Calculate(given_.data());
                     if (!ok)
-                        error = m_calculator.errorText();
+                        error = calculator_.ErrorText();
                 }
                 if (!ok) {
                     chunk.refused = true;
@@ -354,35 +352,35 @@ namespace {
                 const RowFields fields { chunk.text.data(), row.textBegin,
                     chunk.ends.data() + row.firstField, row.view.size,
                     row.plain && layout.echoAsWritten };
-                layout.writer->AppendRow(output, fields, m_calculator.values(), ok, error);
+                layout.writer->AppendRow(output, fields, calculator_.Values(), ok, error);
                 chunk.outputEnds.push_back(output.Size());
             }
         }
 
     private:
-        const Layout& m_layout;
-        RowCalculator m_calculator;
-        std::vector<std::string_view> m_given;
+        const Layout& layout_;
+        RowCalculator calculator_;
+        std::vector<std::string_view> given_;
     };
 
     // Writes a calculated chunk's rows, each after its message, until the output fails or the
     // refused rows reach their limit; false then.
-    bool writeChunk(const Chunk& chunk, Output& out, Output& err, Tally& tally)
+    bool WriteChunk(const Chunk& chunk, Output& out, Output& err, Tally& tally)
     {
         std::size_t outputBegin = 0;
         std::size_t messageBegin = 0;
         for (std::size_t r = 0; r < chunk.rows.size(); ++r) {
-            if (out.failed())
+            if (out.Failed())
                 return false;
             const std::size_t messageEnd = chunk.messageEnds[r];
             const bool refused = messageEnd > messageBegin;
             if (refused && !tally.quiet) {
-                complain(err,
+                Complain(err,
                     std::string_view(chunk.messages)
                         .substr(messageBegin, messageEnd - messageBegin));
             }
             messageBegin = messageEnd;
-            out.write(std::string_view(chunk.output)
+            out.Write(std::string_view(chunk.output)
                           .substr(outputBegin, chunk.outputEnds[r] - outputBegin));
             outputBegin = chunk.outputEnds[r];
             ++tally.rows;
@@ -391,7 +389,7 @@ namespace {
                 return false;
             }
         }
-        return !out.failed();
+        return !out.Failed();
     }
 
     // Reads the rows into chunks and has them calculated and written: a small batch (one chunk)
@@ -400,47 +398,47 @@ namespace {
     class BatchRun {
     public:
         BatchRun(const Layout& layout, unsigned threads, Output& out, Output& err, Tally& tally)
-            : m_layout(layout)
-            , m_threads(threads)
-            , m_out(out)
-            , m_err(err)
-            , m_tally(tally)
-            , m_chunk(std::make_unique<Chunk>())
+            : layout_(layout)
+            , threads_(threads)
+            , out_(out)
+            , err_(err)
+            , tally_(tally)
+            , chunk_(std::make_unique<Chunk>())
         {
         }
 
         // Called before the reader may wait for input: the rows read so far go on their way
         // rather than waiting with it.
-        static void beforeWaiting(void* context)
+        static void BeforeWaiting(void* context)
         {
             auto* run = static_cast<BatchRun*>(context);
-            if (run->m_active)
-                run->handOn(HandOn::BeforeWaiting);
+            if (run->active_)
+                run->HandOn(HandOn::BeforeWaiting);
             else {
-                run->m_out.flush();
-                run->m_err.flush();
+                run->out_.Flush();
+                run->err_.Flush();
             }
         }
 
         // Reads and handles every row; false when the output failed or the refused rows reached
         // their limit.
-        bool run(CsvReader& reader)
+        bool Run(CsvReader& reader)
         {
-            m_active = true;
+            active_ = true;
             long rowNumber = 0;
-            while (!m_stopped && reader.next()) {
-                if (m_chunk->rows.empty())
-                    m_chunk->firstRow = rowNumber + 1;
-                m_chunk->add(reader);
+            while (!stopped_ && reader.Next()) {
+                if (chunk_->rows.empty())
+                    chunk_->firstRow = rowNumber + 1;
+                chunk_->Add(reader);
                 ++rowNumber;
-                if (m_chunk->rows.size() >= kChunkRows || m_chunk->text.size() >= kChunkBytes)
-                    handOn(HandOn::Full);
+                if (chunk_->rows.size() >= kChunkRows || chunk_->text.size() >= kChunkBytes)
+                    HandOn(HandOn::Full);
             }
-            handOn(HandOn::AtTheEnd);
-            m_active = false;
-            if (m_pipeline)
-                m_pipeline->Finish();
-            return !m_out.failed() && !m_tally.stoppedAtMax;
+            HandOn(HandOn::AtTheEnd);
+            active_ = false;
+            if (pipeline_)
+                pipeline_->Finish();
+            return !out_.Failed() && !tally_.stoppedAtMax;
         }
 
     private:
@@ -457,107 +455,107 @@ namespace {
 
         // Writes a calculated chunk and empties it; false when nothing more is to be written. On
         // whichever thread has the chunk, one at a time.
-        bool writeOut(Chunk& chunk)
+        bool WriteOut(Chunk& chunk)
         {
-            const bool more = writeChunk(chunk, m_out, m_err, m_tally);
+            const bool more = WriteChunk(chunk, out_, err_, tally_);
             // Handed on at once, so that a reader of a slow source sees each row soon.
-            m_out.flush();
-            chunk.clear();
-            return more && !m_out.failed();
+            out_.Flush();
+            chunk.Clear();
+            return more && !out_.Failed();
         }
 
-        bool startPipeline()
+        bool StartPipeline()
         {
             // Two calculating threads keep two cores busy: the reader takes less than one.
             const unsigned cores = std::thread::hardware_concurrency();
-            const unsigned threads = m_threads > 0 ? m_threads : cores > 2 ? 2 : cores;
-            if (m_threads == 0 && cores <= 1)
+            const unsigned threads = threads_ > 0 ? threads_ : cores > 2 ? 2 : cores;
+            if (threads_ == 0 && cores <= 1)
                 return false;
-            const Layout& layout = m_layout;
+            const Layout& layout = layout_;
             OrderedPipeline<Chunk>::Stages stages;
             stages.makeWorker = [&layout]() -> OrderedPipeline<Chunk>::Worker {
                 auto calculator = std::make_shared<ChunkCalculator>(layout);
-                return [calculator](Chunk& chunk) { calculator->calculate(chunk); };
+                return [calculator](Chunk& chunk) { calculator->Calculate(chunk); };
             };
-            stages.write = [this](Chunk& chunk) { return writeOut(chunk); };
+            stages.write = [this](Chunk& chunk) { return WriteOut(chunk); };
             // Its records and the most their output can take: JSON escapes a byte in up to six.
             const std::size_t factor = layout.writer->Format() == BatchFormat::JsonLines ? 7 : 3;
             stages.weigh = [factor](const Chunk& chunk) { return chunk.text.size() * factor; };
-            m_pipeline = std::make_unique<OrderedPipeline<Chunk>>(std::move(stages), kBounds);
-            if (m_pipeline->Start(threads) > 0)
+            pipeline_ = std::make_unique<OrderedPipeline<Chunk>>(std::move(stages), kBounds);
+            if (pipeline_->Start(threads) > 0)
                 return true;
-            m_pipeline.reset();
+            pipeline_.reset();
             return false;
         }
 
         // The chunk so far to the pipeline, which a large chunk starts (a full one, or a quarter
         // of one read before a wait: a file's rows may be too long for a chunk to fill between
         // two reads); until then rows are calculated and written here, as they come.
-        void handOn(HandOn reason)
+        void HandOn(HandOn reason)
         {
-            if (m_stopped)
+            if (stopped_)
                 return;
-            if (m_chunk->rows.empty()) {
+            if (chunk_->rows.empty()) {
                 // The header, or rows written already, go out before the wait.
-                if (!m_pipeline)
-                    m_out.flush();
+                if (!pipeline_)
+                    out_.Flush();
                 return;
             }
             const bool large = reason == HandOn::Full
                 || (reason == HandOn::BeforeWaiting
-                    && (m_chunk->rows.size() >= kChunkRows / 4
-                        || m_chunk->text.size() >= kChunkBytes / 4));
-            if (!m_pipeline && large && !m_single)
-                m_single = !startPipeline();
-            const long next = m_chunk->firstRow + static_cast<long>(m_chunk->rows.size());
-            if (m_pipeline) {
-                std::unique_ptr<Chunk> fresh = m_pipeline->Take();
-                fresh->clear();
+                    && (chunk_->rows.size() >= kChunkRows / 4
+                        || chunk_->text.size() >= kChunkBytes / 4));
+            if (!pipeline_ && large && !single_)
+                single_ = !StartPipeline();
+            const long next = chunk_->firstRow + static_cast<long>(chunk_->rows.size());
+            if (pipeline_) {
+                std::unique_ptr<Chunk> fresh = pipeline_->Take();
+                fresh->Clear();
                 fresh->firstRow = next;
-                if (!m_pipeline->Submit(std::exchange(m_chunk, std::move(fresh))))
-                    m_stopped = true;
+                if (!pipeline_->Submit(std::exchange(chunk_, std::move(fresh))))
+                    stopped_ = true;
                 return;
             }
-            if (!m_calculator)
-                m_calculator = std::make_unique<ChunkCalculator>(m_layout);
-            m_calculator->calculate(*m_chunk);
-            m_stopped = !writeOut(*m_chunk);
-            m_chunk->firstRow = next;
+            if (!calculator_)
+                calculator_ = std::make_unique<ChunkCalculator>(layout_);
+            calculator_->Calculate(*chunk_);
+            stopped_ = !WriteOut(*chunk_);
+            chunk_->firstRow = next;
         }
 
-        const Layout& m_layout;
-        unsigned m_threads;
-        Output& m_out;
-        Output& m_err;
-        Tally& m_tally; // written to by whichever thread writes
-        std::unique_ptr<Chunk> m_chunk;
-        std::unique_ptr<ChunkCalculator> m_calculator; // for rows handled here
-        std::unique_ptr<OrderedPipeline<Chunk>> m_pipeline;
-        bool m_single = false; // no threads could be had: every row is handled here
-        bool m_active = false; // rows are being read
-        bool m_stopped = false; // nothing more is to be written
+        const Layout& layout_;
+        unsigned threads_;
+        Output& out_;
+        Output& err_;
+        Tally& tally_; // written to by whichever thread writes
+        std::unique_ptr<Chunk> chunk_;
+        std::unique_ptr<ChunkCalculator> calculator_; // for rows handled here
+        std::unique_ptr<OrderedPipeline<Chunk>> pipeline_;
+        bool single_ = false; // no threads could be had: every row is handled here
+        bool active_ = false; // rows are being read
+        bool stopped_ = false; // nothing more is to be written
     };
 
-    std::vector<std::string> recordFields(const CsvReader& reader)
+    std::vector<std::string> RecordFields(const CsvReader& reader)
     {
         std::vector<std::string> fields;
-        for (std::size_t c = 0; c < reader.size(); ++c)
-            fields.emplace_back(reader.field(c));
+        for (std::size_t c = 0; c < reader.Size(); ++c)
+            fields.emplace_back(reader.Field(c));
         return fields;
     }
 
     // The header problems the reader finds, or the empty text.
-    std::string headerRecordProblem(const CsvReader& header)
+    std::string HeaderRecordProblem(const CsvReader& header)
     {
-        const std::string at = "line " + std::to_string(header.line()) + ": ";
-        switch (header.problem()) {
+        const std::string at = "line " + std::to_string(header.Line()) + ": ";
+        switch (header.Problem()) {
         case CsvProblem::StrayQuote:
             return at + "the header has a quote inside an unquoted name";
         case CsvProblem::FieldTooLong:
             return at + "the header has a name longer than "
-                + std::to_string(header.limits().field / 1024) + " KiB";
+                + std::to_string(header.Limits().field / 1024) + " KiB";
         case CsvProblem::RecordTooLong:
-            return at + "the header is longer than " + sizeText(header.limits().record);
+            return at + "the header is longer than " + SizeText(header.Limits().record);
         case CsvProblem::None:
             break;
         }
@@ -565,12 +563,12 @@ namespace {
     }
 
     // Where a header differs from the first input's, for the message.
-    std::string headerDifference(
+    std::string HeaderDifference(
         const std::vector<std::string>& first, const std::vector<std::string>& other)
     {
         for (std::size_t c = 0; c < std::max(first.size(), other.size()); ++c) {
             const auto name = [c](const std::vector<std::string>& names) {
-                return c < names.size() ? excerpt(names[c]) : std::string("none");
+                return c < names.size() ? Excerpt(names[c]) : std::string("none");
             };
             if (c >= first.size() || c >= other.size() || first[c] != other[c])
                 return "column " + std::to_string(c + 1) + " is " + name(other) + " here, "
@@ -581,32 +579,32 @@ namespace {
 
 } // namespace
 
-void complain(Output& err, std::string_view message)
+void Complain(Output& err, std::string_view message)
 {
     err << "pyrelle-calc: " << message << '\n';
-    err.flush();
+    err.Flush();
 }
 
-bool flushOrComplain(Output& out, Output& err)
+bool FlushOrComplain(Output& out, Output& err)
 {
-    if (out.flush())
+    if (out.Flush())
         return true;
-    if (!out.failureReported()) {
+    if (!out.FailureReported()) {
         // A reader that went away (| head) is no fault: the run ends quietly.
-        if (!out.brokenPipe())
-            complain(err, out.error());
-        out.setFailureReported();
+        if (!out.BrokenPipe())
+            Complain(err, out.Error());
+        out.SetFailureReported();
     }
     return false;
 }
 
-int runBatch(
+int RunBatch(
     const ModelSpec& model, Input& input, Output& out, Output& err, const BatchOptions& options)
 {
-    return runBatch(model, std::vector<Input*> { &input }, out, err, options);
+    return RunBatch(model, std::vector<Input*> { &input }, out, err, options);
 }
 
-int runBatch(const ModelSpec& model, const std::vector<Input*>& inputs, Output& out, Output& err,
+int RunBatch(const ModelSpec& model, const std::vector<Input*>& inputs, Output& out, Output& err,
     const BatchOptions& options)
 {
     Layout layout(model, options.limits);
@@ -614,33 +612,33 @@ int runBatch(const ModelSpec& model, const std::vector<Input*>& inputs, Output& 
     tally.maxErrors = options.maxErrors;
     tally.quiet = options.quiet;
     std::string firstSource;
-    int status = kExitSuccess;
+    int status = ExitSuccess;
     for (Input* input : inputs) {
-        const std::string& source = input->name();
+        const std::string& source = input->Name();
         layout.source = source;
         BatchRun batch(layout, options.threads, out, err, tally);
         CsvReader reader(
-            *input, options.delimiter, options.limits, BatchRun::beforeWaiting, &batch);
+            *input, options.delimiter, options.limits, BatchRun::BeforeWaiting, &batch);
 
         std::vector<std::string> names = options.names;
         long headerLine = 0;
         if (!options.noHeader) {
-            if (!reader.next()) {
-                complain(err,
+            if (!reader.Next()) {
+                Complain(err,
                     source + ": "
-                        + (reader.fatal().empty()
+                        + (reader.Fatal().empty()
                                 ? std::string("no header row (the input is empty)")
-                                : reader.fatal()));
-                return kExitUsage;
+                                : reader.Fatal()));
+                return ExitUsage;
             }
-            if (const std::string problem = headerRecordProblem(reader); !problem.empty()) {
-                complain(err,
+            if (const std::string problem = HeaderRecordProblem(reader); !problem.empty()) {
+                Complain(err,
                     source + ": " + problem + " (see pyrelle-calc " + std::string(model.name)
                         + " --help)");
-                return kExitUsage;
+                return ExitUsage;
             }
-            names = recordFields(reader);
-            headerLine = reader.line();
+            names = RecordFields(reader);
+            headerLine = reader.Line();
         }
 
         if (!layout.writer) {
@@ -648,25 +646,25 @@ int runBatch(const ModelSpec& model, const std::vector<Input*>& inputs, Output& 
             firstSource = source;
             std::vector<std::string_view> passed;
             std::string problem
-                = checkHeader(model, names, headerLine, options, layout.columnOf, passed);
-            const int sportInput = model.inputIndex("sport");
+                = CheckHeader(model, names, headerLine, options, layout.columnOf, passed);
+            const int sportInput = model.InputIndex("sport");
             layout.withSport
                 = sportInput >= 0 && layout.columnOf[static_cast<std::size_t>(sportInput)] >= 0;
-            std::vector<ResultSpec> results = model.results(layout.withSport && model.takesSport());
+            std::vector<ResultSpec> results = model.Results(layout.withSport && model.TakesSport());
             if (problem.empty())
-                problem = checkResultNames(model, results, names, layout.columnOf, headerLine);
+                problem = CheckResultNames(model, results, names, layout.columnOf, headerLine);
             if (!problem.empty()) {
                 if (options.noHeader)
                     problem = "--columns: " + problem.substr(problem.find(": ") + 2);
-                complain(err,
+                Complain(err,
                     source + ": " + problem + " (see pyrelle-calc " + std::string(model.name)
                         + " --help)");
-                return kExitUsage;
+                return ExitUsage;
             }
             if (!passed.empty() && !options.quiet) {
-                complain(err,
+                Complain(err,
                     source + ": " + (passed.size() == 1 ? "column " : "columns ")
-                        + quotedNames(passed)
+                        + QuotedNames(passed)
                         + (passed.size() == 1 ? " is not an input" : " are not inputs") + " of "
                         + std::string(model.name) + "; passed through unchanged");
             }
@@ -676,13 +674,13 @@ int runBatch(const ModelSpec& model, const std::vector<Input*>& inputs, Output& 
                 = options.format == BatchFormat::Csv && delimiter == options.delimiter;
             layout.writer = std::make_unique<RowWriter>(
                 layout.header, std::move(results), options.format, delimiter);
-            out.write(layout.writer->HeaderLine());
+            out.Write(layout.writer->HeaderLine());
         } else if (names != layout.header) {
-            complain(err,
+            Complain(err,
                 source + ": line " + std::to_string(headerLine) + ": the header differs from "
-                    + firstSource + "'s (" + headerDifference(layout.header, names)
+                    + firstSource + "'s (" + HeaderDifference(layout.header, names)
                     + "); the rows from this line on are not read");
-            status = kExitUsage;
+            status = ExitUsage;
             break;
         }
         // The field limit keeps readings short; a column passed through may be as long as a row.
@@ -691,11 +689,11 @@ int runBatch(const ModelSpec& model, const std::vector<Input*>& inputs, Output& 
             if (column >= 0)
                 limited[static_cast<std::size_t>(column)] = true;
         }
-        reader.limitFields(std::move(limited));
+        reader.LimitFields(std::move(limited));
 
-        const bool written = batch.run(reader);
+        const bool written = batch.Run(reader);
         if (tally.stoppedAtMax) {
-            complain(err,
+            Complain(err,
                 source + ": stopped at the refused row number " + std::to_string(tally.maxErrors)
                     + " (--max-errors); the rows after it are not read");
             break;
@@ -703,19 +701,19 @@ int runBatch(const ModelSpec& model, const std::vector<Input*>& inputs, Output& 
         // Once the output failed, nothing after it was read, as far as the user can tell.
         if (!written)
             break;
-        if (!reader.fatal().empty()) {
-            out.flush();
-            complain(err, source + ": " + reader.fatal());
-            status = kExitUsage;
+        if (!reader.Fatal().empty()) {
+            out.Flush();
+            Complain(err, source + ": " + reader.Fatal());
+            status = ExitUsage;
             break;
         }
     }
-    if (tally.refused > 0 && status != kExitUsage)
-        status = kExitRefused;
-    if (!flushOrComplain(out, err))
-        return kExitUsage;
+    if (tally.refused > 0 && status != ExitUsage)
+        status = ExitRefused;
+    if (!FlushOrComplain(out, err))
+        return ExitUsage;
     if (tally.refused > 0)
-        complain(err,
+        Complain(err,
             std::to_string(tally.refused) + " of " + std::to_string(tally.rows) + " rows refused");
     return status;
 }

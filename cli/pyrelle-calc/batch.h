@@ -29,10 +29,10 @@ namespace pyrelle::calc {
 struct ModelSpec;
 
 enum ExitStatus {
-    kExitSuccess = 0, // every reading was calculated
-    kExitRefused = 1, // a reading (or a row of a batch) was missing, malformed or refused
-    kExitUsage = 2, // a bad command line or header, an unreadable input, output that could not be
-                    // written, or a batch cut short
+    ExitSuccess = 0, // every reading was calculated
+    ExitRefused = 1, // a reading (or a row of a batch) was missing, malformed or refused
+    ExitUsage = 2, // a bad command line or header, an unreadable input, output that could not be
+                   // written, or a batch cut short
 };
 
 struct BatchOptions {
@@ -57,16 +57,16 @@ struct BatchOptions {
 // messages go to `err`, each starting "pyrelle-calc: " and naming the input, and a run that
 // refused rows ends with "N of M rows refused". Returns the exit status. `out` is flushed; a
 // failure to write it ends the run with status 2 (quietly when its reader went away).
-int runBatch(const ModelSpec& model, const std::vector<Input*>& inputs, Output& out, Output& err,
+int RunBatch(const ModelSpec& model, const std::vector<Input*>& inputs, Output& out, Output& err,
     const BatchOptions& options);
-int runBatch(
+int RunBatch(
     const ModelSpec& model, Input& input, Output& out, Output& err, const BatchOptions& options);
 
 // "pyrelle-calc: <message>\n" on `err`, flushed.
-void complain(Output& err, std::string_view message);
+void Complain(Output& err, std::string_view message);
 
 // Flushes `out`; when that fails, says so on `err` (once, however often it is asked) and gives
 // false.
-bool flushOrComplain(Output& out, Output& err);
+bool FlushOrComplain(Output& out, Output& err);
 
 } // namespace pyrelle::calc

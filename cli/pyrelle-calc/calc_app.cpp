@@ -25,21 +25,21 @@ namespace {
 
     constexpr std::size_t kHelpWidth = 100;
 
-    int usageError(Output& err, const std::string& message)
+    int UsageError(Output& err, const std::string& message)
     {
-        complain(err, message + " (see pyrelle-calc --help)");
-        return kExitUsage;
+        Complain(err, message + " (see pyrelle-calc --help)");
+        return ExitUsage;
     }
 
-    std::string modelNames()
+    std::string ModelNames()
     {
         std::string names;
-        for (const ModelSpec& spec : modelSpecs())
+        for (const ModelSpec& spec : ModelSpecs())
             names += (names.empty() ? "" : ", ") + std::string(spec.name);
         return names;
     }
 
-    std::string dashedInputNames(const ModelSpec& model)
+    std::string DashedInputNames(const ModelSpec& model)
     {
         std::string names;
         for (const InputSpec& input : model.inputs)
@@ -47,10 +47,10 @@ namespace {
         return names;
     }
 
-    bool isInputName(std::string_view name)
+    bool IsInputName(std::string_view name)
     {
-        for (const ModelSpec& spec : modelSpecs()) {
-            if (spec.input(name))
+        for (const ModelSpec& spec : ModelSpecs()) {
+            if (spec.Input(name))
                 return true;
         }
         return false;
@@ -76,7 +76,7 @@ namespace {
         std::vector<std::string> positional;
     };
 
-    bool isOptionName(std::string_view name)
+    bool IsOptionName(std::string_view name)
     {
         for (std::string_view known :
             { "help", "version", "json", "quiet", "no-header", "csv", "output", "format",
@@ -84,11 +84,11 @@ namespace {
             if (name == known)
                 return true;
         }
-        return isInputName(name);
+        return IsInputName(name);
     }
 
     // Parses `arguments`; the empty text, or the message of what is wrong.
-    std::string parse(const std::vector<std::string>& arguments, CommandLine& line)
+    std::string Parse(const std::vector<std::string>& arguments, CommandLine& line)
     {
         std::vector<std::string> seen;
         const auto once = [&](const std::string& name) {
@@ -122,7 +122,7 @@ namespace {
                     name.resize(equals);
                 }
             } else {
-                return "unknown option " + excerpt(argument);
+                return "unknown option " + Excerpt(argument);
             }
 
             bool* flag = name == "help" ? &line.help
@@ -148,8 +148,8 @@ namespace {
                 : name == "max-errors"                         ? &line.maxErrors
                                                                : nullptr;
             const bool repeatable = name == "column";
-            if (!option && !repeatable && !isInputName(name))
-                return "unknown option " + excerpt(argument);
+            if (!option && !repeatable && !IsInputName(name))
+                return "unknown option " + Excerpt(argument);
             if (!repeatable && !once(name))
                 return "--" + name + " is given more than once";
             const std::string shown = name == "output" && argument == "-o" ? std::string("-o")
@@ -163,8 +163,8 @@ namespace {
                 // unless it is one of the options: then the value was left out.
                 value = arguments[++i];
                 if (value.size() > 2 && value.compare(0, 2, "--") == 0
-                    && isOptionName(std::string_view(value).substr(2, value.find('=') - 2)))
-                    return shown + " needs a value (" + excerpt(value) + " is the next option)";
+                    && IsOptionName(std::string_view(value).substr(2, value.find('=') - 2)))
+                    return shown + " needs a value (" + Excerpt(value) + " is the next option)";
             } else {
                 return shown + " needs a value";
             }
@@ -178,7 +178,7 @@ namespace {
         return {};
     }
 
-    std::optional<char> delimiterOf(const std::string& text)
+    std::optional<char> DelimiterOf(const std::string& text)
     {
         if (text == "tab" || text == "\\t" || text == "\t")
             return '\t';
@@ -187,9 +187,9 @@ namespace {
         return std::nullopt;
     }
 
-    std::string delimiterProblem(std::string_view option, const std::string& text)
+    std::string DelimiterProblem(std::string_view option, const std::string& text)
     {
-        return std::string(option) + " " + excerpt(text)
+        return std::string(option) + " " + Excerpt(text)
             + " is not one byte (\",\", \";\", \"tab\"; not a quote or a line break; a "
               "character such as \"é\" takes two bytes or more)";
     }
@@ -202,22 +202,22 @@ namespace {
         std::string_view description;
     };
 
-    void pad(Output& out, std::size_t count)
+    void Pad(Output& out, std::size_t count)
     {
         for (std::size_t i = 0; i < count; ++i)
-            out.put(' ');
+            out.Put(' ');
     }
 
-    void printTable(Output& out, const ModelSpec& model, const std::vector<Line>& inputs,
+    void PrintTable(Output& out, const ModelSpec& model, const std::vector<Line>& inputs,
         const std::vector<Line>& results)
     {
         std::size_t nameWidth = 0;
         std::size_t valueWidth = 0;
         for (const auto* lines : { &inputs, &results }) {
             for (const Line& line : *lines) {
-                nameWidth = std::max(nameWidth, displayWidth(line.name));
+                nameWidth = std::max(nameWidth, DisplayWidth(line.name));
                 valueWidth
-                    = std::max(valueWidth, std::min<std::size_t>(displayWidth(line.value), 40));
+                    = std::max(valueWidth, std::min<std::size_t>(DisplayWidth(line.value), 40));
             }
         }
         // At least two blanks between columns, however long a value is.
@@ -225,10 +225,10 @@ namespace {
             out << heading << '\n';
             for (const Line& line : lines) {
                 out << "  " << line.name;
-                pad(out, nameWidth - displayWidth(line.name) + 2);
+                Pad(out, nameWidth - DisplayWidth(line.name) + 2);
                 out << line.value;
-                const std::size_t width = displayWidth(line.value);
-                pad(out, (width < valueWidth ? valueWidth - width : 0) + 2);
+                const std::size_t width = DisplayWidth(line.value);
+                Pad(out, (width < valueWidth ? valueWidth - width : 0) + 2);
                 out << line.description << '\n';
             }
         };
@@ -239,30 +239,30 @@ namespace {
 
     // One reading's results are the texts the screen shows (its JSON has been read that way
     // since the first release); a batch's JSON lines give numbers.
-    void printJson(Output& out, const ModelSpec& model, const std::vector<Line>& inputs,
+    void PrintJson(Output& out, const ModelSpec& model, const std::vector<Line>& inputs,
         const std::vector<Line>& results)
     {
         std::string text = "{\n    \"model\": ";
-        appendJsonString(text, model.name);
+        AppendJsonString(text, model.name);
         text += ",\n    \"inputs\": {";
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             text += i == 0 ? "\n        " : ",\n        ";
-            appendJsonString(text, inputs[i].name);
+            AppendJsonString(text, inputs[i].name);
             text += ": ";
-            appendJsonString(text, inputs[i].value);
+            AppendJsonString(text, inputs[i].value);
         }
         text += "\n    },\n    \"results\": {";
         for (std::size_t i = 0; i < results.size(); ++i) {
             text += i == 0 ? "\n        " : ",\n        ";
-            appendJsonString(text, results[i].name);
+            AppendJsonString(text, results[i].name);
             text += ": ";
-            appendJsonString(text, results[i].value);
+            AppendJsonString(text, results[i].value);
         }
         text += "\n    }\n}\n";
         out << text;
     }
 
-    int runSingle(const ModelSpec& model, const CommandLine& line, Output& out, Output& err)
+    int RunSingle(const ModelSpec& model, const CommandLine& line, Output& out, Output& err)
     {
         std::vector<std::string_view> given(model.inputs.size());
         std::vector<Line> inputLines;
@@ -275,34 +275,34 @@ namespace {
                 inputLines.push_back(
                     { model.inputs[i].name, given[i], model.inputs[i].description });
         }
-        const int sport = model.inputIndex("sport");
+        const int sport = model.InputIndex("sport");
         const bool withSport
-            = sport >= 0 && !trimBlanks(given[static_cast<std::size_t>(sport)]).empty();
+            = sport >= 0 && !TrimBlanks(given[static_cast<std::size_t>(sport)]).empty();
         RowCalculator calculator(model, withSport);
-        if (!calculator.calculate(given.data())) {
-            complain(err, calculator.errorText("--"));
-            return kExitRefused;
+        if (!calculator.Calculate(given.data())) {
+            Complain(err, calculator.ErrorText("--"));
+            return ExitRefused;
         }
-        const std::vector<ResultSpec>& results = calculator.results();
+        const std::vector<ResultSpec>& results = calculator.Results();
         std::vector<Line> resultLines;
         for (std::size_t i = 0; i < results.size(); ++i) {
-            const std::string_view value = calculator.values()[i];
+            const std::string_view value = calculator.Values()[i];
             resultLines.push_back(
                 { results[i].name, line.json || !value.empty() ? value : std::string_view("(none)"),
                     results[i].description });
         }
         if (line.json)
-            printJson(out, model, inputLines, resultLines);
+            PrintJson(out, model, inputLines, resultLines);
         else
-            printTable(out, model, inputLines, resultLines);
-        return kExitSuccess;
+            PrintTable(out, model, inputLines, resultLines);
+        return ExitSuccess;
     }
 
     // ---- the batch ------------------------------------------------------------------------
 
     // The inputs of a batch: --csv FILE, then the files named after the model; standard input
     // when there are none.
-    std::vector<std::string> batchPaths(const CommandLine& line)
+    std::vector<std::string> BatchPaths(const CommandLine& line)
     {
         std::vector<std::string> paths;
         if (line.csv)
@@ -313,7 +313,7 @@ namespace {
         return paths;
     }
 
-    int runCsv(const ModelSpec& model, const CommandLine& line, Input& standardInput, Output& out,
+    int RunCsv(const ModelSpec& model, const CommandLine& line, Input& standardInput, Output& out,
         Output& err)
     {
         BatchOptions options;
@@ -323,43 +323,43 @@ namespace {
             else if (*line.format == "tsv")
                 options.format = BatchFormat::Tsv;
             else if (*line.format != "csv")
-                return usageError(
-                    err, "--format " + excerpt(*line.format) + " is not csv, tsv or jsonl");
+                return UsageError(
+                    err, "--format " + Excerpt(*line.format) + " is not csv, tsv or jsonl");
         }
         if (line.delimiter) {
-            const auto delimiter = delimiterOf(*line.delimiter);
+            const auto delimiter = DelimiterOf(*line.delimiter);
             if (!delimiter)
-                return usageError(err, delimiterProblem("--delimiter", *line.delimiter));
+                return UsageError(err, DelimiterProblem("--delimiter", *line.delimiter));
             options.delimiter = *delimiter;
         }
         if (line.outputDelimiter) {
-            const auto delimiter = delimiterOf(*line.outputDelimiter);
+            const auto delimiter = DelimiterOf(*line.outputDelimiter);
             if (!delimiter)
-                return usageError(
-                    err, delimiterProblem("--output-delimiter", *line.outputDelimiter));
+                return UsageError(
+                    err, DelimiterProblem("--output-delimiter", *line.outputDelimiter));
             if (options.format != BatchFormat::Csv)
-                return usageError(err, "--output-delimiter applies to CSV output");
+                return UsageError(err, "--output-delimiter applies to CSV output");
             options.outputDelimiter = *delimiter;
         }
         for (const std::string& mapping : line.columnMappings) {
             const std::size_t equals = mapping.find('=');
             const std::string input = mapping.substr(0, std::min(equals, mapping.size()));
-            if (equals == std::string::npos || trimBlanks(mapping.substr(equals + 1)).empty())
-                return usageError(err,
-                    "--column " + excerpt(mapping) + " is not INPUT=NAME (--column dry-bulb=Temp)");
-            if (!model.input(input))
-                return usageError(err,
-                    "--column " + excerpt(mapping) + ": " + std::string(model.name)
-                        + " has no input " + excerpt(input) + "; its inputs are "
-                        + dashedInputNames(model).substr(2));
+            if (equals == std::string::npos || TrimBlanks(mapping.substr(equals + 1)).empty())
+                return UsageError(err,
+                    "--column " + Excerpt(mapping) + " is not INPUT=NAME (--column dry-bulb=Temp)");
+            if (!model.Input(input))
+                return UsageError(err,
+                    "--column " + Excerpt(mapping) + ": " + std::string(model.name)
+                        + " has no input " + Excerpt(input) + "; its inputs are "
+                        + DashedInputNames(model).substr(2));
             for (const auto& given : options.columns) {
                 if (given.first == input)
-                    return usageError(err, "--column names " + input + " more than once");
+                    return UsageError(err, "--column names " + input + " more than once");
             }
             options.columns.emplace_back(input, mapping.substr(equals + 1));
         }
         if (line.noHeader != line.columns.has_value())
-            return usageError(err,
+            return UsageError(err,
                 "--no-header and --columns go together: a file without a header needs its "
                 "columns named (--no-header --columns dry-bulb,rh,hour,sky)");
         if (line.columns) {
@@ -377,8 +377,8 @@ namespace {
             const bool digits = !text.empty() && text.size() <= 9
                 && text.find_first_not_of("0123456789") == std::string::npos;
             if (!digits || std::stol(text) == 0)
-                return usageError(
-                    err, "--max-errors " + excerpt(text) + " is not a whole number from 1");
+                return UsageError(
+                    err, "--max-errors " + Excerpt(text) + " is not a whole number from 1");
             options.maxErrors = std::stol(text);
         }
 
@@ -386,7 +386,7 @@ namespace {
         std::vector<Input> files;
         std::vector<int> descriptors;
         std::vector<Input*> inputs;
-        const std::vector<std::string> paths = batchPaths(line);
+        const std::vector<std::string> paths = BatchPaths(line);
         files.reserve(paths.size());
         const auto closeAll = [&] {
             for (int fd : descriptors)
@@ -400,47 +400,47 @@ namespace {
             const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
             if (fd < 0) {
                 closeAll();
-                return usageError(err, "cannot read " + path + ": " + std::strerror(errno));
+                return UsageError(err, "cannot read " + path + ": " + std::strerror(errno));
             }
             descriptors.push_back(fd);
-            files.push_back(Input::fromDescriptor(fd, path));
+            files.push_back(Input::FromDescriptor(fd, path));
             inputs.push_back(&files.back());
         }
-        const int status = runBatch(model, inputs, out, err, options);
+        const int status = RunBatch(model, inputs, out, err, options);
         closeAll();
         return status;
     }
 
     // Everything but where the results go.
-    int run(const CommandLine& line, Input& standardInput, Output& out, Output& err)
+    int Run(const CommandLine& line, Input& standardInput, Output& out, Output& err)
     {
         const ModelSpec* model = nullptr;
         if (!line.positional.empty()) {
-            model = findModel(line.positional.front());
+            model = FindModel(line.positional.front());
             if (!model)
-                return usageError(err,
-                    "unknown model " + excerpt(line.positional.front()) + "; use one of "
-                        + modelNames());
+                return UsageError(err,
+                    "unknown model " + Excerpt(line.positional.front()) + "; use one of "
+                        + ModelNames());
         }
         if (line.help) {
-            out << (model ? helpText(*model) : helpText());
-            return kExitSuccess;
+            out << (model ? HelpText(*model) : HelpText());
+            return ExitSuccess;
         }
         if (line.version) {
             out << "pyrelle-calc " << PYRELLE_VERSION << '\n';
-            return kExitSuccess;
+            return ExitSuccess;
         }
         if (!model)
-            return usageError(err, "no model given; use one of " + modelNames());
+            return UsageError(err, "no model given; use one of " + ModelNames());
         if (!line.inputs.empty() && line.positional.size() > 1)
-            return usageError(err,
-                "unexpected argument " + excerpt(line.positional[1])
+            return UsageError(err,
+                "unexpected argument " + Excerpt(line.positional[1])
                     + " (a value that holds blanks needs quotes: --hour \"12 Noon\")");
         for (const auto& input : line.inputs) {
-            if (!model->input(input.first))
-                return usageError(err,
+            if (!model->Input(input.first))
+                return UsageError(err,
                     std::string(model->name) + " takes no --" + input.first + "; its options are "
-                        + dashedInputNames(*model));
+                        + DashedInputNames(*model));
         }
 
         // A batch: a file given, or rows piped in with no reading on the command line.
@@ -448,24 +448,24 @@ namespace {
             || line.columns || line.noHeader || line.maxErrors || line.quiet
             || !line.columnMappings.empty();
         const bool batch = line.csv || line.positional.size() > 1
-            || (line.inputs.empty() && !line.json && !standardInput.isTerminal());
+            || (line.inputs.empty() && !line.json && !standardInput.IsTerminal());
         if (!batch) {
             if (line.format)
-                return usageError(
+                return UsageError(
                     err, "--format applies to a batch (a CSV file); one reading takes --json");
             if (batchOptions)
-                return usageError(err,
+                return UsageError(err,
                     "--delimiter, --output-delimiter, --column, --columns, --no-header, --quiet "
                     "and --max-errors apply to a batch (a CSV file)");
-            return runSingle(*model, line, out, err);
+            return RunSingle(*model, line, out, err);
         }
         if (line.json)
-            return usageError(err, "--json prints one reading; a batch takes --format jsonl");
+            return UsageError(err, "--json prints one reading; a batch takes --format jsonl");
         if (!line.inputs.empty())
-            return usageError(err,
+            return UsageError(err,
                 "--" + line.inputs.front().first
                     + " cannot be combined with a batch: give it as a column of the CSV");
-        return runCsv(*model, line, standardInput, out, err);
+        return RunCsv(*model, line, standardInput, out, err);
     }
 
     // ---- help -----------------------------------------------------------------------------
@@ -473,15 +473,15 @@ namespace {
     // `pieces` joined by `separator` and filled into lines of at most `width` characters (a piece
     // longer than that gets a line of its own); the first line goes on from `firstColumn`, each
     // later one starts with `indent`.
-    std::string filled(const std::vector<std::string>& pieces, std::string_view separator,
+    std::string Filled(const std::vector<std::string>& pieces, std::string_view separator,
         std::string_view indent, std::size_t firstColumn)
     {
         std::string result;
         std::size_t lineLength = firstColumn;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             const std::string piece
-                = pieces[i] + (i + 1 < pieces.size() ? std::string(trimBlanks(separator)) : "");
-            const std::size_t width = displayWidth(piece);
+                = pieces[i] + (i + 1 < pieces.size() ? std::string(TrimBlanks(separator)) : "");
+            const std::size_t width = DisplayWidth(piece);
             if (!result.empty() && lineLength + 1 + width > kHelpWidth) {
                 result += '\n';
                 result += indent;
@@ -496,7 +496,7 @@ namespace {
         return result;
     }
 
-    std::string wrapped(std::string_view text, std::string_view indent, std::size_t firstColumn)
+    std::string Wrapped(std::string_view text, std::string_view indent, std::size_t firstColumn)
     {
         std::vector<std::string> words;
         for (std::size_t from = 0; from <= text.size();) {
@@ -504,22 +504,22 @@ namespace {
             words.emplace_back(text.substr(from, blank - from));
             from = blank + 1;
         }
-        return filled(words, " ", indent, firstColumn);
+        return Filled(words, " ", indent, firstColumn);
     }
 
     template <typename Entries, typename NameOf>
-    std::string listed(
+    std::string Listed(
         const Entries& entries, NameOf nameOf, std::string_view indent, std::size_t firstColumn)
     {
         std::vector<std::string> names;
         for (const auto& entry : entries)
             names.push_back("\"" + std::string(nameOf(entry)) + "\"");
-        return filled(names, ", ", indent, firstColumn);
+        return Filled(names, ", ", indent, firstColumn);
     }
 
-    std::string padded(std::string text, std::size_t width)
+    std::string Padded(std::string text, std::size_t width)
     {
-        const std::size_t shown = displayWidth(text);
+        const std::size_t shown = DisplayWidth(text);
         if (shown < width)
             text.append(width - shown, ' ');
         else
@@ -527,32 +527,32 @@ namespace {
         return text;
     }
 
-    std::string modelSection(const ModelSpec& model)
+    std::string ModelSection(const ModelSpec& model)
     {
         std::string text
-            = "\n  " + padded(std::string(model.name), 18) + std::string(model.title) + '\n';
+            = "\n  " + Padded(std::string(model.name), 18) + std::string(model.title) + '\n';
         for (const InputSpec& input : model.inputs) {
             std::string option = "--" + std::string(input.name) + (input.required ? " *" : "");
             std::string description(input.description);
             if (input.kind == InputKind::RiskChoice && !input.required)
                 description += " (give --wbgt or --air-temp)";
             if (const int twin
-                = model.twinOf(static_cast<std::size_t>(&input - model.inputs.data()));
+                = model.TwinOf(static_cast<std::size_t>(&input - model.inputs.data()));
                 twin >= 0)
                 description += ", in place of --"
                     + std::string(model.inputs[static_cast<std::size_t>(twin)].name);
-            text += "    " + padded(option, 20) + description + '\n';
+            text += "    " + Padded(option, 20) + description + '\n';
         }
         std::string results = "results: ";
-        for (const ResultSpec& result : model.results(false))
+        for (const ResultSpec& result : model.Results(false))
             results += (results.size() > 9 ? ", " : "") + result.name;
-        if (model.takesSport())
+        if (model.TakesSport())
             results += ", and guidance with --sport";
-        text += "    " + wrapped(results, "      ", 4) + '\n';
+        text += "    " + Wrapped(results, "      ", 4) + '\n';
         return text;
     }
 
-    bool uses(const ModelSpec* model, InputKind kind)
+    bool Uses(const ModelSpec* model, InputKind kind)
     {
         if (!model)
             return true;
@@ -563,36 +563,36 @@ namespace {
         return false;
     }
 
-    std::string namesSection(const ModelSpec* model)
+    std::string NamesSection(const ModelSpec* model)
     {
         std::string text;
         const auto name = [](const auto& entry) { return entry.name; };
-        if (uses(model, InputKind::Hour))
+        if (Uses(model, InputKind::Hour))
             text += "  Hours (--hour), local daylight saving time:\n    "
-                + listed(kTimesOfDay, name, "    ", 4) + '\n';
-        if (uses(model, InputKind::Sky))
+                + Listed(kTimesOfDay, name, "    ", 4) + '\n';
+        if (Uses(model, InputKind::Sky))
             text
-                += "  Cloud covers (--sky):\n    " + listed(kSkyConditions, name, "    ", 4) + '\n';
-        if (uses(model, InputKind::Sport))
+                += "  Cloud covers (--sky):\n    " + Listed(kSkyConditions, name, "    ", 4) + '\n';
+        if (Uses(model, InputKind::Sport))
             text += "  Sports (--sport):\n    "
-                + listed(
+                + Listed(
                     kSports, [](const auto& entry) { return entry.caption; }, "    ", 4)
                 + '\n';
-        if (uses(model, InputKind::RiskChoice)) {
+        if (Uses(model, InputKind::RiskChoice)) {
             text += "  Event-risk choices:\n";
-            for (const InputSpec& input : findModel("event-risk")->inputs) {
+            for (const InputSpec& input : FindModel("event-risk")->inputs) {
                 const std::string option = "    --" + std::string(input.name) + ": ";
                 text += option
-                    + listed(
+                    + Listed(
                         RiskChoices(input.factor), [](const auto& choice) { return choice.text; },
-                        "        ", displayWidth(option))
+                        "        ", DisplayWidth(option))
                     + '\n';
             }
         }
         return text;
     }
 
-    std::string helpFor(const ModelSpec* model)
+    std::string HelpFor(const ModelSpec* model)
     {
         const std::string name = model ? std::string(model->name) : std::string("MODEL");
         std::string help = "Usage: pyrelle-calc " + name
@@ -602,16 +602,16 @@ namespace {
             + " [BATCH OPTION]... [FILE|-]... [-o FILE|-]\n"
               "       pyrelle-calc [MODEL] --help\n\n";
         if (!model) {
-            help += wrapped("Estimates the playing-field Wet Bulb Globe Temperature (WBGT), rates "
+            help += Wrapped("Estimates the playing-field Wet Bulb Globe Temperature (WBGT), rates "
                             "the heat hazard and names the sport guidance documents, as Pyrelle's "
                             "calculator screens do, for one reading or for a CSV of readings. The "
                             "figures are estimates, not measurements and not medical advice.",
                         "", 0)
                 + "\n\nModels, their options (* required) and results:\n";
-            for (const ModelSpec& spec : modelSpecs())
-                help += modelSection(spec);
+            for (const ModelSpec& spec : ModelSpecs())
+                help += ModelSection(spec);
         } else {
-            help += "Options (* required) and results:\n" + modelSection(*model);
+            help += "Options (* required) and results:\n" + ModelSection(*model);
         }
 
         help += "\nOther options:\n"
@@ -642,9 +642,9 @@ namespace {
         std::string quoteExample = ": --hour \"12 Noon\"";
         std::string columns = "dry-bulb,rh,hour,sky,sport";
         if (model) {
-            quoteExample = uses(model, InputKind::Hour) ? quoteExample
-                : uses(model, InputKind::Sky)           ? ": --sky \"Partly Cloudy\""
-                : uses(model, InputKind::RiskChoice)    ? ": --intensity \"Easy pace throughout\""
+            quoteExample = Uses(model, InputKind::Hour) ? quoteExample
+                : Uses(model, InputKind::Sky)           ? ": --sky \"Partly Cloudy\""
+                : Uses(model, InputKind::RiskChoice)    ? ": --intensity \"Easy pace throughout\""
                                                         : "";
             columns.clear();
             for (const InputSpec& input : model->inputs) {
@@ -653,16 +653,16 @@ namespace {
             }
         }
         help += "\nValues:\n  "
-            + wrapped("A reading is an optional minus, then digits with at most one decimal point: "
+            + Wrapped("A reading is an optional minus, then digits with at most one decimal point: "
                       "30, -5, 22.5, .5 (no plus, no exponent, no nan or inf). Names and choices "
                       "are compared exactly, case included. Blanks around a value are ignored, on "
                       "the command line and in a CSV alike; quote a value that holds blanks"
                     + quoteExample + ".",
                 "  ", 2)
-            + '\n' + namesSection(model);
+            + '\n' + NamesSection(model);
 
         help += "\nBatch:\n  "
-            + wrapped("The first row names the columns after the model's options, without dashes "
+            + Wrapped("The first row names the columns after the model's options, without dashes "
                       "("
                     + columns
                     + "), whatever their case, or as --column maps them; a reading in °F may come "
@@ -699,11 +699,11 @@ namespace {
 
 } // namespace
 
-std::string helpText() { return helpFor(nullptr); }
+std::string HelpText() { return HelpFor(nullptr); }
 
-std::string helpText(const ModelSpec& model) { return helpFor(&model); }
+std::string HelpText(const ModelSpec& model) { return HelpFor(&model); }
 
-int runCalc(
+int RunCalc(
     const std::vector<std::string>& arguments, Input& standardInput, Output& out, Output& err)
 {
     if (arguments.size() > 1 && arguments[1] == "plan")
@@ -711,27 +711,27 @@ int runCalc(
     if (arguments.size() > 1 && arguments[1] == "log")
         return RunLog(arguments, out, err);
     CommandLine line;
-    if (const std::string problem = parse(arguments, line); !problem.empty())
-        return usageError(err, problem);
+    if (const std::string problem = Parse(arguments, line); !problem.empty())
+        return UsageError(err, problem);
 
     if (!line.output || *line.output == "-") {
-        const int status = run(line, standardInput, out, err);
-        return flushOrComplain(out, err) ? status : kExitUsage;
+        const int status = Run(line, standardInput, out, err);
+        return FlushOrComplain(out, err) ? status : ExitUsage;
     }
 
     FileOutput file(*line.output);
-    if (!file.open())
-        return usageError(err, file.error());
-    const int status = run(line, standardInput, file.output(), err);
-    if (!flushOrComplain(file.output(), err))
-        return kExitUsage;
+    if (!file.Open())
+        return UsageError(err, file.Error());
+    const int status = Run(line, standardInput, file.Stream(), err);
+    if (!FlushOrComplain(file.Stream(), err))
+        return ExitUsage;
     // Nothing written (a refused reading, a bad header) or a batch cut short: whatever was
     // there stays.
-    if (status == kExitUsage || !file.output().used())
+    if (status == ExitUsage || !file.Stream().Used())
         return status;
-    if (!file.commit()) {
-        complain(err, file.error());
-        return kExitUsage;
+    if (!file.Commit()) {
+        Complain(err, file.Error());
+        return ExitUsage;
     }
     return status;
 }

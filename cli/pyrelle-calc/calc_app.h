@@ -27,12 +27,12 @@ struct ModelSpec;
 // Runs the command line `arguments` (the program name first); `standardInput` is read only for
 // "--csv -". Returns the exit status; `out` has been flushed, and a failure to write it is
 // reported on `err` with status 2.
-int runCalc(
+int RunCalc(
     const std::vector<std::string>& arguments, Input& standardInput, Output& out, Output& err);
 
 // What --help prints: usage, the models with their inputs and results, and the valid names.
-std::string helpText();
+std::string HelpText();
 // What MODEL --help prints: usage, that model's inputs, results and names.
-std::string helpText(const ModelSpec& model);
+std::string HelpText(const ModelSpec& model);
 
 } // namespace pyrelle::calc

@@ -31,8 +31,8 @@ namespace {
 
     int UsageError(Output& err, const std::string& message)
     {
-        complain(err, message + " (see pyrelle-calc log --help)");
-        return kExitUsage;
+        Complain(err, message + " (see pyrelle-calc log --help)");
+        return ExitUsage;
     }
 
     bool IsDate(const std::string& text)
@@ -117,25 +117,22 @@ namespace {
 
     class Database {
     public:
-        ~Database() { sqlite3_close(m_db); }
+        ~Database() { sqlite3_close(db_); }
         bool Open(const std::string& path)
         {
             // Read-only: the export never changes the log, even one that needs a migration.
-            if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
                 return false;
-            sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
             return true;
         }
-        sqlite3* Handle() const { return m_db; }
-        std::string Error() const
-        {
-            return m_db != nullptr ? sqlite3_errmsg(m_db) : "out of memory";
-        }
+        sqlite3* Handle() const { return db_; }
+        std::string Error() const { return db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory"; }
         std::optional<int> Pragma(const char* statement) const
         {
             sqlite3_stmt* query = nullptr;
             std::optional<int> value;
-            if (sqlite3_prepare_v2(m_db, statement, -1, &query, nullptr) == SQLITE_OK
+            if (sqlite3_prepare_v2(db_, statement, -1, &query, nullptr) == SQLITE_OK
                 && sqlite3_step(query) == SQLITE_ROW)
                 value = sqlite3_column_int(query, 0);
             sqlite3_finalize(query);
@@ -143,30 +140,30 @@ namespace {
         }
 
     private:
-        sqlite3* m_db = nullptr;
+        sqlite3* db_ = nullptr;
     };
 
     int Export(const LogLine& line, const std::string& path, Output& out, Output& err)
     {
         struct stat info { };
         if (::stat(path.c_str(), &info) != 0)
-            return complain(err, "no readings log at " + path), kExitUsage;
+            return Complain(err, "no readings log at " + path), ExitUsage;
         Database db;
         if (!db.Open(path))
-            return complain(err, "cannot open the readings log " + path + ": " + db.Error()),
-                   kExitUsage;
+            return Complain(err, "cannot open the readings log " + path + ": " + db.Error()),
+                   ExitUsage;
         const std::optional<int> id = db.Pragma("PRAGMA application_id");
         const std::optional<int> version = db.Pragma("PRAGMA user_version");
         if (!id || !version)
-            return complain(err, "cannot read the readings log " + path + ": " + db.Error()),
-                   kExitUsage;
+            return Complain(err, "cannot read the readings log " + path + ": " + db.Error()),
+                   ExitUsage;
         if (*id != kApplicationId)
-            return complain(err, path + " is not a readings log"), kExitUsage;
+            return Complain(err, path + " is not a readings log"), ExitUsage;
         if (*version < 1 || *version > kNewestSchema)
-            return complain(err,
+            return Complain(err,
                        "the readings log " + path + " has schema version "
                            + std::to_string(*version) + ", which this pyrelle-calc cannot read"),
-                   kExitUsage;
+                   ExitUsage;
         // A log of the first version has no day or note column: the day is the time's date.
         const std::string day = *version >= 2 ? "day" : "substr(time, 1, 10)";
         const std::string note = *version >= 2 ? "note" : "''";
@@ -206,8 +203,8 @@ namespace {
 
         sqlite3_stmt* query = nullptr;
         if (sqlite3_prepare_v2(db.Handle(), sql.c_str(), -1, &query, nullptr) != SQLITE_OK) {
-            complain(err, "cannot read the readings log " + path + ": " + db.Error());
-            return kExitUsage;
+            Complain(err, "cannot read the readings log " + path + ": " + db.Error());
+            return ExitUsage;
         }
         for (std::size_t i = 0; i < values.size(); ++i)
             sqlite3_bind_text(
@@ -248,19 +245,19 @@ namespace {
                 if (!first)
                     text += ',';
                 first = false;
-                appendJsonString(text, names[i]);
+                AppendJsonString(text, names[i]);
                 text += ':';
-                appendJsonString(text, value);
+                AppendJsonString(text, value);
             }
             text += line.format == Format::Jsonl ? "}\n" : "\n";
             out << text;
         }
         sqlite3_finalize(query);
         if (status != SQLITE_DONE) {
-            complain(err, "cannot read the readings log " + path + ": " + db.Error());
-            return kExitUsage;
+            Complain(err, "cannot read the readings log " + path + ": " + db.Error());
+            return ExitUsage;
         }
-        return kExitSuccess;
+        return ExitSuccess;
     }
 } // namespace
 
@@ -305,23 +302,23 @@ int RunLog(const std::vector<std::string>& arguments, Output& out, Output& err)
         return UsageError(err, problem);
     if (line.help) {
         out << LogHelpText();
-        return flushOrComplain(out, err) ? kExitSuccess : kExitUsage;
+        return FlushOrComplain(out, err) ? ExitSuccess : ExitUsage;
     }
     const std::string path
         = DefaultLogPath([](const char* name) -> const char* { return std::getenv(name); });
     if (!line.output) {
         const int status = Export(line, path, out, err);
-        return flushOrComplain(out, err) ? status : kExitUsage;
+        return FlushOrComplain(out, err) ? status : ExitUsage;
     }
     FileOutput file(*line.output);
-    if (!file.open())
-        return UsageError(err, file.error());
-    const int status = Export(line, path, file.output(), err);
-    if (!flushOrComplain(file.output(), err))
-        return kExitUsage;
-    if (status == kExitSuccess && !file.commit()) {
-        complain(err, file.error());
-        return kExitUsage;
+    if (!file.Open())
+        return UsageError(err, file.Error());
+    const int status = Export(line, path, file.Stream(), err);
+    if (!FlushOrComplain(file.Stream(), err))
+        return ExitUsage;
+    if (status == ExitSuccess && !file.Commit()) {
+        Complain(err, file.Error());
+        return ExitUsage;
     }
     return status;
 }

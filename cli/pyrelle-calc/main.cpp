@@ -37,13 +37,13 @@ int main(int argc, char* argv[])
     // A reader that goes away (| head) is seen as a failed write, so that the run stops at
     // once; it then ends as the standard tools do, by the signal, without a message.
     std::signal(SIGPIPE, SIG_IGN);
-    pyrelle::calc::FileOutput::removeTemporaryOnSignals();
+    pyrelle::calc::FileOutput::RemoveTemporaryOnSignals();
     const std::vector<std::string> arguments(argv, argv + argc);
-    auto standardInput = pyrelle::calc::Input::fromDescriptor(0, "standard input");
+    auto standardInput = pyrelle::calc::Input::FromDescriptor(0, "standard input");
     pyrelle::calc::Output out(1, "standard output");
     pyrelle::calc::Output err(2, "standard error");
-    const int status = pyrelle::calc::runCalc(arguments, standardInput, out, err);
-    if (out.brokenPipe()) {
+    const int status = pyrelle::calc::RunCalc(arguments, standardInput, out, err);
+    if (out.BrokenPipe()) {
         std::signal(SIGPIPE, SIG_DFL);
         std::raise(SIGPIPE);
     }

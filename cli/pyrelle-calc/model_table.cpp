@@ -16,7 +16,7 @@ namespace {
 
     // The screens write results with a leading blank for zero and positive values; a command
     // line shows the digits alone.
-    std::string_view shown(std::string_view text)
+    std::string_view Shown(std::string_view text)
     {
         if (!text.empty() && text.front() == ' ')
             text.remove_prefix(1);
@@ -24,7 +24,7 @@ namespace {
     }
 
     // Document names begin with the "\" that joins them to the program's folder.
-    std::string_view documentName(std::string_view name)
+    std::string_view DocumentName(std::string_view name)
     {
         if (!name.empty() && name.front() == '\\')
             name.remove_prefix(1);
@@ -38,9 +38,9 @@ namespace {
         FieldResult result;
     };
 
-    const std::vector<FieldResultSpec>& fieldResults(ModelId id)
+    const std::vector<FieldResultSpec>& FieldResults(ModelId id)
     {
-        static const std::vector<FieldResultSpec> airport {
+        static const std::vector<FieldResultSpec> kAirport {
             { "wet-bulb-c", "wet bulb, °C", FieldResult::WetBulbC },
             { "adj-wet-bulb-c", "adjusted wet bulb, °C", FieldResult::AdjWetBulbC },
             { "adj-dry-bulb-c", "adjusted dry bulb, °C", FieldResult::AdjDryBulbC },
@@ -50,7 +50,7 @@ namespace {
             { "adj-dry-bulb-f", "adjusted dry bulb, °F", FieldResult::AdjDryBulbF },
             { "wbgt-f", "playing-field WBGT, °F", FieldResult::WbgtF },
         };
-        static const std::vector<FieldResultSpec> sling {
+        static const std::vector<FieldResultSpec> kSling {
             { "rh", "relative humidity, %", FieldResult::RelHumidity },
             { "dry-bulb-plus-rh", "dry bulb °C plus relative humidity %",
                 FieldResult::DryBulbPlusRh },
@@ -59,7 +59,7 @@ namespace {
             { "dry-bulb-f", "dry bulb, °F", FieldResult::DryBulbF },
             { "wet-bulb-f", "wet bulb, °F", FieldResult::WetBulbF },
         };
-        static const std::vector<FieldResultSpec> digital {
+        static const std::vector<FieldResultSpec> kDigital {
             { "dry-bulb-f", "dry bulb, °F", FieldResult::DryBulbF },
             { "wet-bulb-f", "wet bulb, °F", FieldResult::WetBulbF },
             { "adj-rh", "adjusted relative humidity, %", FieldResult::AdjRelHumidity },
@@ -68,31 +68,31 @@ namespace {
             { "wbgt-f", "playing-field WBGT, °F", FieldResult::WbgtF },
             { "wbgt-c", "playing-field WBGT, °C", FieldResult::WbgtC },
         };
-        static const std::vector<FieldResultSpec> none;
+        static const std::vector<FieldResultSpec> kNone;
         switch (id) {
         case ModelId::Airport:
-            return airport;
+            return kAirport;
         case ModelId::Sling:
-            return sling;
+            return kSling;
         case ModelId::Digital:
-            return digital;
+            return kDigital;
         default:
-            return none;
+            return kNone;
         }
     }
 
     // The three hazard ratings every field calculation adds after its model's results.
-    const std::vector<FieldResultSpec>& hazardResults()
+    const std::vector<FieldResultSpec>& HazardResults()
     {
-        static const std::vector<FieldResultSpec> hazards {
+        static const std::vector<FieldResultSpec> kHazards {
             { "wbgt-risk", "WBGT risk, 1 to 5", FieldResult::WbgtRisk },
             { "wb-hazard", "wet-bulb hazard, 1 to 5", FieldResult::WbHazard },
             { "max-hazard", "max hazard, 1 to 5", FieldResult::MaxHazard },
         };
-        return hazards;
+        return kHazards;
     }
 
-    std::optional<WeatherSource> fieldSource(ModelId id)
+    std::optional<WeatherSource> FieldSource(ModelId id)
     {
         switch (id) {
         case ModelId::Airport:
@@ -108,7 +108,7 @@ namespace {
 
     // The results of the models that are not field models, without their sources: those are
     // picked in RowCalculator::calculateOther, in this order.
-    std::vector<ResultSpec> otherResults(ModelId id)
+    std::vector<ResultSpec> OtherResults(ModelId id)
     {
         switch (id) {
         case ModelId::HeatIndexWbgt:
@@ -124,12 +124,12 @@ namespace {
         }
     }
 
-    std::string_view riskOptionName(EventRiskFactor factor)
+    std::string_view RiskOptionName(EventRiskFactor factor)
     {
         switch (factor) {
         case EventRiskFactor::WBGT:
             return "wbgt";
-        case EventRiskFactor::Dry_Bulb:
+        case EventRiskFactor::DryBulb:
             return "air-temp";
         case EventRiskFactor::Duration:
             return "duration";
@@ -157,7 +157,7 @@ namespace {
         return {};
     }
 
-    std::vector<InputSpec> riskInputs()
+    std::vector<InputSpec> RiskInputs()
     {
         // The descriptions outlive every use: they are built once, for the static model list.
         static std::vector<std::string> descriptions;
@@ -169,50 +169,50 @@ namespace {
             descriptions.push_back(std::to_string(RiskFactorNumber(factor)) + ". "
                 + std::string(RiskFactorDescription(factor)));
             InputSpec input;
-            input.name = riskOptionName(factor);
+            input.name = RiskOptionName(factor);
             input.description = descriptions.back();
             input.kind = InputKind::RiskChoice;
             input.slot = Slot::Risk;
             input.factor = factor;
-            input.required = factor != EventRiskFactor::WBGT && factor != EventRiskFactor::Dry_Bulb;
+            input.required = factor != EventRiskFactor::WBGT && factor != EventRiskFactor::DryBulb;
             inputs.push_back(input);
         }
         return inputs;
     }
 
-    InputSpec number(
+    InputSpec Number(
         std::string_view name, std::string_view description, Slot slot, std::string_view missing)
     {
         return { name, description, InputKind::Number, slot, true, missing };
     }
 
     // The °F twin of a °C reading.
-    InputSpec fahrenheit(std::string_view name, std::string_view description, Slot slot)
+    InputSpec Fahrenheit(std::string_view name, std::string_view description, Slot slot)
     {
         InputSpec input { name, description, InputKind::Number, slot, false, {} };
         input.fahrenheit = true;
         return input;
     }
 
-    InputSpec hour()
+    InputSpec Hour()
     {
         return { "hour", "hour of play, daylight saving time", InputKind::Hour, Slot::Hour, true,
             message::kEnterTimeOfDay };
     }
 
-    InputSpec sky(std::string_view missing = message::kEnterCloudCover)
+    InputSpec Sky(std::string_view missing = message::kEnterCloudCover)
     {
         return { "sky", "cloud cover at the field", InputKind::Sky, Slot::Sky, true, missing };
     }
 
-    InputSpec sport()
+    InputSpec Sport()
     {
         return { "sport", "sport; optional, adds the hazard's guidance documents", InputKind::Sport,
             Slot::Sport, false, {} };
     }
 
     // The engine's refusals name a reading; these are the slots it stands for.
-    bool blames(RefusedReading reading, Slot slot)
+    bool Blames(RefusedReading reading, Slot slot)
     {
         switch (reading) {
         case RefusedReading::DryBulb:
@@ -236,7 +236,7 @@ namespace {
     }
 
     // The shown text of `result` among `texts`; empty when the calculation shows none.
-    std::string_view textOf(const std::vector<ShownText>& texts, FieldResult result)
+    std::string_view TextOf(const std::vector<ShownText>& texts, FieldResult result)
     {
         for (const ShownText& shownText : texts) {
             if (shownText.result == result)
@@ -246,7 +246,7 @@ namespace {
     }
 
     template <typename Entries, typename NameOf>
-    std::string joined(const Entries& entries, NameOf nameOf)
+    std::string Joined(const Entries& entries, NameOf nameOf)
     {
         std::string text;
         for (const auto& entry : entries) {
@@ -257,51 +257,51 @@ namespace {
         return text;
     }
 
-    std::vector<ModelSpec> buildModelSpecs()
+    std::vector<ModelSpec> BuildModelSpecs()
     {
         const std::string_view dryBulb = "air temperature (dry bulb), °C";
         const std::string_view humidity = "relative humidity, %";
         const InputSpec dryBulbF
-            = fahrenheit("dry-bulb-f", "air temperature (dry bulb), °F", Slot::DryBulb);
-        const InputSpec wetBulbF = fahrenheit("wet-bulb-f", "wet bulb, °F", Slot::WetBulb);
+            = Fahrenheit("dry-bulb-f", "air temperature (dry bulb), °F", Slot::DryBulb);
+        const InputSpec wetBulbF = Fahrenheit("wet-bulb-f", "wet bulb, °F", Slot::WetBulb);
         return {
             { ModelId::Airport, "airport",
                 "Airport data: playing-field WBGT from an airport's readings",
-                { number("dry-bulb", dryBulb, Slot::DryBulb, message::kEnterDryBulb),
-                    number("rh", humidity, Slot::RelHumidity, message::kEnterRelHumidity), hour(),
-                    sky(), sport(), dryBulbF } },
+                { Number("dry-bulb", dryBulb, Slot::DryBulb, message::kEnterDryBulb),
+                    Number("rh", humidity, Slot::RelHumidity, message::kEnterRelHumidity), Hour(),
+                    Sky(), Sport(), dryBulbF } },
             { ModelId::Sling, "sling",
                 "Sling psychrometer: humidity and WBGT from a sling's two bulbs",
-                { number("dry-bulb", "dry bulb, °C", Slot::DryBulb, message::kEnterDryBulb),
-                    number("wet-bulb", "wet bulb, °C", Slot::WetBulb, message::kEnterWetBulb),
-                    sky(), sport(), dryBulbF, wetBulbF } },
+                { Number("dry-bulb", "dry bulb, °C", Slot::DryBulb, message::kEnterDryBulb),
+                    Number("wet-bulb", "wet bulb, °C", Slot::WetBulb, message::kEnterWetBulb),
+                    Sky(), Sport(), dryBulbF, wetBulbF } },
             { ModelId::Digital, "digital",
                 "Digital psychrometer: WBGT from a digital psychrometer's readings",
-                { number("dry-bulb", "dry bulb, °C", Slot::DryBulb, message::kEnterDryBulb),
-                    number("wet-bulb", "wet bulb, °C", Slot::WetBulb, message::kEnterWetBulb),
-                    number("rh", humidity, Slot::RelHumidity, message::kEnterRelHumidity), sky(),
-                    sport(), dryBulbF, wetBulbF } },
+                { Number("dry-bulb", "dry bulb, °C", Slot::DryBulb, message::kEnterDryBulb),
+                    Number("wet-bulb", "wet bulb, °C", Slot::WetBulb, message::kEnterWetBulb),
+                    Number("rh", humidity, Slot::RelHumidity, message::kEnterRelHumidity), Sky(),
+                    Sport(), dryBulbF, wetBulbF } },
             { ModelId::HeatIndexWbgt, "heat-index-wbgt",
                 "Heat index to WBGT: playing-field WBGT from an airport's heat index",
-                { number("heat-index", "heat index reported by the airport, °C", Slot::HeatIndex,
+                { Number("heat-index", "heat index reported by the airport, °C", Slot::HeatIndex,
                       message::kEnterHeatIndex),
-                    sky(),
-                    fahrenheit("heat-index-f", "heat index reported by the airport, °F",
+                    Sky(),
+                    Fahrenheit("heat-index-f", "heat index reported by the airport, °F",
                         Slot::HeatIndex) } },
             { ModelId::NwsHeatIndex, "nws-heat-index",
                 "NWS heat index from an airport's air temperature and humidity",
-                { number("dry-bulb", dryBulb, Slot::DryBulb, message::kEnterDryBulb),
-                    number("rh", humidity, Slot::RelHumidity, message::kEnterRelHumidity),
+                { Number("dry-bulb", dryBulb, Slot::DryBulb, message::kEnterDryBulb),
+                    Number("rh", humidity, Slot::RelHumidity, message::kEnterRelHumidity),
                     dryBulbF } },
             { ModelId::DewPoint, "dew-point",
                 "Dew point to WBGT: wet bulb and WBGT from an airport's dew point",
-                { number("dry-bulb", dryBulb, Slot::DryBulb, message::kEnterDryBulb),
-                    number("dew-point", "dew point, °C", Slot::DewPoint, message::kEnterDewPoint),
-                    hour(), sky(message::kEnterSkyConditions), dryBulbF,
-                    fahrenheit("dew-point-f", "dew point, °F", Slot::DewPoint) } },
+                { Number("dry-bulb", dryBulb, Slot::DryBulb, message::kEnterDryBulb),
+                    Number("dew-point", "dew point, °C", Slot::DewPoint, message::kEnterDewPoint),
+                    Hour(), Sky(message::kEnterSkyConditions), dryBulbF,
+                    Fahrenheit("dew-point-f", "dew point, °F", Slot::DewPoint) } },
             { ModelId::EventRisk, "event-risk",
                 "Event risk score: risk points of an event's factors and the recommendation",
-                riskInputs() },
+                RiskInputs() },
         };
     }
 
@@ -309,13 +309,13 @@ namespace {
 
 // ---- the models -----------------------------------------------------------------------------
 
-const InputSpec* ModelSpec::input(std::string_view inputName) const
+const InputSpec* ModelSpec::Input(std::string_view inputName) const
 {
-    const int index = inputIndex(inputName);
+    const int index = InputIndex(inputName);
     return index < 0 ? nullptr : &inputs[static_cast<std::size_t>(index)];
 }
 
-int ModelSpec::inputIndex(std::string_view inputName) const
+int ModelSpec::InputIndex(std::string_view inputName) const
 {
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         if (inputs[i].name == inputName)
@@ -324,7 +324,7 @@ int ModelSpec::inputIndex(std::string_view inputName) const
     return -1;
 }
 
-int ModelSpec::twinOf(std::size_t index) const
+int ModelSpec::TwinOf(std::size_t index) const
 {
     if (!inputs[index].fahrenheit)
         return -1;
@@ -336,7 +336,7 @@ int ModelSpec::twinOf(std::size_t index) const
     return -1;
 }
 
-bool ModelSpec::takesSport() const
+bool ModelSpec::TakesSport() const
 {
     for (const InputSpec& spec : inputs) {
         if (spec.kind == InputKind::Sport)
@@ -345,7 +345,7 @@ bool ModelSpec::takesSport() const
     return false;
 }
 
-std::vector<ResultSpec> ModelSpec::results(bool withSport) const
+std::vector<ResultSpec> ModelSpec::Results(bool withSport) const
 {
     std::vector<ResultSpec> results;
     if (id == ModelId::EventRisk) {
@@ -359,26 +359,26 @@ std::vector<ResultSpec> ModelSpec::results(bool withSport) const
         results.push_back({ "document", "recommendation document", ResultKind::Text });
         return results;
     }
-    if (!fieldSource(id))
-        return otherResults(id);
-    for (const auto& result : fieldResults(id))
+    if (!FieldSource(id))
+        return OtherResults(id);
+    for (const auto& result : FieldResults(id))
         results.push_back({ result.name, result.description, ResultKind::Number });
-    for (const auto& hazard : hazardResults())
+    for (const auto& hazard : HazardResults())
         results.push_back({ hazard.name, hazard.description, ResultKind::Number });
     if (withSport)
         results.push_back({ "guidance", "guidance documents, in load order", ResultKind::Text });
     return results;
 }
 
-const std::vector<ModelSpec>& modelSpecs()
+const std::vector<ModelSpec>& ModelSpecs()
 {
-    static const std::vector<ModelSpec> specs = buildModelSpecs();
-    return specs;
+    static const std::vector<ModelSpec> kSpecs = BuildModelSpecs();
+    return kSpecs;
 }
 
-const ModelSpec* findModel(std::string_view name)
+const ModelSpec* FindModel(std::string_view name)
 {
-    for (const ModelSpec& spec : modelSpecs()) {
+    for (const ModelSpec& spec : ModelSpecs()) {
         if (spec.name == name)
             return &spec;
     }
@@ -388,322 +388,322 @@ const ModelSpec* findModel(std::string_view name)
 // ---- one row ------------------------------------------------------------------------------------
 
 RowCalculator::RowCalculator(const ModelSpec& model, bool withSport)
-    : m_model(model)
-    , m_withSport(withSport && model.takesSport())
-    , m_results(model.results(m_withSport))
-    , m_boxes(model.inputs.size())
-    , m_values(m_results.size())
-    , m_texts(m_results.size())
+    : model_(model)
+    , withSport_(withSport && model.TakesSport())
+    , results_(model.Results(withSport_))
+    , boxes_(model.inputs.size())
+    , values_(results_.size())
+    , texts_(results_.size())
 {
-    m_twinGiven.assign(model.inputs.size(), false);
+    twinGiven_.assign(model.inputs.size(), false);
     for (std::size_t i = 0; i < model.inputs.size(); ++i) {
-        if (const int twin = model.twinOf(i); twin >= 0)
-            m_twins.emplace_back(i, static_cast<std::size_t>(twin));
+        if (const int twin = model.TwinOf(i); twin >= 0)
+            twins_.emplace_back(i, static_cast<std::size_t>(twin));
     }
 }
 
-void RowCalculator::setReading(Slot slot, std::optional<double> value)
+void RowCalculator::SetReading(Slot slot, std::optional<double> value)
 {
     switch (slot) {
     case Slot::DryBulb:
-        m_reading.dryBulbC = value;
+        reading_.dryBulbC = value;
         break;
     case Slot::WetBulb:
-        m_reading.wetBulbC = value;
+        reading_.wetBulbC = value;
         break;
     case Slot::RelHumidity:
-        m_reading.relHumidity = value;
+        reading_.relHumidity = value;
         break;
     case Slot::HeatIndex:
-        m_reading.heatIndexC = value;
+        reading_.heatIndexC = value;
         break;
     case Slot::DewPoint:
-        m_reading.dewPointC = value;
+        reading_.dewPointC = value;
         break;
     case Slot::Hour:
-        m_reading.time.reset();
+        reading_.time.reset();
         break;
     case Slot::Sky:
-        m_reading.sky.reset();
+        reading_.sky.reset();
         break;
     case Slot::Sport:
-        m_reading.sport.reset();
+        reading_.sport.reset();
         break;
     case Slot::Risk:
         break;
     }
 }
 
-bool RowCalculator::refuse(InputSet blamed, std::string_view message)
+bool RowCalculator::Refuse(InputSet blamed, std::string_view message)
 {
-    m_blamed = blamed;
-    m_message.assign(message.data(), message.size());
+    blamed_ = blamed;
+    message_.assign(message.data(), message.size());
     return false;
 }
 
-bool RowCalculator::refuseByEngine(RefusedReading reading, const std::string& message)
+bool RowCalculator::RefuseByEngine(RefusedReading reading, const std::string& message)
 {
     InputSet blamed = 0;
-    for (std::size_t i = 0; i < m_model.inputs.size(); ++i) {
-        const InputSpec& input = m_model.inputs[i];
+    for (std::size_t i = 0; i < model_.inputs.size(); ++i) {
+        const InputSpec& input = model_.inputs[i];
         // The readings together: every reading is at fault.
         if (!(reading == RefusedReading::Readings ? input.kind == InputKind::Number
-                                                  : blames(reading, input.slot)))
+                                                  : Blames(reading, input.slot)))
             continue;
         // Of a °C reading and its °F twin, the one given.
-        const bool given = input.fahrenheit ? !m_boxes[i].empty() : !m_twinGiven[i];
+        const bool given = input.fahrenheit ? !boxes_[i].empty() : !twinGiven_[i];
         if (given)
             blamed |= InputSet { 1 } << i;
     }
-    return refuse(blamed, message);
+    return Refuse(blamed, message);
 }
 
-std::string RowCalculator::errorText(std::string_view namePrefix) const
+std::string RowCalculator::ErrorText(std::string_view namePrefix) const
 {
     std::string text;
-    for (std::size_t i = 0; i < m_model.inputs.size(); ++i) {
-        if (!(m_blamed & (InputSet { 1 } << i)))
+    for (std::size_t i = 0; i < model_.inputs.size(); ++i) {
+        if (!(blamed_ & (InputSet { 1 } << i)))
             continue;
         if (!text.empty())
             text += ", ";
         text += namePrefix;
-        text += m_model.inputs[i].name;
+        text += model_.inputs[i].name;
     }
     if (!text.empty())
         text += ": ";
-    return text + m_message;
+    return text + message_;
 }
 
-void RowCalculator::setValue(std::size_t index, std::string_view text)
+void RowCalculator::SetValue(std::size_t index, std::string_view text)
 {
-    m_texts[index].assign(text.data(), text.size());
-    m_values[index] = m_texts[index];
+    texts_[index].assign(text.data(), text.size());
+    values_[index] = texts_[index];
 }
 
-bool RowCalculator::check(std::size_t index, std::string_view text)
+bool RowCalculator::Check(std::size_t index, std::string_view text)
 {
-    const InputSpec& input = m_model.inputs[index];
-    std::string& box = m_boxes[index];
+    const InputSpec& input = model_.inputs[index];
+    std::string& box = boxes_[index];
     const InputSet self = InputSet { 1 } << index;
     // A °F reading only fills its own box here; convertFahrenheit sets its twin's reading.
     if (!input.fahrenheit)
-        setReading(input.slot, std::nullopt);
+        SetReading(input.slot, std::nullopt);
     if (text.empty()) {
         box.clear();
         return true;
     }
     switch (input.kind) {
     case InputKind::Number:
-        if (isNumberText(text)) {
+        if (IsNumberText(text)) {
             box.assign(text.data(), text.size());
             if (!input.fahrenheit)
-                setReading(input.slot, ParseLenient(text));
+                SetReading(input.slot, ParseLenient(text));
             return true;
         }
-        return refuse(self,
-            excerpt(text)
+        return Refuse(self,
+            Excerpt(text)
                 + " is not a number (an optional minus, digits and an optional decimal point: "
                   "30, -5, 22.5)");
     case InputKind::Hour:
         for (std::size_t i = 0; i < kTimesOfDay.size(); ++i) {
             if (kTimesOfDay[i].name == text) {
                 box.assign(text.data(), text.size());
-                m_reading.time = kTimesOfDay[i].hour;
+                reading_.time = kTimesOfDay[i].hour;
                 return true;
             }
         }
-        return refuse(self,
-            excerpt(text) + " is not an hour; use one of: "
-                + joined(kTimesOfDay, [](const auto& entry) { return entry.name; }));
+        return Refuse(self,
+            Excerpt(text) + " is not an hour; use one of: "
+                + Joined(kTimesOfDay, [](const auto& entry) { return entry.name; }));
     case InputKind::Sky:
         for (std::size_t i = 0; i < kSkyConditions.size(); ++i) {
             if (kSkyConditions[i].name == text) {
                 box.assign(text.data(), text.size());
-                m_reading.sky = kSkyConditions[i].condition;
+                reading_.sky = kSkyConditions[i].condition;
                 return true;
             }
         }
-        return refuse(self,
-            excerpt(text) + " is not a cloud cover; use one of: "
-                + joined(kSkyConditions, [](const auto& entry) { return entry.name; }));
+        return Refuse(self,
+            Excerpt(text) + " is not a cloud cover; use one of: "
+                + Joined(kSkyConditions, [](const auto& entry) { return entry.name; }));
     case InputKind::Sport:
         for (const SportEntry& entry : kSports) {
             if (entry.caption == text) {
                 box.assign(text.data(), text.size());
-                m_reading.sport = entry.sport;
+                reading_.sport = entry.sport;
                 return true;
             }
         }
-        return refuse(self,
-            excerpt(text) + " is not a sport; use one of: "
-                + joined(kSports, [](const auto& entry) { return entry.caption; }));
+        return Refuse(self,
+            Excerpt(text) + " is not a sport; use one of: "
+                + Joined(kSports, [](const auto& entry) { return entry.caption; }));
     case InputKind::RiskChoice:
         if (auto points = LookUpRiskPoints(input.factor, text)) {
             box = std::move(*points);
             return true;
         }
-        return refuse(self,
-            excerpt(text) + " is not one of its choices; use one of: "
-                + joined(
+        return Refuse(self,
+            Excerpt(text) + " is not one of its choices; use one of: "
+                + Joined(
                     RiskChoices(input.factor), [](const auto& choice) { return choice.text; }));
     }
-    return refuse(self, "not an input this program knows");
+    return Refuse(self, "not an input this program knows");
 }
 
-bool RowCalculator::convertFahrenheit()
+bool RowCalculator::ConvertFahrenheit()
 {
-    for (const auto& [i, celsius] : m_twins) {
-        m_twinGiven[celsius] = !m_boxes[i].empty();
-        if (!m_twinGiven[celsius])
+    for (const auto& [i, celsius] : twins_) {
+        twinGiven_[celsius] = !boxes_[i].empty();
+        if (!twinGiven_[celsius])
             continue;
-        if (!m_boxes[celsius].empty()) {
-            return refuse((InputSet { 1 } << celsius) | (InputSet { 1 } << i),
-                "give " + std::string(m_model.inputs[celsius].name) + " or "
-                    + std::string(m_model.inputs[i].name) + ", not both");
+        if (!boxes_[celsius].empty()) {
+            return Refuse((InputSet { 1 } << celsius) | (InputSet { 1 } << i),
+                "give " + std::string(model_.inputs[celsius].name) + " or "
+                    + std::string(model_.inputs[i].name) + ", not both");
         }
         // The °C reading as the engine's own conversion gives it; its box holds the °F text so
         // that the twin counts as given.
-        m_boxes[celsius] = m_boxes[i];
-        setReading(m_model.inputs[celsius].slot, FahrenheitToCelsius(ParseLenient(m_boxes[i])));
+        boxes_[celsius] = boxes_[i];
+        SetReading(model_.inputs[celsius].slot, FahrenheitToCelsius(ParseLenient(boxes_[i])));
     }
     return true;
 }
 
-bool RowCalculator::calculate(const std::string_view* given)
+bool RowCalculator::Calculate(const std::string_view* given)
 {
-    m_blamed = 0;
-    m_message.clear();
+    blamed_ = 0;
+    message_.clear();
     // Every given text is checked before anything is computed, in the order of the inputs.
-    for (std::size_t i = 0; i < m_model.inputs.size(); ++i) {
-        if (!check(i, trimBlanks(given[i])))
+    for (std::size_t i = 0; i < model_.inputs.size(); ++i) {
+        if (!Check(i, TrimBlanks(given[i])))
             return false;
     }
-    if (!convertFahrenheit())
+    if (!ConvertFahrenheit())
         return false;
-    if (m_model.id == ModelId::EventRisk)
-        return calculateEventRisk();
+    if (model_.id == ModelId::EventRisk)
+        return CalculateEventRisk();
     // Then the first missing one, in the engine's order, which is the inputs' order.
-    for (std::size_t i = 0; i < m_model.inputs.size(); ++i) {
-        const InputSpec& input = m_model.inputs[i];
-        if (input.required && m_boxes[i].empty())
-            return refuse(InputSet { 1 } << i, "missing (" + std::string(input.missing) + ")");
+    for (std::size_t i = 0; i < model_.inputs.size(); ++i) {
+        const InputSpec& input = model_.inputs[i];
+        if (input.required && boxes_[i].empty())
+            return Refuse(InputSet { 1 } << i, "missing (" + std::string(input.missing) + ")");
     }
-    if (const auto source = fieldSource(m_model.id))
-        return calculateField(*source);
-    return calculateOther();
+    if (const auto source = FieldSource(model_.id))
+        return CalculateField(*source);
+    return CalculateOther();
 }
 
-bool RowCalculator::calculateField(WeatherSource source)
+bool RowCalculator::CalculateField(WeatherSource source)
 {
-    // The checked reading is in m_reading already.
-    const Outcome<FieldCalculation> calculation = CalculateField(source, m_reading);
+    // The checked reading is in reading_ already.
+    const Outcome<FieldCalculation> calculation = pyrelle::CalculateField(source, reading_);
     if (!calculation)
-        return refuseByEngine(calculation.blamed(), calculation.refusal());
+        return RefuseByEngine(calculation.Blamed(), calculation.Refusal());
 
     std::size_t index = 0;
     const auto take = [&](const std::vector<FieldResultSpec>& results) {
         for (const FieldResultSpec& result : results) {
             const std::optional<std::string> text = calculation->TextOf(result.result);
             if (!text)
-                return refuse(0, std::string(result.name) + ": the calculation gave no value");
-            setValue(index++, shown(*text));
+                return Refuse(0, std::string(result.name) + ": the calculation gave no value");
+            SetValue(index++, Shown(*text));
         }
         return true;
     };
-    if (!take(fieldResults(m_model.id)) || !take(hazardResults()))
+    if (!take(FieldResults(model_.id)) || !take(HazardResults()))
         return false;
-    if (m_withSport) {
-        std::string& guidance = m_texts[index];
+    if (withSport_) {
+        std::string& guidance = texts_[index];
         guidance.clear();
         for (const std::string& name : calculation->guidance) {
             if (!guidance.empty())
                 guidance += ';';
-            guidance += documentName(name);
+            guidance += DocumentName(name);
         }
-        m_values[index] = guidance;
+        values_[index] = guidance;
     }
     return true;
 }
 
-bool RowCalculator::calculateOther()
+bool RowCalculator::CalculateOther()
 {
-    switch (m_model.id) {
+    switch (model_.id) {
     case ModelId::HeatIndexWbgt: {
-        const auto result = CalculateHeatIndexWbgt(m_reading);
+        const auto result = CalculateHeatIndexWbgt(reading_);
         if (!result)
-            return refuseByEngine(result.blamed(), result.refusal());
+            return RefuseByEngine(result.Blamed(), result.Refusal());
         const std::vector<ShownText> texts = ShownTexts(*result);
-        setValue(0, shown(textOf(texts, FieldResult::WbgtF)));
-        setValue(1, shown(textOf(texts, FieldResult::WbgtC)));
+        SetValue(0, Shown(TextOf(texts, FieldResult::WbgtF)));
+        SetValue(1, Shown(TextOf(texts, FieldResult::WbgtC)));
         return true;
     }
     case ModelId::NwsHeatIndex: {
-        const auto result = CalculateNwsHeatIndex(m_reading);
+        const auto result = CalculateNwsHeatIndex(reading_);
         if (!result)
-            return refuseByEngine(result.blamed(), result.refusal());
-        setValue(0, shown(textOf(ShownTexts(*result), FieldResult::HeatIndexC)));
+            return RefuseByEngine(result.Blamed(), result.Refusal());
+        SetValue(0, Shown(TextOf(ShownTexts(*result), FieldResult::HeatIndexC)));
         return true;
     }
     case ModelId::DewPoint: {
-        const auto result = CalculateDewPointWbgt(m_reading);
+        const auto result = CalculateDewPointWbgt(reading_);
         if (!result)
-            return refuseByEngine(result.blamed(), result.refusal());
+            return RefuseByEngine(result.Blamed(), result.Refusal());
         const std::vector<ShownText> texts = ShownTexts(*result);
-        setValue(0, shown(textOf(texts, FieldResult::WetBulbC)));
-        setValue(1, shown(textOf(texts, FieldResult::WbgtC)));
+        SetValue(0, Shown(TextOf(texts, FieldResult::WetBulbC)));
+        SetValue(1, Shown(TextOf(texts, FieldResult::WbgtC)));
         return true;
     }
     default:
         break;
     }
-    return refuse(0, "not a calculator model");
+    return Refuse(0, "not a calculator model");
 }
 
-bool RowCalculator::calculateEventRisk()
+bool RowCalculator::CalculateEventRisk()
 {
     InputSet temperatures = 0;
-    for (std::size_t i = 0; i < m_model.inputs.size(); ++i) {
-        const InputSpec& input = m_model.inputs[i];
-        m_points.Set(input.factor, m_boxes[i]);
-        if (input.factor == EventRiskFactor::WBGT || input.factor == EventRiskFactor::Dry_Bulb)
+    for (std::size_t i = 0; i < model_.inputs.size(); ++i) {
+        const InputSpec& input = model_.inputs[i];
+        points_.Set(input.factor, boxes_[i]);
+        if (input.factor == EventRiskFactor::WBGT || input.factor == EventRiskFactor::DryBulb)
             temperatures |= InputSet { 1 } << i;
     }
     // The screen lets only the first of the two temperature rows be chosen; a command line
     // that gave both would count the heat twice.
-    if (!m_points.WBGT.empty() && !m_points.Dry_Bulb.empty())
-        return refuse(temperatures, "give the WBGT or the air temperature, not both");
-    if (const auto missing = FirstMissingEventRiskFactor(m_points)) {
+    if (!points_.wbgt.empty() && !points_.dryBulb.empty())
+        return Refuse(temperatures, "give the WBGT or the air temperature, not both");
+    if (const auto missing = FirstMissingEventRiskFactor(points_)) {
         InputSet blamed = temperatures;
-        if (!m_points.WBGT.empty() || !m_points.Dry_Bulb.empty()) {
-            for (std::size_t i = 0; i < m_model.inputs.size(); ++i) {
-                if (m_model.inputs[i].required && m_boxes[i].empty()) {
+        if (!points_.wbgt.empty() || !points_.dryBulb.empty()) {
+            for (std::size_t i = 0; i < model_.inputs.size(); ++i) {
+                if (model_.inputs[i].required && boxes_[i].empty()) {
                     blamed = InputSet { 1 } << i;
                     break;
                 }
             }
         }
-        return refuse(blamed, "missing (" + std::string(*missing) + ")");
+        return Refuse(blamed, "missing (" + std::string(*missing) + ")");
     }
 
-    const EventRiskResult result = ScoreEventRisk(m_points);
+    const EventRiskResult result = ScoreEventRisk(points_);
     std::size_t index = 0;
-    for (const InputSpec& input : m_model.inputs)
-        setValue(index++, m_points.Of(input.factor));
-    setValue(index++, shown(result.totalText));
-    setValue(index, result.document ? documentName(*result.document) : std::string_view());
+    for (const InputSpec& input : model_.inputs)
+        SetValue(index++, points_.Of(input.factor));
+    SetValue(index++, Shown(result.totalText));
+    SetValue(index, result.document ? DocumentName(*result.document) : std::string_view());
     return true;
 }
 
 // ---- JSON ---------------------------------------------------------------------------------------
 
-void appendJsonString(std::string& out, std::string_view text)
+void AppendJsonString(std::string& out, std::string_view text)
 {
-    static const char hex[] = "0123456789abcdef";
+    static const char kHex[] = "0123456789abcdef";
     out += '"';
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            const std::size_t length = utf8SequenceLength(text.substr(i));
+            const std::size_t length = Utf8SequenceLength(text.substr(i));
             if (length == 0) {
                 out += "\\ufffd";
                 ++i;
@@ -724,8 +724,8 @@ void appendJsonString(std::string& out, std::string_view text)
             out += "\\r";
         } else if (c < 0x20 || c == 0x7F) {
             out += "\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
         } else {
             out += static_cast<char>(c);
         }
@@ -734,14 +734,14 @@ void appendJsonString(std::string& out, std::string_view text)
     out += '"';
 }
 
-void appendJsonValue(std::string& out, std::string_view text, ResultKind kind)
+void AppendJsonValue(std::string& out, std::string_view text, ResultKind kind)
 {
     if (text.empty()) {
         out += "null";
         return;
     }
     if (kind == ResultKind::Text) {
-        appendJsonString(out, text);
+        AppendJsonString(out, text);
         return;
     }
     // The screens' digits, as JSON spells numbers: "0" before a leading point, and an exponent
@@ -755,7 +755,7 @@ void appendJsonValue(std::string& out, std::string_view text, ResultKind kind)
         && text.find_first_not_of("0123456789.E+-") == std::string_view::npos
         && text.find_first_of("0123456789") != std::string_view::npos;
     if (!valid) {
-        appendJsonString(out, negative ? "-" + std::string(text) : std::string(text));
+        AppendJsonString(out, negative ? "-" + std::string(text) : std::string(text));
         return;
     }
     if (negative)

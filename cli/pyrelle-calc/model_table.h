@@ -87,19 +87,19 @@ struct ModelSpec {
     std::string_view title;
     std::vector<InputSpec> inputs;
 
-    const InputSpec* input(std::string_view inputName) const;
+    const InputSpec* Input(std::string_view inputName) const;
     // The index of the °C input that a °F input stands in for; -1 for any other input.
-    int twinOf(std::size_t index) const;
+    int TwinOf(std::size_t index) const;
     // The index of the input named so, or -1.
-    int inputIndex(std::string_view inputName) const;
-    bool takesSport() const;
+    int InputIndex(std::string_view inputName) const;
+    bool TakesSport() const;
     // The results in output order; the guidance column only when a sport is given.
-    std::vector<ResultSpec> results(bool withSport) const;
+    std::vector<ResultSpec> Results(bool withSport) const;
 };
 
 // The seven models, in the order --help lists them.
-const std::vector<ModelSpec>& modelSpecs();
-const ModelSpec* findModel(std::string_view name);
+const std::vector<ModelSpec>& ModelSpecs();
+const ModelSpec* FindModel(std::string_view name);
 
 // Inputs as a set: bit i stands for model.inputs[i].
 using InputSet = std::uint32_t;
@@ -117,46 +117,46 @@ public:
     // `given` holds one text per input of the model, in its order; the empty text (or blanks)
     // means not given. True when the row was calculated: values() then holds one text per
     // result. False when it was refused: blamed() and message() say why.
-    bool calculate(const std::string_view* given);
+    bool Calculate(const std::string_view* given);
 
     // Valid until the next calculate().
-    const std::vector<std::string_view>& values() const { return m_values; }
-    const std::vector<ResultSpec>& results() const { return m_results; }
+    const std::vector<std::string_view>& Values() const { return values_; }
+    const std::vector<ResultSpec>& Results() const { return results_; }
     // The inputs at fault; empty when none is (not a case the models have today).
-    InputSet blamed() const { return m_blamed; }
-    const std::string& message() const { return m_message; }
+    InputSet Blamed() const { return blamed_; }
+    const std::string& Message() const { return message_; }
     // "rh: \"abc\" is not a number", each blamed input's name preceded by `namePrefix` ("--").
-    std::string errorText(std::string_view namePrefix = {}) const;
+    std::string ErrorText(std::string_view namePrefix = {}) const;
 
 private:
-    bool refuse(InputSet blamed, std::string_view message);
-    bool refuseByEngine(RefusedReading reading, const std::string& message);
-    bool check(std::size_t index, std::string_view text);
-    void setReading(Slot slot, std::optional<double> value);
-    bool convertFahrenheit();
-    bool calculateField(WeatherSource source);
-    bool calculateOther();
-    bool calculateEventRisk();
-    void setValue(std::size_t index, std::string_view text);
+    bool Refuse(InputSet blamed, std::string_view message);
+    bool RefuseByEngine(RefusedReading reading, const std::string& message);
+    bool Check(std::size_t index, std::string_view text);
+    void SetReading(Slot slot, std::optional<double> value);
+    bool ConvertFahrenheit();
+    bool CalculateField(WeatherSource source);
+    bool CalculateOther();
+    bool CalculateEventRisk();
+    void SetValue(std::size_t index, std::string_view text);
 
-    const ModelSpec& m_model;
-    bool m_withSport;
-    std::vector<ResultSpec> m_results;
-    std::vector<std::string> m_boxes; // per input: the checked text; empty = not given
-    std::vector<bool> m_twinGiven; // per °C reading: its °F twin was given in its place
-    std::vector<std::pair<std::size_t, std::size_t>> m_twins; // °F input, its °C twin
-    // The results point into m_texts.
-    std::vector<std::string_view> m_values;
-    std::vector<std::string> m_texts;
-    FieldReading m_reading;
-    EventRiskPoints m_points;
-    InputSet m_blamed = 0;
-    std::string m_message;
+    const ModelSpec& model_;
+    bool withSport_;
+    std::vector<ResultSpec> results_;
+    std::vector<std::string> boxes_; // per input: the checked text; empty = not given
+    std::vector<bool> twinGiven_; // per °C reading: its °F twin was given in its place
+    std::vector<std::pair<std::size_t, std::size_t>> twins_; // °F input, its °C twin
+    // The results point into texts_.
+    std::vector<std::string_view> values_;
+    std::vector<std::string> texts_;
+    FieldReading reading_;
+    EventRiskPoints points_;
+    InputSet blamed_ = 0;
+    std::string message_;
 };
 
 // A result text as JSON: a number (".5" written "0.5"), null for the empty text, or a string.
-void appendJsonValue(std::string& out, std::string_view text, ResultKind kind);
+void AppendJsonValue(std::string& out, std::string_view text, ResultKind kind);
 // `text` as a JSON string; bytes that are not UTF-8 become U+FFFD.
-void appendJsonString(std::string& out, std::string_view text);
+void AppendJsonString(std::string& out, std::string_view text);
 
 } // namespace pyrelle::calc

@@ -53,7 +53,7 @@ namespace {
     }
 
     // A result text as the command line writes it: the screens' leading blank dropped.
-    std::string_view Shown(std::string_view text) { return trimBlanks(text); }
+    std::string_view Shown(std::string_view text) { return TrimBlanks(text); }
 
     std::string GuidanceText(const PlannedHour& hour)
     {
@@ -196,7 +196,7 @@ namespace {
                 : name == "-o" || name == "--output"             ? &line.output
                                                                  : nullptr;
             if (!option)
-                return "plan takes no " + excerpt(arguments[i]);
+                return "plan takes no " + Excerpt(arguments[i]);
             if (option->has_value())
                 return name + " is given more than once";
             if (inlineValue)
@@ -211,21 +211,21 @@ namespace {
 
     int UsageError(Output& err, const std::string& message)
     {
-        complain(err, message + " (see pyrelle-calc plan --help)");
-        return kExitUsage;
+        Complain(err, message + " (see pyrelle-calc plan --help)");
+        return ExitUsage;
     }
 
     // Writes `text` to `path` whole, or says why not.
     bool WriteFile(const std::string& path, std::string_view text, Output& err)
     {
         FileOutput file(path);
-        if (!file.open()) {
-            complain(err, file.error());
+        if (!file.Open()) {
+            Complain(err, file.Error());
             return false;
         }
-        file.output() << text;
-        if (!file.commit()) {
-            complain(err, file.error());
+        file.Stream() << text;
+        if (!file.Commit()) {
+            Complain(err, file.Error());
             return false;
         }
         return true;
@@ -272,8 +272,8 @@ namespace {
                 cells[0] = "*" + cells[0];
             for (std::size_t c = 0; c < kCells; ++c) {
                 text += cells[c];
-                if (widths[c] > displayWidth(cells[c]))
-                    text.append(widths[c] - displayWidth(cells[c]), ' ');
+                if (widths[c] > DisplayWidth(cells[c]))
+                    text.append(widths[c] - DisplayWidth(cells[c]), ' ');
             }
             while (!text.empty() && text.back() == ' ')
                 text.pop_back();
@@ -318,21 +318,21 @@ PlanCsv ReadPlanCsv(Input& input, char delimiter)
 {
     PlanCsv csv;
     CsvReader reader(input, delimiter);
-    if (!reader.next()) {
-        csv.fatal = reader.fatal().empty() ? input.name() + " is empty: no header" : reader.fatal();
+    if (!reader.Next()) {
+        csv.fatal = reader.Fatal().empty() ? input.Name() + " is empty: no header" : reader.Fatal();
         return csv;
     }
     std::array<int, kColumnCount> at;
     at.fill(-1);
-    for (std::size_t i = 0; i < reader.size(); ++i) {
-        const std::string_view name = trimBlanks(reader.field(i));
+    for (std::size_t i = 0; i < reader.Size(); ++i) {
+        const std::string_view name = TrimBlanks(reader.Field(i));
         bool known = false;
         for (std::size_t c = 0; c < kColumnCount; ++c) {
             if (kHeaderColumns[c].name != name)
                 continue;
             known = true;
             if (at[c] >= 0) {
-                csv.fatal = "the header names " + excerpt(name) + " twice";
+                csv.fatal = "the header names " + Excerpt(name) + " twice";
                 return csv;
             }
             at[c] = static_cast<int>(i);
@@ -362,40 +362,40 @@ PlanCsv ReadPlanCsv(Input& input, char delimiter)
                                                  : TemperatureUnit::Celsius;
     const int dateAt = column(PlanColumn::Date);
     csv.hasDates = dateAt >= 0;
-    const std::size_t fieldCount = reader.size();
+    const std::size_t fieldCount = reader.Size();
 
     std::unordered_map<std::string, std::size_t> dayOf;
     // Which hours of each day a row has filled, to refuse a second row for one.
     std::vector<std::array<bool, kPlanHours>> filled;
     const auto problem = [&](std::string message) {
-        csv.problems.push_back({ reader.line(), std::move(message) });
+        csv.problems.push_back({ reader.Line(), std::move(message) });
     };
-    while (reader.next()) {
-        if (reader.size() != fieldCount) {
-            problem(std::to_string(reader.size()) + " fields where the header has "
+    while (reader.Next()) {
+        if (reader.Size() != fieldCount) {
+            problem(std::to_string(reader.Size()) + " fields where the header has "
                 + std::to_string(fieldCount));
             continue;
         }
-        if (reader.problem() == CsvProblem::StrayQuote) {
+        if (reader.Problem() == CsvProblem::StrayQuote) {
             problem("a stray quote");
             continue;
         }
-        if (reader.problem() == CsvProblem::FieldTooLong) {
+        if (reader.Problem() == CsvProblem::FieldTooLong) {
             problem("a field over the size limit");
             continue;
         }
-        const auto field = [&](int index) { return trimBlanks(reader.field(std::size_t(index))); };
+        const auto field = [&](int index) { return TrimBlanks(reader.Field(std::size_t(index))); };
         const std::string_view hourName = field(column(PlanColumn::Hour));
         const std::optional<std::size_t> hour = HourIndex(hourName);
         if (!hour) {
-            problem("hour: " + excerpt(hourName) + " is not an hour of the list (7 am to 7 pm)");
+            problem("hour: " + Excerpt(hourName) + " is not an hour of the list (7 am to 7 pm)");
             continue;
         }
         std::string date;
         if (dateAt >= 0) {
             date = field(dateAt);
             if (!IsPlanDate(date)) {
-                problem("date: " + excerpt(date) + " is not a date written YYYY-MM-DD");
+                problem("date: " + Excerpt(date) + " is not a date written YYYY-MM-DD");
                 continue;
             }
         }
@@ -418,8 +418,8 @@ PlanCsv ReadPlanCsv(Input& input, char delimiter)
         cells.relHumidity = field(column(PlanColumn::RelHumidity));
         cells.sky = field(column(PlanColumn::Sky));
     }
-    if (!reader.fatal().empty())
-        csv.fatal = reader.fatal();
+    if (!reader.Fatal().empty())
+        csv.fatal = reader.Fatal();
     if (csv.dates.empty() && !csv.hasDates) {
         // No date column and no row: one day, every hour empty.
         csv.dates.emplace_back();
@@ -469,8 +469,8 @@ std::string PlanTableCsv(const DayPlan& plan, const PlanContext& context)
         const HourCells& cells = context.cells ? (*context.cells)[i] : empty;
         if (withDate)
             text += context.date + ',';
-        text += CsvField(HourName(i)) + ',' + CsvField(trimBlanks(cells.airTemperature)) + ','
-            + CsvField(trimBlanks(cells.relHumidity)) + ',' + CsvField(trimBlanks(cells.sky)) + ',';
+        text += CsvField(HourName(i)) + ',' + CsvField(TrimBlanks(cells.airTemperature)) + ','
+            + CsvField(TrimBlanks(cells.relHumidity)) + ',' + CsvField(TrimBlanks(cells.sky)) + ',';
         if (hour.HasResult())
             text += std::string(Shown(hour.wbgtCText)) + ',' + std::string(Shown(hour.wbgtFText))
                 + ',' + std::to_string(hour.maxHazard) + ',' + std::to_string(hour.level) + ','
@@ -490,15 +490,15 @@ std::string PlanJson(const DayPlan& plan, const PlanContext& context)
     if (context.date.empty())
         text += "null";
     else
-        appendJsonString(text, context.date);
+        AppendJsonString(text, context.date);
     text += ",\n    \"sport\": ";
-    appendJsonString(text, context.sport);
+    AppendJsonString(text, context.sport);
     text += ",\n    \"hours-asked\": " + std::to_string(plan.sessionHours);
     const auto field = [&](const char* name, const std::string& value, ResultKind kind) {
         text += ",\n    \"";
         text += name;
         text += "\": ";
-        appendJsonValue(text, value, kind);
+        AppendJsonValue(text, value, kind);
     };
     if (plan.window) {
         field("first-hour", std::string(HourName(plan.window->first)), ResultKind::Text);
@@ -521,22 +521,22 @@ std::string PlanJson(const DayPlan& plan, const PlanContext& context)
         const PlannedHour& hour = plan.hours[i];
         text += i == 0 ? "\n        {" : ",\n        {";
         text += "\"hour\": ";
-        appendJsonString(text, HourName(i));
+        AppendJsonString(text, HourName(i));
         const bool result = hour.HasResult();
         text += ", \"wbgt-c\": ";
-        appendJsonValue(text, result ? Shown(hour.wbgtCText) : "", ResultKind::Number);
+        AppendJsonValue(text, result ? Shown(hour.wbgtCText) : "", ResultKind::Number);
         text += ", \"wbgt-f\": ";
-        appendJsonValue(text, result ? Shown(hour.wbgtFText) : "", ResultKind::Number);
+        AppendJsonValue(text, result ? Shown(hour.wbgtFText) : "", ResultKind::Number);
         text += ", \"max-hazard\": ";
-        appendJsonValue(text, result ? std::to_string(hour.maxHazard) : "", ResultKind::Number);
+        AppendJsonValue(text, result ? std::to_string(hour.maxHazard) : "", ResultKind::Number);
         text += ", \"level\": ";
-        appendJsonValue(text, result ? std::to_string(hour.level) : "", ResultKind::Number);
+        AppendJsonValue(text, result ? std::to_string(hour.level) : "", ResultKind::Number);
         text += ", \"levels\": ";
-        appendJsonValue(text, result ? std::to_string(hour.levels) : "", ResultKind::Number);
+        AppendJsonValue(text, result ? std::to_string(hour.levels) : "", ResultKind::Number);
         text += ", \"guidance\": ";
-        appendJsonValue(text, result ? GuidanceText(hour) : "", ResultKind::Text);
+        AppendJsonValue(text, result ? GuidanceText(hour) : "", ResultKind::Text);
         text += ", \"error\": ";
-        appendJsonValue(text, hour.fault, ResultKind::Text);
+        AppendJsonValue(text, hour.fault, ResultKind::Text);
         text += '}';
     }
     text += "\n    ]\n}\n";
@@ -688,7 +688,7 @@ int RunPlanCommand(
         return UsageError(err, problem);
     if (line.help) {
         out << PlanHelp();
-        return flushOrComplain(out, err) ? kExitSuccess : kExitUsage;
+        return FlushOrComplain(out, err) ? ExitSuccess : ExitUsage;
     }
     if (!line.csv)
         return UsageError(err, "plan needs --csv FILE");
@@ -698,17 +698,17 @@ int RunPlanCommand(
     for (const SportEntry& entry : kSports)
         knownSport = knownSport || entry.caption == *line.sport;
     if (!knownSport)
-        return UsageError(err, "--sport " + excerpt(*line.sport) + " is not a sport of the list");
+        return UsageError(err, "--sport " + Excerpt(*line.sport) + " is not a sport of the list");
     if (!line.hours)
         return UsageError(err, "plan needs --hours N (1 to 6)");
-    const std::string_view hoursText = trimBlanks(*line.hours);
+    const std::string_view hoursText = TrimBlanks(*line.hours);
     if (hoursText.size() != 1 || hoursText[0] < '1' || hoursText[0] > '6')
         return UsageError(
-            err, "--hours " + excerpt(*line.hours) + " is not a whole number from 1 to 6");
+            err, "--hours " + Excerpt(*line.hours) + " is not a whole number from 1 to 6");
     const int sessionHours = hoursText[0] - '0';
     if (line.date && !IsPlanDate(*line.date))
         return UsageError(
-            err, "--date " + excerpt(*line.date) + " is not a date written YYYY-MM-DD");
+            err, "--date " + Excerpt(*line.date) + " is not a date written YYYY-MM-DD");
 
     PlanCsv csv;
     if (*line.csv == "-") {
@@ -717,23 +717,23 @@ int RunPlanCommand(
         const int fd = ::open(line.csv->c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return UsageError(err, "cannot read " + *line.csv + ": " + std::strerror(errno));
-        Input file = Input::fromDescriptor(fd, *line.csv);
+        Input file = Input::FromDescriptor(fd, *line.csv);
         csv = ReadPlanCsv(file);
         ::close(fd);
     }
     const std::string& name = *line.csv == "-" ? std::string("standard input") : *line.csv;
     if (!csv.fatal.empty()) {
-        complain(err, name + ": " + csv.fatal);
-        return kExitUsage;
+        Complain(err, name + ": " + csv.fatal);
+        return ExitUsage;
     }
     if (!csv.ignoredColumns.empty()) {
         std::string columns;
         for (const std::string& column : csv.ignoredColumns)
-            columns += (columns.empty() ? "" : ", ") + excerpt(column);
-        complain(err, name + ": the plan does not read the columns " + columns);
+            columns += (columns.empty() ? "" : ", ") + Excerpt(column);
+        Complain(err, name + ": the plan does not read the columns " + columns);
     }
     for (const PlanRowProblem& problem : csv.problems)
-        complain(err, name + ":" + std::to_string(problem.line) + ": " + problem.message);
+        Complain(err, name + ":" + std::to_string(problem.line) + ": " + problem.message);
 
     std::size_t day = 0;
     if (line.date) {
@@ -741,16 +741,16 @@ int RunPlanCommand(
             return UsageError(err, "--date is given but " + name + " has no date column");
         day = csv.DayOf(*line.date);
         if (day == csv.dates.size()) {
-            complain(err, name + ": no row is dated " + *line.date);
-            return kExitUsage;
+            Complain(err, name + ": no row is dated " + *line.date);
+            return ExitUsage;
         }
     } else if (csv.dates.size() > 1) {
         return UsageError(err,
             name + " holds " + std::to_string(csv.dates.size()) + " dates, from "
                 + csv.dates.front() + " to " + csv.dates.back() + "; choose one with --date");
     } else if (csv.dates.empty()) {
-        complain(err, name + ": no row to plan");
-        return kExitRefused;
+        Complain(err, name + ": no row to plan");
+        return ExitRefused;
     }
 
     const DayCells& cells = csv.days[day];
@@ -758,22 +758,22 @@ int RunPlanCommand(
     PlanContext context { &cells, csv.dates[day], *line.sport, csv.unit };
     for (std::size_t i = 0; i < kPlanHours; ++i) {
         if (plan.hours[i].state == HourState::Faulty)
-            complain(err, name + ": " + std::string(HourName(i)) + ": " + plan.hours[i].fault);
+            Complain(err, name + ": " + std::string(HourName(i)) + ": " + plan.hours[i].fault);
     }
 
     if (line.svg && !WriteFile(*line.svg, PlanChartSvg(plan, context), err))
-        return kExitUsage;
+        return ExitUsage;
     const std::string result = line.json ? PlanJson(plan, context) : PlanText(plan, context);
     if (line.output) {
         if (!WriteFile(*line.output, result, err))
-            return kExitUsage;
+            return ExitUsage;
     } else {
         out << result;
-        if (!flushOrComplain(out, err))
-            return kExitUsage;
+        if (!FlushOrComplain(out, err))
+            return ExitUsage;
     }
     const bool faults = !csv.problems.empty() || plan.FaultyHours() > 0;
-    return faults || !plan.window ? kExitRefused : kExitSuccess;
+    return faults || !plan.window ? ExitRefused : ExitSuccess;
 }
 
 } // namespace pyrelle::calc

@@ -23,11 +23,11 @@ RowWriter::RowWriter(std::vector<std::string> header, std::vector<ResultSpec> re
     if (format_ == BatchFormat::JsonLines) {
         for (const std::string& name : header_) {
             keys_.emplace_back();
-            appendJsonString(keys_.back(), name);
+            AppendJsonString(keys_.back(), name);
         }
         for (const ResultSpec& result : results_) {
             keys_.emplace_back();
-            appendJsonString(keys_.back(), result.name);
+            AppendJsonString(keys_.back(), result.name);
         }
     }
 }
@@ -109,20 +109,20 @@ void RowWriter::AppendRow(Appender& line, const RowFields& fields,
         for (std::size_t c = 0; c < header_.size(); ++c, ++k) {
             json += keys_[k];
             json += ':';
-            appendJsonString(json, echoed(c));
+            AppendJsonString(json, echoed(c));
             json += ',';
         }
         for (std::size_t r = 0; r < results_.size(); ++r, ++k) {
             json += keys_[k];
             json += ':';
-            appendJsonValue(json, value(r), results_[r].kind);
+            AppendJsonValue(json, value(r), results_[r].kind);
             json += ',';
         }
         json += "\"error\":";
         if (calculated)
             json += "null";
         else
-            appendJsonString(json, error);
+            AppendJsonString(json, error);
         json += "}\n";
         line.Sync();
         return;

@@ -4,12 +4,12 @@ namespace pyrelle::calc {
 
 namespace {
 
-    bool isBlank(char c) { return c == ' ' || c == '\t'; }
-    bool isDigit(char c) { return c >= '0' && c <= '9'; }
+    bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+    bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
     const char kHex[] = "0123456789ABCDEF";
 
-    void appendHexEscape(std::string& out, unsigned char byte)
+    void AppendHexEscape(std::string& out, unsigned char byte)
     {
         out += "\\x";
         out += kHex[byte >> 4];
@@ -18,18 +18,18 @@ namespace {
 
 } // namespace
 
-std::string_view trimBlanks(std::string_view text)
+std::string_view TrimBlanks(std::string_view text)
 {
     std::size_t first = 0;
     std::size_t last = text.size();
-    while (first < last && isBlank(text[first]))
+    while (first < last && IsBlank(text[first]))
         ++first;
-    while (last > first && isBlank(text[last - 1]))
+    while (last > first && IsBlank(text[last - 1]))
         --last;
     return text.substr(first, last - first);
 }
 
-bool isNumberText(std::string_view text)
+bool IsNumberText(std::string_view text)
 {
     std::size_t i = 0;
     if (i < text.size() && text[i] == '-')
@@ -37,7 +37,7 @@ bool isNumberText(std::string_view text)
     std::size_t digits = 0;
     bool point = false;
     for (; i < text.size(); ++i) {
-        if (isDigit(text[i]))
+        if (IsDigit(text[i]))
             ++digits;
         else if (text[i] == '.' && !point)
             point = true;
@@ -47,7 +47,7 @@ bool isNumberText(std::string_view text)
     return digits > 0;
 }
 
-std::size_t utf8SequenceLength(std::string_view text)
+std::size_t Utf8SequenceLength(std::string_view text)
 {
     if (text.empty())
         return 0;
@@ -84,26 +84,26 @@ std::size_t utf8SequenceLength(std::string_view text)
     return length;
 }
 
-std::size_t displayWidth(std::string_view text)
+std::size_t DisplayWidth(std::string_view text)
 {
     std::size_t width = 0;
     for (std::size_t i = 0; i < text.size(); ++width) {
-        const std::size_t length = utf8SequenceLength(text.substr(i));
+        const std::size_t length = Utf8SequenceLength(text.substr(i));
         i += length == 0 ? 1 : length;
     }
     return width;
 }
 
-std::string excerpt(std::string_view text, std::size_t limit)
+std::string Excerpt(std::string_view text, std::size_t limit)
 {
     std::string out = "\"";
     std::size_t i = 0;
     while (i < text.size() && i < limit) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            const std::size_t length = utf8SequenceLength(text.substr(i));
+            const std::size_t length = Utf8SequenceLength(text.substr(i));
             if (length == 0) {
-                appendHexEscape(out, c);
+                AppendHexEscape(out, c);
                 ++i;
             } else {
                 out.append(text, i, length);
@@ -132,7 +132,7 @@ std::string excerpt(std::string_view text, std::size_t limit)
             break;
         default:
             if (c < 0x20 || c == 0x7F)
-                appendHexEscape(out, c);
+                AppendHexEscape(out, c);
             else
                 out += static_cast<char>(c);
         }

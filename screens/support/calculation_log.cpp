@@ -43,7 +43,7 @@ namespace {
 
     const std::vector<CalculatorLog>& Calculators()
     {
-        static const std::vector<CalculatorLog> calculators {
+        static const std::vector<CalculatorLog> kCalculators {
             { form::kAirportData, "airport", "txtSportName", "txtWBGT_C", "txtMaxHazard",
                 "guidance",
                 WithRatings(
@@ -145,7 +145,7 @@ namespace {
                     { "txt_Total", "total", kOut },
                 } },
         };
-        return calculators;
+        return kCalculators;
     }
 
     const CalculatorLog* CalculatorOf(const QString& formName)

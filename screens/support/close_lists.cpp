@@ -4,7 +4,7 @@
 
 namespace pyrelle::closes {
 
-void CloseAll(const QStringList& list) { Screens::CloseEach(list); }
+void CloseAll(const QStringList& list) { screens::CloseEach(list); }
 
 void CloseSelfThen(const QString& self, const QStringList& list)
 {
@@ -13,7 +13,7 @@ void CloseSelfThen(const QString& self, const QStringList& list)
         if (name != self)
             order << name;
     }
-    Screens::CloseEach(order);
+    screens::CloseEach(order);
 }
 
 } // namespace pyrelle::closes

@@ -18,14 +18,16 @@ const QList<CatalogueEntry>& DocumentCatalogue()
             QStringLiteral("event safety Calculate (the engine's recommendation)"),
             ShownIn::EventSafetyPane };
     };
-    static const QList<CatalogueEntry> catalogue {
+    static const QList<CatalogueEntry> kCatalogue {
         { kDisclaimer, QStringLiteral("start-up screen, \"Readme: Condtions of Use\""),
             ShownIn::AboutPane },
         viewer(kIntroduction, "selector, \"Introduction\""),
         viewer(kIndoorUse, "Directory calculator list, \"Indoor Use\""),
         viewer(kDewPointInfo, "dew-point screen, \"Click Here to Read About Dew Point Temp\""),
-        viewer(kHeatIndexProblems, "NWS heat index screen, \"Click Here to Read About Heat Index\""),
-        viewer(kHeatIndexProblems, "Directory reference list, \"Hazards of Heat Index Use in Sports\""),
+        viewer(
+            kHeatIndexProblems, "NWS heat index screen, \"Click Here to Read About Heat Index\""),
+        viewer(kHeatIndexProblems,
+            "Directory reference list, \"Hazards of Heat Index Use in Sports\""),
         viewer(kAirportHeatIndexToWbgt, "heat-index-to-WBGT screen, \"Read About HI to WBGT\""),
         viewer(kAirportHeatIndexToWbgt,
             "Directory reference list, \"Airport Heat Index to Playing Field WBGT\""),
@@ -38,13 +40,15 @@ const QList<CatalogueEntry>& DocumentCatalogue()
         viewer(kMarineCorps, "Directory guideline list, \"US Marine Corps\""),
         viewer(kAustralia, "Directory guideline list, \"Sports Medicine Australia\""),
         viewer(kAboutWbgt, "Directory guideline list, \"About WBGT\""),
-        viewer(kWbgtVariations, "Directory guideline and reference lists, \"Why Calculator Results Differ\""),
+        viewer(kWbgtVariations,
+            "Directory guideline and reference lists, \"Why Calculator Results Differ\""),
         viewer(kTemperatureDefinitions, "Directory reference list, \"Temperature Definitions\""),
         viewer(kContact, "Directory reference list, \"Contact Pyrelle\""),
         viewer(kSkyDescriptions, "Directory reference list, \"Sky Conditions Naming Guide\""),
-        viewer(kAirportHazards, "Directory reference list, \"Hazards of Using Airport Weather Data\""),
-        viewer(kAirportDataToWbgt,
-            "Directory reference list, \"Airport Data to Playing Field WBGT\""),
+        viewer(
+            kAirportHazards, "Directory reference list, \"Hazards of Using Airport Weather Data\""),
+        viewer(
+            kAirportDataToWbgt, "Directory reference list, \"Airport Data to Playing Field WBGT\""),
         viewer(kCheapPsychrometers,
             "Directory reference list, \"Digital Psychrometer Data to WBGT\" and \"Sling "
             "Psychrometer to WBGT\""),
@@ -77,7 +81,7 @@ const QList<CatalogueEntry>& DocumentCatalogue()
         guidance("\\BaseballLow.rtf"),
         guidance("\\BaseballHigh.rtf"),
     };
-    return catalogue;
+    return kCatalogue;
 }
 
 QStringList CatalogueDocumentNames()

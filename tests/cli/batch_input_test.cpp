@@ -24,35 +24,35 @@ struct CalcRun {
     std::string err;
 };
 
-CalcRun run(std::vector<std::string> arguments, const std::string& standardInput = {})
+CalcRun RunCli(std::vector<std::string> arguments, const std::string& standardInput = {})
 {
     arguments.insert(arguments.begin(), "pyrelle-calc");
-    Input input = Input::fromMemory(standardInput, "standard input");
+    Input input = Input::FromMemory(standardInput, "standard input");
     Output out;
     Output err;
     CalcRun result;
-    result.status = runCalc(arguments, input, out, err);
-    result.out = out.text();
-    result.err = err.text();
+    result.status = RunCalc(arguments, input, out, err);
+    result.out = out.Text();
+    result.err = err.Text();
     return result;
 }
 
 using Rows = std::vector<std::vector<std::string>>;
 
-Rows rowsOf(const std::string& text, char delimiter = ',')
+Rows RowsOf(const std::string& text, char delimiter = ',')
 {
-    Input input = Input::fromMemory(text, "output");
+    Input input = Input::FromMemory(text, "output");
     CsvReader reader(input, delimiter, { 64 * 1024 * 1024, 64 * 1024 * 1024 });
     Rows rows;
-    while (reader.next()) {
+    while (reader.Next()) {
         rows.emplace_back();
-        for (std::size_t i = 0; i < reader.size(); ++i)
-            rows.back().emplace_back(reader.field(i));
+        for (std::size_t i = 0; i < reader.Size(); ++i)
+            rows.back().emplace_back(reader.Field(i));
     }
     return rows;
 }
 
-std::string cell(const Rows& rows, std::size_t row, const std::string& column)
+std::string Cell(const Rows& rows, std::size_t row, const std::string& column)
 {
     for (std::size_t c = 0; c < rows.front().size(); ++c) {
         if (rows.front()[c] == column)
@@ -61,7 +61,7 @@ std::string cell(const Rows& rows, std::size_t row, const std::string& column)
     return "(no column " + column + ")";
 }
 
-bool contains(const std::string& text, const std::string& part)
+bool Contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
 }
@@ -86,31 +86,31 @@ class BadRowsAmidGood : public ::testing::TestWithParam<BadRowCase> { };
 TEST_P(BadRowsAmidGood, KeepTheGoodRowsOnBothSides)
 {
     const BadRowCase& c = GetParam();
-    const CalcRun r = run({ "airport", "-" }, kHeader + kGoodRow + c.rows + kGoodRow);
+    const CalcRun r = RunCli({ "airport", "-" }, kHeader + kGoodRow + c.rows + kGoodRow);
     bool anyRefused = false;
     for (const std::string& error : c.errors)
         anyRefused = anyRefused || !error.empty();
-    EXPECT_EQ(r.status, anyRefused ? kExitRefused : kExitSuccess) << r.err;
+    EXPECT_EQ(r.status, anyRefused ? ExitRefused : ExitSuccess) << r.err;
 
-    const Rows rows = rowsOf(r.out);
+    const Rows rows = RowsOf(r.out);
     ASSERT_EQ(rows.size(), c.errors.size() + 3) << r.err;
     for (std::size_t row : { std::size_t { 1 }, rows.size() - 1 }) {
-        EXPECT_EQ(cell(rows, row, "id"), "good");
-        EXPECT_EQ(cell(rows, row, "wbgt-c"), "29");
-        EXPECT_EQ(cell(rows, row, "error"), "");
+        EXPECT_EQ(Cell(rows, row, "id"), "good");
+        EXPECT_EQ(Cell(rows, row, "wbgt-c"), "29");
+        EXPECT_EQ(Cell(rows, row, "error"), "");
     }
     for (std::size_t i = 0; i < c.errors.size(); ++i) {
-        const std::string error = cell(rows, i + 2, "error");
+        const std::string error = Cell(rows, i + 2, "error");
         if (c.errors[i].empty()) {
             EXPECT_EQ(error, "") << "row " << i + 2;
-            EXPECT_EQ(cell(rows, i + 2, "wbgt-c"), "29") << "row " << i + 2;
+            EXPECT_EQ(Cell(rows, i + 2, "wbgt-c"), "29") << "row " << i + 2;
         } else {
-            EXPECT_TRUE(contains(error, c.errors[i])) << "row " << i + 2 << ": " << error;
-            EXPECT_EQ(cell(rows, i + 2, "wbgt-c"), "") << "row " << i + 2;
+            EXPECT_TRUE(Contains(error, c.errors[i])) << "row " << i + 2 << ": " << error;
+            EXPECT_EQ(Cell(rows, i + 2, "wbgt-c"), "") << "row " << i + 2;
         }
     }
     if (anyRefused) {
-        EXPECT_TRUE(contains(r.err, " of " + std::to_string(c.errors.size() + 2) + " rows refused"))
+        EXPECT_TRUE(Contains(r.err, " of " + std::to_string(c.errors.size() + 2) + " rows refused"))
             << r.err;
     }
 }
@@ -157,10 +157,10 @@ TEST_P(InputsRefusedAtTheStart, StopWithAMessageThatNamesTheCauseAndWriteNothing
     const RefusedInputCase& c = GetParam();
     std::vector<std::string> arguments { c.model };
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    const CalcRun r = run(arguments, c.input);
-    EXPECT_EQ(r.status, kExitUsage);
+    const CalcRun r = RunCli(arguments, c.input);
+    EXPECT_EQ(r.status, ExitUsage);
     EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+    EXPECT_TRUE(Contains(r.err, c.message)) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Calc, InputsRefusedAtTheStart,
@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Calc, InputsRefusedAtTheStart,
 // ---- °F and the file's own column names --------------------------------------------------------
 
 // °C readings in tenths and the same readings in °F, written exactly (c × 1.8 + 32 in decimal).
-std::string tenths(int value)
+std::string Tenths(int value)
 {
     const int whole = value / 10;
     const int tenth = std::abs(value % 10);
@@ -203,7 +203,7 @@ std::string tenths(int value)
         + std::to_string(tenth);
 }
 
-std::string fahrenheitOfTenths(int celsiusTenths)
+std::string FahrenheitOfTenths(int celsiusTenths)
 {
     const int hundredths = celsiusTenths * 18 + 3200;
     const int whole = hundredths / 100;
@@ -246,19 +246,19 @@ TEST_P(FahrenheitTwins, GiveTheResultsOfTheirCelsiusRows)
         for (std::size_t r = 0; r < c.readings; ++r) {
             // The second reading (a wet bulb or dew point) below the first.
             const int value = t - static_cast<int>(r) * (20 + step % 60);
-            celsiusRow += tenths(value) + ",";
-            fahrenheitRow += fahrenheitOfTenths(value) + ",";
+            celsiusRow += Tenths(value) + ",";
+            fahrenheitRow += FahrenheitOfTenths(value) + ",";
         }
         celsius += celsiusRow + c.others + "\n";
         fahrenheit += fahrenheitRow + c.others + "\n";
     }
-    const CalcRun inCelsius = run({ c.model, "-" }, celsius);
+    const CalcRun inCelsius = RunCli({ c.model, "-" }, celsius);
     std::vector<std::string> arguments { c.model, "-" };
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    const CalcRun inFahrenheit = run(arguments, fahrenheit);
+    const CalcRun inFahrenheit = RunCli(arguments, fahrenheit);
     EXPECT_EQ(inFahrenheit.status, inCelsius.status) << inFahrenheit.err;
-    const Rows celsiusRows = rowsOf(inCelsius.out);
-    const Rows fahrenheitRows = rowsOf(inFahrenheit.out);
+    const Rows celsiusRows = RowsOf(inCelsius.out);
+    const Rows fahrenheitRows = RowsOf(inFahrenheit.out);
     ASSERT_EQ(fahrenheitRows.size(), celsiusRows.size());
     ASSERT_GT(celsiusRows.size(), 50U);
     const std::size_t inputs = c.celsiusColumns.size();
@@ -298,58 +298,58 @@ TEST(CalcColumns, UsExportRunsWithColumnMappings)
     const std::string usExport = "Station, TEMP (F) ,Humidity,Hour,Sky\n"
                                  "KPHX,86,50,12 Noon,Sunny\n"
                                  "KPHX,86.9,50,12 Noon,Sunny\n";
-    const CalcRun r = run(
+    const CalcRun r = RunCli(
         { "airport", "--column", "dry-bulb-f=temp (f)", "--column", "rh=HUMIDITY", "-" }, usExport);
-    ASSERT_EQ(r.status, kExitSuccess) << r.err;
-    const CalcRun twin = run(
+    ASSERT_EQ(r.status, ExitSuccess) << r.err;
+    const CalcRun twin = RunCli(
         { "airport", "-" }, "dry-bulb,rh,hour,sky\n30,50,12 Noon,Sunny\n30.5,50,12 Noon,Sunny\n");
-    const Rows rows = rowsOf(r.out);
-    const Rows twinRows = rowsOf(twin.out);
+    const Rows rows = RowsOf(r.out);
+    const Rows twinRows = RowsOf(twin.out);
     ASSERT_EQ(rows.size(), 3U);
     EXPECT_EQ(rows[0][1], " TEMP (F) "); // echoed as written
     for (std::size_t row : { 1U, 2U }) {
         for (const char* result : { "wbgt-c", "wbgt-f", "wet-bulb-c", "max-hazard" })
-            EXPECT_EQ(cell(rows, row, result), cell(twinRows, row, result)) << result;
+            EXPECT_EQ(Cell(rows, row, result), Cell(twinRows, row, result)) << result;
     }
-    EXPECT_EQ(cell(rows, 1, "wbgt-c"), "29");
+    EXPECT_EQ(Cell(rows, 1, "wbgt-c"), "29");
 }
 
 TEST(CalcColumns, BothTwinsInOneRowAreThatRowsError)
 {
-    const CalcRun r = run({ "airport", "-" },
+    const CalcRun r = RunCli({ "airport", "-" },
         "dry-bulb,dry-bulb-f,rh,hour,sky\n30,,50,12 Noon,Sunny\n30,86,50,12 Noon,Sunny\n"
         ",86,50,12 Noon,Sunny\n");
-    EXPECT_EQ(r.status, kExitRefused);
-    const Rows rows = rowsOf(r.out);
+    EXPECT_EQ(r.status, ExitRefused);
+    const Rows rows = RowsOf(r.out);
     ASSERT_EQ(rows.size(), 4U);
-    EXPECT_EQ(cell(rows, 1, "wbgt-c"), "29");
+    EXPECT_EQ(Cell(rows, 1, "wbgt-c"), "29");
     EXPECT_EQ(
-        cell(rows, 2, "error"), "dry-bulb, dry-bulb-f: give dry-bulb or dry-bulb-f, not both");
-    EXPECT_EQ(cell(rows, 3, "wbgt-c"), "29");
+        Cell(rows, 2, "error"), "dry-bulb, dry-bulb-f: give dry-bulb or dry-bulb-f, not both");
+    EXPECT_EQ(Cell(rows, 3, "wbgt-c"), "29");
 }
 
 TEST(CalcColumns, OneReadingTakesFahrenheitOptions)
 {
-    const CalcRun r = run({ "dew-point", "--dry-bulb-f", "86", "--dew-point-f", "68", "--hour",
+    const CalcRun r = RunCli({ "dew-point", "--dry-bulb-f", "86", "--dew-point-f", "68", "--hour",
         "1 pm", "--sky", "Sunny", "--json" });
-    ASSERT_EQ(r.status, kExitSuccess) << r.err;
-    EXPECT_TRUE(contains(r.out, "\"wbgt-c\": \"29.8\"")) << r.out;
-    const CalcRun refused = run({ "nws-heat-index", "--dry-bulb-f", "abc", "--rh", "50" });
-    EXPECT_EQ(refused.status, kExitRefused);
-    EXPECT_TRUE(contains(refused.err, "--dry-bulb-f: \"abc\" is not a number")) << refused.err;
+    ASSERT_EQ(r.status, ExitSuccess) << r.err;
+    EXPECT_TRUE(Contains(r.out, "\"wbgt-c\": \"29.8\"")) << r.out;
+    const CalcRun refused = RunCli({ "nws-heat-index", "--dry-bulb-f", "abc", "--rh", "50" });
+    EXPECT_EQ(refused.status, ExitRefused);
+    EXPECT_TRUE(Contains(refused.err, "--dry-bulb-f: \"abc\" is not a number")) << refused.err;
 }
 
 TEST(CalcColumns, FilesWithoutHeaderNamedByColumns)
 {
-    const CalcRun r = run({ "airport", "--no-header", "--columns", "Temp,rh,hour,sky", "--column",
-                              "dry-bulb=temp", "-" },
+    const CalcRun r = RunCli({ "airport", "--no-header", "--columns", "Temp,rh,hour,sky",
+                                 "--column", "dry-bulb=temp", "-" },
         "30,50,12 Noon,Sunny\n31,abc,1 pm,Sunny\n");
-    EXPECT_EQ(r.status, kExitRefused);
-    const Rows rows = rowsOf(r.out);
+    EXPECT_EQ(r.status, ExitRefused);
+    const Rows rows = RowsOf(r.out);
     ASSERT_EQ(rows.size(), 3U);
     EXPECT_EQ(rows[0][0], "Temp");
-    EXPECT_EQ(cell(rows, 1, "wbgt-c"), "29");
-    EXPECT_TRUE(contains(r.err, "row 2 (line 2), rh: \"abc\"")) << r.err;
+    EXPECT_EQ(Cell(rows, 1, "wbgt-c"), "29");
+    EXPECT_TRUE(Contains(r.err, "row 2 (line 2), rh: \"abc\"")) << r.err;
 }
 
 // ---- files and streams -------------------------------------------------------------------------
@@ -379,24 +379,24 @@ TEST_F(Files, SeveralAreReadInTurnUnderOneHeader)
 {
     const std::string a = Write("a.csv", "dry-bulb,rh\n30,50\n");
     const std::string b = Write("b.csv", "dry-bulb,rh\n31,abc\n");
-    const CalcRun r = run({ "nws-heat-index", a, "-", b }, "dry-bulb,rh\n32,60\n");
-    EXPECT_EQ(r.status, kExitRefused);
+    const CalcRun r = RunCli({ "nws-heat-index", a, "-", b }, "dry-bulb,rh\n32,60\n");
+    EXPECT_EQ(r.status, ExitRefused);
     EXPECT_EQ(r.out,
         "dry-bulb,rh,heat-index-c,error\n30,50,31,\n32,60,37.1,\n31,abc,,"
         "\"rh: \"\"abc\"\" is not a number (an optional minus, digits and an optional decimal "
         "point: 30, -5, 22.5)\"\n");
-    EXPECT_TRUE(contains(r.err, b + ": row 1 (line 2), rh:")) << r.err;
-    EXPECT_TRUE(contains(r.err, "1 of 3 rows refused")) << r.err;
+    EXPECT_TRUE(Contains(r.err, b + ": row 1 (line 2), rh:")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "1 of 3 rows refused")) << r.err;
 }
 
 TEST_F(Files, HeaderThatDiffersStopsAfterTheRowsBefore)
 {
     const std::string a = Write("a.csv", "dry-bulb,rh\n30,50\n");
     const std::string b = Write("b.csv", "dry-bulb,RH\n31,50\n");
-    const CalcRun r = run({ "nws-heat-index", a, b });
-    EXPECT_EQ(r.status, kExitUsage);
+    const CalcRun r = RunCli({ "nws-heat-index", a, b });
+    EXPECT_EQ(r.status, ExitUsage);
     EXPECT_EQ(r.out, "dry-bulb,rh,heat-index-c,error\n30,50,31,\n");
-    EXPECT_TRUE(contains(r.err,
+    EXPECT_TRUE(Contains(r.err,
         b + ": line 1: the header differs from " + a
             + "'s (column 2 is \"RH\" here, \"rh\" in the first)"))
         << r.err;
@@ -406,13 +406,13 @@ TEST_F(Files, OutputFileIsReplacedOnlyByAWholeRun)
 {
     const std::string target = Write("out.csv", "precious\n");
     // A batch cut short by a quote never closed.
-    CalcRun r = run({ "nws-heat-index", "-", "-o", target }, "dry-bulb,rh\n30,50\n31,\"50\n");
-    EXPECT_EQ(r.status, kExitUsage);
+    CalcRun r = RunCli({ "nws-heat-index", "-", "-o", target }, "dry-bulb,rh\n30,50\n31,\"50\n");
+    EXPECT_EQ(r.status, ExitUsage);
     EXPECT_EQ(Read(target), "precious\n");
     // A batch that refused a row is whole.
-    r = run({ "nws-heat-index", "-", "-o", target }, "dry-bulb,rh\n30,50\n31,x\n");
-    EXPECT_EQ(r.status, kExitRefused);
-    EXPECT_EQ(rowsOf(Read(target)).size(), 3U);
+    r = RunCli({ "nws-heat-index", "-", "-o", target }, "dry-bulb,rh\n30,50\n31,x\n");
+    EXPECT_EQ(r.status, ExitRefused);
+    EXPECT_EQ(RowsOf(Read(target)).size(), 3U);
     EXPECT_EQ(FileCount(), 1) << "a temporary file was left";
 }
 
@@ -420,17 +420,17 @@ TEST_F(Files, ReadOnlyOutputFileIsKept)
 {
     const std::string target = Write("out.csv", "precious\n");
     QFile::setPermissions(QString::fromStdString(target), QFileDevice::ReadOwner);
-    const CalcRun r = run({ "nws-heat-index", "-", "-o", target }, "dry-bulb,rh\n30,50\n");
-    EXPECT_EQ(r.status, kExitUsage);
-    EXPECT_TRUE(contains(r.err, "cannot write " + target + ": Permission denied")) << r.err;
+    const CalcRun r = RunCli({ "nws-heat-index", "-", "-o", target }, "dry-bulb,rh\n30,50\n");
+    EXPECT_EQ(r.status, ExitUsage);
+    EXPECT_TRUE(Contains(r.err, "cannot write " + target + ": Permission denied")) << r.err;
     EXPECT_EQ(Read(target), "precious\n");
     EXPECT_EQ(FileCount(), 1);
 }
 
 TEST_F(Files, DashAsOutputIsStandardOutput)
 {
-    const CalcRun r = run({ "nws-heat-index", "-o", "-", "-" }, "dry-bulb,rh\n30,50\n");
-    EXPECT_EQ(r.status, kExitSuccess) << r.err;
+    const CalcRun r = RunCli({ "nws-heat-index", "-o", "-", "-" }, "dry-bulb,rh\n30,50\n");
+    EXPECT_EQ(r.status, ExitSuccess) << r.err;
     EXPECT_EQ(r.out, "dry-bulb,rh,heat-index-c,error\n30,50,31,\n");
     EXPECT_EQ(FileCount(), 0);
 }
@@ -438,8 +438,8 @@ TEST_F(Files, DashAsOutputIsStandardOutput)
 // Rows piped in with no reading on the command line are a batch.
 TEST(CalcStreams, PipedRowsWithoutOptionsAreABatch)
 {
-    const CalcRun r = run({ "nws-heat-index" }, "dry-bulb,rh\n30,50\n");
-    EXPECT_EQ(r.status, kExitSuccess) << r.err;
+    const CalcRun r = RunCli({ "nws-heat-index" }, "dry-bulb,rh\n30,50\n");
+    EXPECT_EQ(r.status, ExitSuccess) << r.err;
     EXPECT_EQ(r.out, "dry-bulb,rh,heat-index-c,error\n30,50,31,\n");
 }
 
@@ -462,7 +462,7 @@ TEST_P(OutputFormats, WriteEveryFieldSo)
     std::vector<std::string> arguments { "nws-heat-index" };
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     arguments.emplace_back("-");
-    const CalcRun r = run(arguments, c.input);
+    const CalcRun r = RunCli(arguments, c.input);
     EXPECT_EQ(r.out, c.output) << r.err;
 }
 
@@ -483,10 +483,10 @@ INSTANTIATE_TEST_SUITE_P(Calc, OutputFormats,
 TEST(CalcMessages, QuietSaysOnlyTheCount)
 {
     const CalcRun r
-        = run({ "nws-heat-index", "--quiet", "-" }, "id,dry-bulb,rh\n1,30,x\n2,30,50\n3,y,50\n");
-    EXPECT_EQ(r.status, kExitRefused);
+        = RunCli({ "nws-heat-index", "--quiet", "-" }, "id,dry-bulb,rh\n1,30,x\n2,30,50\n3,y,50\n");
+    EXPECT_EQ(r.status, ExitRefused);
     EXPECT_EQ(r.err, "pyrelle-calc: 2 of 3 rows refused\n");
-    EXPECT_EQ(rowsOf(r.out).size(), 4U);
+    EXPECT_EQ(RowsOf(r.out).size(), 4U);
 }
 
 TEST(CalcMessages, MaxErrorsStopsAfterTheRowsBefore)
@@ -494,9 +494,9 @@ TEST(CalcMessages, MaxErrorsStopsAfterTheRowsBefore)
     std::string rows = "dry-bulb,rh\n";
     for (int i = 0; i < 5000; ++i)
         rows += i % 10 == 9 ? "30,x\n" : "30,50\n";
-    const CalcRun r = run({ "nws-heat-index", "--max-errors", "3", "--quiet", "-" }, rows);
-    EXPECT_EQ(r.status, kExitRefused);
-    EXPECT_EQ(rowsOf(r.out).size(), 31U); // the header, and rows 1 to 30
+    const CalcRun r = RunCli({ "nws-heat-index", "--max-errors", "3", "--quiet", "-" }, rows);
+    EXPECT_EQ(r.status, ExitRefused);
+    EXPECT_EQ(RowsOf(r.out).size(), 31U); // the header, and rows 1 to 30
     EXPECT_EQ(r.err,
         "pyrelle-calc: standard input: stopped at the refused row number 3 (--max-errors); the "
         "rows after it are not read\npyrelle-calc: 3 of 30 rows refused\n");

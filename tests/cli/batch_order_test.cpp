@@ -20,15 +20,15 @@ struct BatchRun {
     std::string err;
 };
 
-BatchRun runBatchOf(const std::string& csv, const BatchOptions& options)
+BatchRun RunBatchOf(const std::string& csv, const BatchOptions& options)
 {
-    Input input = Input::fromMemory(csv, "rows.csv");
+    Input input = Input::FromMemory(csv, "rows.csv");
     Output out;
     Output err;
     BatchRun run;
-    run.status = runBatch(*findModel("airport"), input, out, err, options);
-    run.out = out.text();
-    run.err = err.text();
+    run.status = RunBatch(*FindModel("airport"), input, out, err, options);
+    run.out = out.Text();
+    run.err = err.Text();
     return run;
 }
 
@@ -57,7 +57,7 @@ const std::vector<std::string> kRows = {
 };
 
 // Row i of the batch (from 0): its id, `padding` bytes longer, and one of kRows.
-std::string rowText(std::size_t i, std::size_t padding)
+std::string RowText(std::size_t i, std::size_t padding)
 {
     return std::to_string(i) + std::string(padding, '-') + "," + kRows[(i * 7) % kRows.size()];
 }
@@ -85,15 +85,15 @@ TEST_P(LargeBatches, KeepEveryRowInItsPlaceWithItsOwnResults)
     std::string csv = kHeader;
     std::string expectedOut;
     std::string expectedErr = kWarning;
-    int expectedStatus = kExitSuccess;
+    int expectedStatus = ExitSuccess;
     long refused = 0;
     long line = 2;
     for (std::size_t i = 0; i < kRowCount; ++i) {
-        const std::string row = rowText(i, c.padding);
+        const std::string row = RowText(i, c.padding);
         csv += row + "\n";
         // The row alone, as a small batch does it.
-        const BatchRun alone = runBatchOf(kHeader + row + "\n", options);
-        ASSERT_NE(alone.status, kExitUsage) << alone.err;
+        const BatchRun alone = RunBatchOf(kHeader + row + "\n", options);
+        ASSERT_NE(alone.status, ExitUsage) << alone.err;
         const std::size_t headerEnd = c.format == BatchFormat::Csv ? alone.out.find('\n') + 1 : 0;
         if (i == 0)
             expectedOut = alone.out.substr(0, headerEnd);
@@ -104,7 +104,7 @@ TEST_P(LargeBatches, KeepEveryRowInItsPlaceWithItsOwnResults)
             ASSERT_EQ(message.substr(message.size() - summary.size()), summary) << message;
             message.resize(message.size() - summary.size());
             ++refused;
-            expectedStatus = kExitRefused;
+            expectedStatus = ExitRefused;
             const std::string alonePlace = "row 1 (line 2)";
             const std::size_t at = message.find(alonePlace);
             ASSERT_NE(at, std::string::npos) << message;
@@ -117,17 +117,17 @@ TEST_P(LargeBatches, KeepEveryRowInItsPlaceWithItsOwnResults)
         ++line;
     }
     if (c.unbalancedEnd) {
-        csv += "31,\"45,1 pm,Sunny,Soccer\n" + rowText(0, c.padding) + "\n";
+        csv += "31,\"45,1 pm,Sunny,Soccer\n" + RowText(0, c.padding) + "\n";
         expectedErr += "pyrelle-calc: rows.csv: line " + std::to_string(line)
             + ": a quoted field is never closed (unbalanced quote); the rows from this line on "
               "are not read\n";
-        expectedStatus = kExitUsage;
+        expectedStatus = ExitUsage;
     }
     if (refused > 0)
         expectedErr += "pyrelle-calc: " + std::to_string(refused) + " of "
             + std::to_string(kRowCount) + " rows refused\n";
 
-    const BatchRun all = runBatchOf(csv, options);
+    const BatchRun all = RunBatchOf(csv, options);
     EXPECT_EQ(all.status, expectedStatus);
     // Row by row, so that a fault shows where it is.
     std::size_t from = 0;

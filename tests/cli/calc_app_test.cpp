@@ -29,42 +29,42 @@ struct CalcRun {
     std::string err;
 };
 
-CalcRun run(std::vector<std::string> arguments, const std::string& standardInput = {})
+CalcRun RunCli(std::vector<std::string> arguments, const std::string& standardInput = {})
 {
     arguments.insert(arguments.begin(), "pyrelle-calc");
-    Input input = Input::fromMemory(standardInput, "standard input");
+    Input input = Input::FromMemory(standardInput, "standard input");
     Output out;
     Output err;
     CalcRun result;
-    result.status = runCalc(arguments, input, out, err);
-    result.out = out.text();
-    result.err = err.text();
+    result.status = RunCalc(arguments, input, out, err);
+    result.out = out.Text();
+    result.err = err.Text();
     return result;
 }
 
-CalcRun batch(
+CalcRun Batch(
     const std::string& model, const std::string& csv, std::vector<std::string> options = {})
 {
     options.insert(options.begin(), { model, "--csv", "-" });
-    return run(options, csv);
+    return RunCli(options, csv);
 }
 
 // The output CSV as rows of fields, the header first.
-std::vector<std::vector<std::string>> rowsOf(const std::string& csv, char delimiter = ',')
+std::vector<std::vector<std::string>> RowsOf(const std::string& csv, char delimiter = ',')
 {
-    Input input = Input::fromMemory(csv, "output");
+    Input input = Input::FromMemory(csv, "output");
     CsvReader reader(input, delimiter);
     std::vector<std::vector<std::string>> rows;
-    while (reader.next()) {
+    while (reader.Next()) {
         rows.emplace_back();
-        for (std::size_t i = 0; i < reader.size(); ++i)
-            rows.back().emplace_back(reader.field(i));
+        for (std::size_t i = 0; i < reader.Size(); ++i)
+            rows.back().emplace_back(reader.Field(i));
     }
-    EXPECT_EQ(reader.fatal(), "");
+    EXPECT_EQ(reader.Fatal(), "");
     return rows;
 }
 
-std::string cell(
+std::string Cell(
     const std::vector<std::vector<std::string>>& rows, std::size_t row, const std::string& column)
 {
     const auto& header = rows.at(0);
@@ -76,7 +76,7 @@ std::string cell(
     return {};
 }
 
-QJsonObject jsonObject(const std::string& text)
+QJsonObject JsonObject(const std::string& text)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
@@ -85,7 +85,7 @@ QJsonObject jsonObject(const std::string& text)
     return document.object();
 }
 
-bool contains(const std::string& text, const std::string& part)
+bool Contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
 }
@@ -98,11 +98,11 @@ const std::string kGoodRow = "30,50,12 Noon,Sunny,Football\n";
 // One reading's results are the texts the screens show; a batch's JSON lines give numbers.
 TEST(CalcSingleReading, JsonHasModelInputsAsGivenAndResultsAsShown)
 {
-    const CalcRun r = run({ "airport", "--dry-bulb", " 30", "--rh", "50", "--hour", "12 Noon",
+    const CalcRun r = RunCli({ "airport", "--dry-bulb", " 30", "--rh", "50", "--hour", "12 Noon",
         "--sky", "Sunny", "--sport", "Football", "--json" });
-    ASSERT_EQ(r.status, kExitSuccess) << r.err;
+    ASSERT_EQ(r.status, ExitSuccess) << r.err;
     EXPECT_EQ(r.err, "");
-    const QJsonObject object = jsonObject(r.out);
+    const QJsonObject object = JsonObject(r.out);
     EXPECT_EQ(object.value(QLatin1String("model")).toString().toStdString(), "airport");
     const QJsonObject inputs = object.value(QLatin1String("inputs")).toObject();
     EXPECT_EQ(inputs.size(), 5);
@@ -118,34 +118,34 @@ TEST(CalcSingleReading, JsonHasModelInputsAsGivenAndResultsAsShown)
 // The longest choice is wider than the value column: blanks still part it from its description.
 TEST(CalcSingleReading, TableColumnsNeverRunTogether)
 {
-    const CalcRun r = run({ "event-risk", "--wbgt", "<23°C", "--duration", "<30", "--intensity",
+    const CalcRun r = RunCli({ "event-risk", "--wbgt", "<23°C", "--duration", "<30", "--intensity",
         "Easy pace throughout", "--acclimatization", "Used to hot weather conditions", "--ability",
         "Elite fitness levels", "--age", "18 to 30", "--drinks", "<15", "--time", "Before 9 am",
         "--surface", "Water", "--venue", "Indoor air conditioning", "--medical",
         "Extreme: Flu,Diarrhea,Drugs,Alcohol, *" });
-    ASSERT_EQ(r.status, kExitSuccess) << r.err;
-    EXPECT_TRUE(contains(r.out, "Alcohol, *  11. Other risky")) << r.out;
+    ASSERT_EQ(r.status, ExitSuccess) << r.err;
+    EXPECT_TRUE(Contains(r.out, "Alcohol, *  11. Other risky")) << r.out;
     // Aligned by characters, not bytes: "°" is one.
-    EXPECT_TRUE(contains(r.out, "<23°C" + std::string(35, ' ') + "1. Wet bulb")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "<23°C" + std::string(35, ' ') + "1. Wet bulb")) << r.out;
 }
 
 TEST(CalcSingleReading, TableShowsEachInputAndResultOnItsLine)
 {
-    const CalcRun r = run({ "sling", "--dry-bulb", "30", "--wet-bulb", "22", "--sky", "Sunny" });
-    ASSERT_EQ(r.status, kExitSuccess) << r.err;
-    EXPECT_TRUE(contains(r.out, "\n  sky               Sunny  cloud cover at the field\n"))
+    const CalcRun r = RunCli({ "sling", "--dry-bulb", "30", "--wet-bulb", "22", "--sky", "Sunny" });
+    ASSERT_EQ(r.status, ExitSuccess) << r.err;
+    EXPECT_TRUE(Contains(r.out, "\n  sky               Sunny  cloud cover at the field\n"))
         << r.out;
-    EXPECT_TRUE(contains(r.out, "\n  wbgt-c            28.3   playing-field WBGT, °C\n")) << r.out;
-    EXPECT_FALSE(contains(r.out, "guidance"));
+    EXPECT_TRUE(Contains(r.out, "\n  wbgt-c            28.3   playing-field WBGT, °C\n")) << r.out;
+    EXPECT_FALSE(Contains(r.out, "guidance"));
 }
 
 // A leading minus is a value, not an option.
 TEST(CalcSingleReading, NegativeReadingsAreValues)
 {
-    const CalcRun r = run({ "dew-point", "--dry-bulb", "-5", "--dew-point=-10", "--hour", "7 pm",
+    const CalcRun r = RunCli({ "dew-point", "--dry-bulb", "-5", "--dew-point=-10", "--hour", "7 pm",
         "--sky", "Black Overcast", "--json" });
-    ASSERT_EQ(r.status, kExitSuccess) << r.err;
-    const QJsonObject results = jsonObject(r.out).value(QLatin1String("results")).toObject();
+    ASSERT_EQ(r.status, ExitSuccess) << r.err;
+    const QJsonObject results = JsonObject(r.out).value(QLatin1String("results")).toObject();
     EXPECT_EQ(results.value(QLatin1String("wet-bulb-c")).toString().toStdString(), "-6.1");
     EXPECT_EQ(results.value(QLatin1String("wbgt-c")).toString().toStdString(), "-6.4");
 }
@@ -160,8 +160,8 @@ class RefusedReadings : public ::testing::TestWithParam<RefusedCase> { };
 
 TEST_P(RefusedReadings, PrintOnlyAMessageAndExitOne)
 {
-    const CalcRun r = run(GetParam().arguments);
-    EXPECT_EQ(r.status, kExitRefused);
+    const CalcRun r = RunCli(GetParam().arguments);
+    EXPECT_EQ(r.status, ExitRefused);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, std::string("pyrelle-calc: ") + GetParam().message + "\n");
 }
@@ -186,10 +186,10 @@ INSTANTIATE_TEST_SUITE_P(Calc, RefusedReadings,
 // Blanks around a value are ignored here as they are in a CSV field.
 TEST(CalcSingleReading, BlanksAroundValuesAreIgnored)
 {
-    const CalcRun r = run({ "airport", "--dry-bulb", " 30 ", "--rh", "\t50", "--hour", " 12 Noon ",
-        "--sky", "Sunny ", "--json" });
-    ASSERT_EQ(r.status, kExitSuccess) << r.err;
-    EXPECT_EQ(jsonObject(r.out)
+    const CalcRun r = RunCli({ "airport", "--dry-bulb", " 30 ", "--rh", "\t50", "--hour",
+        " 12 Noon ", "--sky", "Sunny ", "--json" });
+    ASSERT_EQ(r.status, ExitSuccess) << r.err;
+    EXPECT_EQ(JsonObject(r.out)
                   .value(QLatin1String("results"))
                   .toObject()
                   .value(QLatin1String("wbgt-c"))
@@ -209,10 +209,10 @@ class UsageErrors : public ::testing::TestWithParam<UsageCase> { };
 TEST_P(UsageErrors, StopWithStatusTwoAndNoOutput)
 {
     const UsageCase& c = GetParam();
-    const CalcRun r = run(c.arguments, kAirportHeader + kGoodRow);
-    EXPECT_EQ(r.status, kExitUsage);
+    const CalcRun r = RunCli(c.arguments, kAirportHeader + kGoodRow);
+    EXPECT_EQ(r.status, ExitUsage);
     EXPECT_EQ(r.out, "");
-    EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+    EXPECT_TRUE(Contains(r.err, c.message)) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Calc, UsageErrors,
@@ -263,26 +263,26 @@ INSTANTIATE_TEST_SUITE_P(Calc, UsageErrors,
 
 TEST(CalcBatch, BadRowLeavesTheOthersAndFailsTheRun)
 {
-    const CalcRun r = batch("airport",
+    const CalcRun r = Batch("airport",
         kAirportHeader + kGoodRow
             + "30,abc,12 Noon,Sunny,Football\n20,80,7 am,Black Overcast,Soccer\n");
-    EXPECT_EQ(r.status, kExitRefused);
+    EXPECT_EQ(r.status, ExitRefused);
     EXPECT_EQ(r.err,
         "pyrelle-calc: standard input: row 2 (line 3), rh: \"abc\" is not a number (an optional "
         "minus, digits and an optional decimal point: 30, -5, 22.5)\n"
         "pyrelle-calc: 1 of 3 rows refused\n");
-    const auto rows = rowsOf(r.out);
+    const auto rows = RowsOf(r.out);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].back(), "error");
-    EXPECT_EQ(cell(rows, 1, "wbgt-c"), "29");
-    EXPECT_EQ(cell(rows, 1, "guidance"), "FootballModeratelyHigh.rtf");
-    EXPECT_EQ(cell(rows, 1, "error"), "");
-    EXPECT_EQ(cell(rows, 2, "rh"), "abc");
-    EXPECT_EQ(cell(rows, 2, "wbgt-c"), "");
-    EXPECT_EQ(cell(rows, 2, "guidance"), "");
-    EXPECT_EQ(cell(rows, 2, "error").rfind("rh: \"abc\" is not a number", 0), 0u);
-    EXPECT_EQ(cell(rows, 3, "wbgt-c"), "17.4");
-    EXPECT_EQ(cell(rows, 3, "guidance"), "SoccerLow.rtf");
+    EXPECT_EQ(Cell(rows, 1, "wbgt-c"), "29");
+    EXPECT_EQ(Cell(rows, 1, "guidance"), "FootballModeratelyHigh.rtf");
+    EXPECT_EQ(Cell(rows, 1, "error"), "");
+    EXPECT_EQ(Cell(rows, 2, "rh"), "abc");
+    EXPECT_EQ(Cell(rows, 2, "wbgt-c"), "");
+    EXPECT_EQ(Cell(rows, 2, "guidance"), "");
+    EXPECT_EQ(Cell(rows, 2, "error").rfind("rh: \"abc\" is not a number", 0), 0u);
+    EXPECT_EQ(Cell(rows, 3, "wbgt-c"), "17.4");
+    EXPECT_EQ(Cell(rows, 3, "guidance"), "SoccerLow.rtf");
 }
 
 struct BadRowCase {
@@ -298,23 +298,23 @@ class BadRows : public ::testing::TestWithParam<BadRowCase> { };
 TEST_P(BadRows, KeepTheGoodRowsAndEchoTheInput)
 {
     const BadRowCase& c = GetParam();
-    const CalcRun r = batch("airport", kAirportHeader + kGoodRow + c.row + kGoodRow);
+    const CalcRun r = Batch("airport", kAirportHeader + kGoodRow + c.row + kGoodRow);
     EXPECT_EQ(r.status, c.status) << r.err;
-    const auto rows = rowsOf(r.out);
+    const auto rows = RowsOf(r.out);
     ASSERT_EQ(rows.size(), 4u) << r.out;
     for (std::size_t row : { 1u, 3u }) {
-        EXPECT_EQ(cell(rows, row, "wbgt-c"), "29");
-        EXPECT_EQ(cell(rows, row, "error"), "");
+        EXPECT_EQ(Cell(rows, row, "wbgt-c"), "29");
+        EXPECT_EQ(Cell(rows, row, "error"), "");
     }
     EXPECT_EQ(std::vector<std::string>(rows[2].begin(), rows[2].begin() + 5), c.echoed);
-    const std::string error = cell(rows, 2, "error");
+    const std::string error = Cell(rows, 2, "error");
     if (c.error.empty()) {
         EXPECT_EQ(error, "");
-        EXPECT_NE(cell(rows, 2, "wbgt-c"), "");
+        EXPECT_NE(Cell(rows, 2, "wbgt-c"), "");
         return;
     }
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
-    EXPECT_EQ(cell(rows, 2, "wbgt-c"), "");
+    EXPECT_EQ(Cell(rows, 2, "wbgt-c"), "");
     // A message quotes at most a short part of a value.
     EXPECT_LT(error.size(), 400u);
     EXPECT_LT(r.err.size(), 500u);
@@ -323,62 +323,62 @@ TEST_P(BadRows, KeepTheGoodRowsAndEchoTheInput)
 
 INSTANTIATE_TEST_SUITE_P(Calc, BadRows,
     ::testing::Values(
-        BadRowCase { "ShortRow", "31,45\n", kExitRefused,
+        BadRowCase { "ShortRow", "31,45\n", ExitRefused,
             "the row has 2 fields where the header has 5", { "31", "45", "", "", "" } },
-        BadRowCase { "LongRow", "31,45,1 pm,Sunny,Soccer,extra\n", kExitRefused,
+        BadRowCase { "LongRow", "31,45,1 pm,Sunny,Soccer,extra\n", ExitRefused,
             "the row has 6 fields where the header has 5",
             { "31", "45", "1 pm", "Sunny", "Soccer" } },
-        BadRowCase { "StrayQuote", "31,4\"5,1 pm,Sunny,Soccer\n", kExitRefused,
+        BadRowCase { "StrayQuote", "31,4\"5,1 pm,Sunny,Soccer\n", ExitRefused,
             "rh: a quote inside an unquoted field", { "31", "4\"5", "1 pm", "Sunny", "Soccer" } },
-        BadRowCase { "TextAfterClosingQuote", "\"31\"x,45,1 pm,Sunny,Soccer\n", kExitRefused,
+        BadRowCase { "TextAfterClosingQuote", "\"31\"x,45,1 pm,Sunny,Soccer\n", ExitRefused,
             "dry-bulb: a quote inside an unquoted field, or text after a closing quote",
             { "31x", "45", "1 pm", "Sunny", "Soccer" } },
         BadRowCase { "FieldOver64KiB", "31,45,1 pm," + std::string(70000, 'S') + ",Soccer\n",
-            kExitRefused, "sky: a field longer than 64 KiB (70000 bytes)",
+            ExitRefused, "sky: a field longer than 64 KiB (70000 bytes)",
             { "31", "45", "1 pm", "", "Soccer" } },
         BadRowCase { "LongValueUnderTheLimit",
-            "31," + std::string(60000, 'x') + ",1 pm,Sunny,Soccer\n", kExitRefused, "rh: \"xxxx",
+            "31," + std::string(60000, 'x') + ",1 pm,Sunny,Soccer\n", ExitRefused, "rh: \"xxxx",
             { "31", std::string(60000, 'x'), "1 pm", "Sunny", "Soccer" } },
         BadRowCase { "NulBytes",
             std::string("31,4\0"
                         "5,1 pm,Sunny,Soccer\n",
                 25),
-            kExitRefused, "rh: \"4\\05\" is not a number",
+            ExitRefused, "rh: \"4\\05\" is not a number",
             { "31",
                 std::string("4\0"
                             "5",
                     3),
                 "1 pm", "Sunny", "Soccer" } },
-        BadRowCase { "InvalidUtf8", "31,45,1 pm,Sunny\xff,Soccer\n", kExitRefused,
+        BadRowCase { "InvalidUtf8", "31,45,1 pm,Sunny\xff,Soccer\n", ExitRefused,
             "sky: \"Sunny\\xFF\" is not a cloud cover",
             { "31", "45", "1 pm", "Sunny\xff", "Soccer" } },
-        BadRowCase { "Exponent", "3.1e1,45,1 pm,Sunny,Soccer\n", kExitRefused,
+        BadRowCase { "Exponent", "3.1e1,45,1 pm,Sunny,Soccer\n", ExitRefused,
             "dry-bulb: \"3.1e1\" is not a number", { "3.1e1", "45", "1 pm", "Sunny", "Soccer" } },
-        BadRowCase { "RawLineBreakInAQuotedValue", "31,\"4\n5\",1 pm,Sunny,Soccer\n", kExitRefused,
+        BadRowCase { "RawLineBreakInAQuotedValue", "31,\"4\n5\",1 pm,Sunny,Soccer\n", ExitRefused,
             "rh: \"4\\n5\" is not a number", { "31", "4\n5", "1 pm", "Sunny", "Soccer" } },
         // Blanks around numbers and names are ignored, and echoed as they were given.
-        BadRowCase { "BlanksAroundValues", " 31 ,\t45, 1 pm ,Sunny , Soccer\n", kExitSuccess, "",
+        BadRowCase { "BlanksAroundValues", " 31 ,\t45, 1 pm ,Sunny , Soccer\n", ExitSuccess, "",
             { " 31 ", "\t45", " 1 pm ", "Sunny ", " Soccer" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CalcBatch, UnbalancedQuoteAtTheEndStopsAfterTheRowsBeforeIt)
 {
-    const CalcRun r = batch(
+    const CalcRun r = Batch(
         "airport", kAirportHeader + kGoodRow + kGoodRow + "31,\"45,1 pm,Sunny\n" + kGoodRow);
-    EXPECT_EQ(r.status, kExitUsage);
-    const auto rows = rowsOf(r.out);
+    EXPECT_EQ(r.status, ExitUsage);
+    const auto rows = RowsOf(r.out);
     ASSERT_EQ(rows.size(), 3u) << r.out;
-    EXPECT_EQ(cell(rows, 2, "wbgt-c"), "29");
-    EXPECT_TRUE(contains(r.err, "standard input: line 4: a quoted field is never closed")) << r.err;
+    EXPECT_EQ(Cell(rows, 2, "wbgt-c"), "29");
+    EXPECT_TRUE(Contains(r.err, "standard input: line 4: a quoted field is never closed")) << r.err;
 }
 
 // A row over the row limit is that row's error, however it ends.
 TEST(CalcBatch, RowWithoutEndIsThatRowsError)
 {
-    const CalcRun r = batch("airport", kAirportHeader + kGoodRow + std::string(1100 * 1024, '\0'));
-    EXPECT_EQ(r.status, kExitRefused);
-    EXPECT_EQ(rowsOf(r.out).size(), 3u);
-    EXPECT_TRUE(contains(r.err, "row 2 (line 3), a row longer than 1 MiB (1126400 bytes)"))
+    const CalcRun r = Batch("airport", kAirportHeader + kGoodRow + std::string(1100 * 1024, '\0'));
+    EXPECT_EQ(r.status, ExitRefused);
+    EXPECT_EQ(RowsOf(r.out).size(), 3u);
+    EXPECT_TRUE(Contains(r.err, "row 2 (line 3), a row longer than 1 MiB (1126400 bytes)"))
         << r.err;
 }
 
@@ -393,11 +393,11 @@ class BadHeaders : public ::testing::TestWithParam<HeaderCase> { };
 TEST_P(BadHeaders, StopBeforeAnyOutput)
 {
     const HeaderCase& c = GetParam();
-    const CalcRun r = batch("airport", c.csv);
-    EXPECT_EQ(r.status, kExitUsage);
+    const CalcRun r = Batch("airport", c.csv);
+    EXPECT_EQ(r.status, ExitUsage);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("pyrelle-calc: standard input: ", 0), 0u) << r.err;
-    EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+    EXPECT_TRUE(Contains(r.err, c.message)) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Calc, BadHeaders,
@@ -417,29 +417,29 @@ INSTANTIATE_TEST_SUITE_P(Calc, BadHeaders,
 
 TEST(CalcBatch, OtherColumnsPassThroughWithOneWarning)
 {
-    const CalcRun r = batch("airport",
+    const CalcRun r = Batch("airport",
         "id,dry-bulb,rh,hour,sky,notes\n7,30,50,12 Noon,Sunny,\"hot, dry\"\n8,30,50,12 "
         "Noon,Sunny,\n");
-    EXPECT_EQ(r.status, kExitSuccess) << r.err;
+    EXPECT_EQ(r.status, ExitSuccess) << r.err;
     EXPECT_EQ(r.err,
         "pyrelle-calc: standard input: columns \"id\", \"notes\" are not inputs of airport; passed "
         "through unchanged\n");
-    const auto rows = rowsOf(r.out);
+    const auto rows = RowsOf(r.out);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(rows[0].begin(), rows[0].begin() + 7),
         (std::vector<std::string> {
             "id", "dry-bulb", "rh", "hour", "sky", "notes", "wet-bulb-c" }));
-    EXPECT_EQ(cell(rows, 1, "id"), "7");
-    EXPECT_EQ(cell(rows, 1, "notes"), "hot, dry");
-    EXPECT_EQ(cell(rows, 1, "wbgt-c"), "29");
-    EXPECT_EQ(cell(rows, 2, "id"), "8");
+    EXPECT_EQ(Cell(rows, 1, "id"), "7");
+    EXPECT_EQ(Cell(rows, 1, "notes"), "hot, dry");
+    EXPECT_EQ(Cell(rows, 1, "wbgt-c"), "29");
+    EXPECT_EQ(Cell(rows, 2, "id"), "8");
 }
 
 // A sport column with an empty cell gives that row no guidance, and no error.
 TEST(CalcBatch, EmptySportCellGivesEmptyGuidance)
 {
-    const CalcRun r = batch("sling", "dry-bulb,wet-bulb,sky,sport\n30,22,Sunny,\n");
-    EXPECT_EQ(r.status, kExitSuccess) << r.err;
+    const CalcRun r = Batch("sling", "dry-bulb,wet-bulb,sky,sport\n30,22,Sunny,\n");
+    EXPECT_EQ(r.status, ExitSuccess) << r.err;
     EXPECT_EQ(r.out,
         "dry-bulb,wet-bulb,sky,sport,rh,dry-bulb-plus-rh,wbgt-c,wbgt-f,dry-bulb-f,wet-bulb-f,"
         "wbgt-risk,wb-hazard,max-hazard,guidance,error\n30,22,Sunny,,50,80,28.3,83,86,71.6,1,1,1,,"
@@ -448,14 +448,14 @@ TEST(CalcBatch, EmptySportCellGivesEmptyGuidance)
 
 TEST(CalcBatch, JsonLinesHaveNumbersNullsAndErrors)
 {
-    const CalcRun r = batch("airport",
+    const CalcRun r = Batch("airport",
         "id,dry-bulb,rh,hour,sky,sport\nA,30,50,12 Noon,Sunny,Football\nB,30,abc,12 Noon,Sunny,\n",
         { "--format", "jsonl" });
-    EXPECT_EQ(r.status, kExitRefused);
+    EXPECT_EQ(r.status, ExitRefused);
     std::istringstream lines(r.out);
     std::vector<QJsonObject> objects;
     for (std::string line; std::getline(lines, line);)
-        objects.push_back(jsonObject(line));
+        objects.push_back(JsonObject(line));
     ASSERT_EQ(objects.size(), 2u) << r.out;
     EXPECT_EQ(objects[0].value(QLatin1String("id")).toString().toStdString(), "A");
     EXPECT_EQ(objects[0].value(QLatin1String("dry-bulb")).toString().toStdString(), "30");
@@ -477,20 +477,20 @@ TEST(CalcBatch, JsonLinesHaveNumbersNullsAndErrors)
 // JSON numbers need the "0" that the screens leave out (".5"); an empty result is null.
 TEST(CalcBatch, JsonLinesNumbersAreValidJson)
 {
-    const CalcRun r = batch("dew-point", "dry-bulb,dew-point,hour,sky\n0,0,7 am,Partly Cloudy\n",
+    const CalcRun r = Batch("dew-point", "dry-bulb,dew-point,hour,sky\n0,0,7 am,Partly Cloudy\n",
         { "--format", "jsonl" });
-    ASSERT_EQ(r.status, kExitSuccess) << r.err;
+    ASSERT_EQ(r.status, ExitSuccess) << r.err;
     EXPECT_EQ(r.out,
         "{\"dry-bulb\":\"0\",\"dew-point\":\"0\",\"hour\":\"7 am\",\"sky\":\"Partly Cloudy\","
         "\"wet-bulb-c\":0.6,\"wbgt-c\":0.3,\"error\":null}\n");
-    const CalcRun medical = batch("event-risk",
+    const CalcRun medical = Batch("event-risk",
         "wbgt,duration,intensity,acclimatization,ability,age,drinks,time,surface,venue,medical\n"
         "<23°C,<30,Easy pace throughout,Used to hot weather conditions,Elite fitness levels,18 to "
         "30,<15,Before 9 am,Water,Indoor air conditioning,\"High: Asthma, Diabetes, Pregnancy, "
         "*\"\n",
         { "--format", "jsonl" });
-    ASSERT_EQ(medical.status, kExitSuccess) << medical.err;
-    const QJsonObject object = jsonObject(medical.out);
+    ASSERT_EQ(medical.status, ExitSuccess) << medical.err;
+    const QJsonObject object = JsonObject(medical.out);
     EXPECT_EQ(object.value(QLatin1String("wbgt-points")).toDouble(), 2);
     EXPECT_TRUE(object.value(QLatin1String("total")).isNull());
     EXPECT_EQ(object.value(QLatin1String("medical-points")).toString().toStdString(), "X");
@@ -499,41 +499,41 @@ TEST(CalcBatch, JsonLinesNumbersAreValidJson)
 // Semicolon exports (where the comma is the decimal separator) come back with semicolons.
 TEST(CalcBatch, DelimiterServesInputAndOutput)
 {
-    const CalcRun r = batch(
+    const CalcRun r = Batch(
         "nws-heat-index", "dry-bulb;rh;note\n30;50;a,b\n30,5;50;\n", { "--delimiter", ";" });
-    EXPECT_EQ(r.status, kExitRefused);
-    const auto rows = rowsOf(r.out, ';');
+    EXPECT_EQ(r.status, ExitRefused);
+    const auto rows = RowsOf(r.out, ';');
     ASSERT_EQ(rows.size(), 3u) << r.out;
-    EXPECT_EQ(cell(rows, 1, "heat-index-c"), "31");
-    EXPECT_EQ(cell(rows, 1, "note"), "a,b");
-    EXPECT_EQ(cell(rows, 2, "dry-bulb"), "30,5");
-    EXPECT_EQ(cell(rows, 2, "error").rfind("dry-bulb: \"30,5\" is not a number", 0), 0u);
+    EXPECT_EQ(Cell(rows, 1, "heat-index-c"), "31");
+    EXPECT_EQ(Cell(rows, 1, "note"), "a,b");
+    EXPECT_EQ(Cell(rows, 2, "dry-bulb"), "30,5");
+    EXPECT_EQ(Cell(rows, 2, "error").rfind("dry-bulb: \"30,5\" is not a number", 0), 0u);
 }
 
 // Two guidance documents are joined by ";": with that delimiter the result is quoted.
 TEST(CalcBatch, ResultHoldingTheDelimiterIsQuoted)
 {
     const CalcRun r
-        = batch("sling", "dry-bulb;wet-bulb;sky;sport\n34.9995;25;Brilliant Sunshine;Tennis\n",
+        = Batch("sling", "dry-bulb;wet-bulb;sky;sport\n34.9995;25;Brilliant Sunshine;Tennis\n",
             { "--delimiter", ";" });
-    EXPECT_EQ(r.status, kExitSuccess) << r.err;
-    EXPECT_TRUE(contains(r.out, ";\"TennisDangerous.rtf;TennisHighRisk.rtf\";")) << r.out;
-    const auto rows = rowsOf(r.out, ';');
+    EXPECT_EQ(r.status, ExitSuccess) << r.err;
+    EXPECT_TRUE(Contains(r.out, ";\"TennisDangerous.rtf;TennisHighRisk.rtf\";")) << r.out;
+    const auto rows = RowsOf(r.out, ';');
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(cell(rows, 1, "guidance"), "TennisDangerous.rtf;TennisHighRisk.rtf");
+    EXPECT_EQ(Cell(rows, 1, "guidance"), "TennisDangerous.rtf;TennisHighRisk.rtf");
 }
 
 TEST(CalcBatch, HeaderOnlyWritesTheHeader)
 {
-    const CalcRun r = batch("nws-heat-index", "dry-bulb,rh\n");
-    EXPECT_EQ(r.status, kExitSuccess) << r.err;
+    const CalcRun r = Batch("nws-heat-index", "dry-bulb,rh\n");
+    EXPECT_EQ(r.status, ExitSuccess) << r.err;
     EXPECT_EQ(r.out, "dry-bulb,rh,heat-index-c,error\n");
 }
 
 TEST(CalcBatch, MessagesNameTheRowAndLine)
 {
-    const CalcRun r = batch("nws-heat-index", "dry-bulb,rh\n\n30,\n");
-    EXPECT_EQ(r.status, kExitRefused);
+    const CalcRun r = Batch("nws-heat-index", "dry-bulb,rh\n\n30,\n");
+    EXPECT_EQ(r.status, ExitRefused);
     EXPECT_EQ(r.err,
         "pyrelle-calc: standard input: row 1 (line 3), rh: missing (Please Enter Relative "
         "Humidity)\npyrelle-calc: 1 of 1 rows refused\n");
@@ -541,7 +541,7 @@ TEST(CalcBatch, MessagesNameTheRowAndLine)
 
 // ---- -o FILE ----------------------------------------------------------------------------------
 
-std::string fileText(const std::string& path)
+std::string FileText(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
@@ -551,10 +551,11 @@ TEST(CalcOutputFile, ReceivesTheResults)
 {
     QTemporaryDir dir;
     const std::string path = dir.filePath(QStringLiteral("out.csv")).toStdString();
-    const CalcRun r = run({ "nws-heat-index", "--csv", "-", "-o", path }, "dry-bulb,rh\n30,50\n");
-    EXPECT_EQ(r.status, kExitSuccess) << r.err;
+    const CalcRun r
+        = RunCli({ "nws-heat-index", "--csv", "-", "-o", path }, "dry-bulb,rh\n30,50\n");
+    EXPECT_EQ(r.status, ExitSuccess) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(fileText(path), "dry-bulb,rh,heat-index-c,error\n30,50,31,\n");
+    EXPECT_EQ(FileText(path), "dry-bulb,rh,heat-index-c,error\n30,50,31,\n");
 }
 
 // A run that writes nothing leaves what was in the file.
@@ -566,9 +567,9 @@ TEST(CalcOutputFile, IsLeftAsItWasWhenNothingIsWritten)
     for (const auto& arguments : std::vector<std::vector<std::string>> {
              { "nws-heat-index", "--csv", "-", "--output", path },
              { "nws-heat-index", "--dry-bulb", "30", "-o", path } }) {
-        const CalcRun r = run(arguments, "dry-bulb,humidity\n30,50\n");
-        EXPECT_NE(r.status, kExitSuccess);
-        EXPECT_EQ(fileText(path), "precious\n");
+        const CalcRun r = RunCli(arguments, "dry-bulb,humidity\n30,50\n");
+        EXPECT_NE(r.status, ExitSuccess);
+        EXPECT_EQ(FileText(path), "precious\n");
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "a temporary file was left";
 }
@@ -578,13 +579,13 @@ TEST(CalcOutputFile, IsLeftAsItWasWhenNothingIsWritten)
 // The help is built from the engine's own lists, so every name a user may give is in it.
 TEST(CalcHelp, ListsModelsInputsAndEveryValidName)
 {
-    const CalcRun r = run({ "--help" });
-    EXPECT_EQ(r.status, kExitSuccess);
+    const CalcRun r = RunCli({ "--help" });
+    EXPECT_EQ(r.status, ExitSuccess);
     EXPECT_EQ(r.err, "");
-    for (const ModelSpec& model : modelSpecs()) {
-        EXPECT_TRUE(contains(r.out, "\n  " + std::string(model.name) + ' ')) << model.name;
+    for (const ModelSpec& model : ModelSpecs()) {
+        EXPECT_TRUE(Contains(r.out, "\n  " + std::string(model.name) + ' ')) << model.name;
         for (const InputSpec& input : model.inputs)
-            EXPECT_TRUE(contains(r.out, "--" + std::string(input.name))) << input.name;
+            EXPECT_TRUE(Contains(r.out, "--" + std::string(input.name))) << input.name;
     }
     std::vector<std::string_view> names;
     for (const auto& entry : pyrelle::kTimesOfDay)
@@ -593,42 +594,42 @@ TEST(CalcHelp, ListsModelsInputsAndEveryValidName)
         names.push_back(entry.name);
     for (const auto& entry : pyrelle::kSports)
         names.push_back(entry.caption);
-    for (const InputSpec& input : findModel("event-risk")->inputs) {
+    for (const InputSpec& input : FindModel("event-risk")->inputs) {
         for (const auto& choice : pyrelle::RiskChoices(input.factor))
             names.push_back(choice.text);
     }
     for (std::string_view name : names)
-        EXPECT_TRUE(contains(r.out, "\"" + std::string(name) + "\"")) << name;
+        EXPECT_TRUE(Contains(r.out, "\"" + std::string(name) + "\"")) << name;
 }
 
 TEST(CalcHelp, StatesTheNumberGrammar)
 {
-    const CalcRun r = run({ "--help" });
-    EXPECT_TRUE(contains(
+    const CalcRun r = RunCli({ "--help" });
+    EXPECT_TRUE(Contains(
         r.out, "A reading is an optional minus, then digits with at most one decimal point"))
         << r.out;
-    EXPECT_TRUE(contains(r.out, "(no\n  plus, no exponent, no nan or inf)")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "(no\n  plus, no exponent, no nan or inf)")) << r.out;
 }
 
 TEST(CalcHelp, AfterAModelPrintsThatModelsPart)
 {
-    const CalcRun r = run({ "heat-index-wbgt", "--help" });
-    EXPECT_EQ(r.status, kExitSuccess);
-    EXPECT_TRUE(contains(r.out, "Usage: pyrelle-calc heat-index-wbgt ")) << r.out;
-    EXPECT_TRUE(contains(r.out, "--heat-index *")) << r.out;
-    EXPECT_TRUE(contains(r.out, "results: wbgt-f, wbgt-c")) << r.out;
-    EXPECT_TRUE(contains(r.out, "\"Brilliant Sunshine\"")) << r.out;
-    EXPECT_TRUE(contains(r.out, "(heat-index,sky)")) << r.out;
+    const CalcRun r = RunCli({ "heat-index-wbgt", "--help" });
+    EXPECT_EQ(r.status, ExitSuccess);
+    EXPECT_TRUE(Contains(r.out, "Usage: pyrelle-calc heat-index-wbgt ")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "--heat-index *")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "results: wbgt-f, wbgt-c")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "\"Brilliant Sunshine\"")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "(heat-index,sky)")) << r.out;
     for (const char* other : { "--dry-bulb", "event-risk", "\"12 Noon\"", "\"Football\"" })
-        EXPECT_FALSE(contains(r.out, other)) << other;
+        EXPECT_FALSE(Contains(r.out, other)) << other;
 }
 
 TEST(CalcHelp, LinesFitOneHundredColumns)
 {
-    const CalcRun r = run({ "--help" });
+    const CalcRun r = RunCli({ "--help" });
     std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);)
-        EXPECT_LE(displayWidth(line), 100u) << line;
+        EXPECT_LE(DisplayWidth(line), 100u) << line;
 }
 
 } // namespace

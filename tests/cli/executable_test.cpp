@@ -18,7 +18,7 @@ struct Result {
 };
 
 // Runs `program` with `arguments`; standard output goes to `outputFile` when one is given.
-Result runProgram(const QString& program, const QStringList& arguments,
+Result RunProgram(const QString& program, const QStringList& arguments,
     const QByteArray& input = {}, const QString& outputFile = {})
 {
     QProcess process;
@@ -38,12 +38,12 @@ Result runProgram(const QString& program, const QStringList& arguments,
 
 const QString kCalc = QStringLiteral(PYRELLE_CALC_EXE);
 
-QString fixture(const char* name)
+QString Fixture(const char* name)
 {
     return QStringLiteral(PYRELLE_CALC_FIXTURES "/") + QString::fromUtf8(name);
 }
 
-QStringList args(std::initializer_list<const char*> texts)
+QStringList Args(std::initializer_list<const char*> texts)
 {
     QStringList list;
     for (const char* text : texts)
@@ -53,9 +53,9 @@ QStringList args(std::initializer_list<const char*> texts)
 
 TEST(CalcExecutable, BatchWithABadRowWritesEveryRowAndExitsOne)
 {
-    const Result r = runProgram(kCalc,
+    const Result r = RunProgram(kCalc,
         QStringList {
-            QStringLiteral("airport"), QStringLiteral("--csv"), fixture("airport-batch.csv") });
+            QStringLiteral("airport"), QStringLiteral("--csv"), Fixture("airport-batch.csv") });
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(
         r.out.find("\n30,abc,12 Noon,Sunny,Football,,,,,,,,,,,,,\"rh: \"\"abc\"\" is not a number"),
@@ -67,7 +67,7 @@ TEST(CalcExecutable, BatchWithABadRowWritesEveryRowAndExitsOne)
 
 TEST(CalcExecutable, ReadsCsvFromStandardInput)
 {
-    const Result r = runProgram(kCalc, args({ "heat-index-wbgt", "--csv", "-" }),
+    const Result r = RunProgram(kCalc, Args({ "heat-index-wbgt", "--csv", "-" }),
         "heat-index,sky\n40,Partly Cloudy\n35,Brilliant Sunshine\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -79,16 +79,16 @@ TEST(CalcExecutable, ReadsCsvFromStandardInput)
 TEST(CalcExecutable, FullDiskEndsWithAMessageAndStatusTwo)
 {
     const QStringList runs[] = {
-        { QStringLiteral("airport"), QStringLiteral("--csv"), fixture("airport-batch.csv") },
-        args({ "airport", "--csv", "-", "--format", "jsonl" }),
-        args({ "nws-heat-index", "--dry-bulb", "30", "--rh", "50" }),
-        args({ "nws-heat-index", "--dry-bulb", "30", "--rh", "50", "--json" }),
-        args({ "--help" }),
-        args({ "airport", "--help" }),
-        args({ "--version" }),
+        { QStringLiteral("airport"), QStringLiteral("--csv"), Fixture("airport-batch.csv") },
+        Args({ "airport", "--csv", "-", "--format", "jsonl" }),
+        Args({ "nws-heat-index", "--dry-bulb", "30", "--rh", "50" }),
+        Args({ "nws-heat-index", "--dry-bulb", "30", "--rh", "50", "--json" }),
+        Args({ "--help" }),
+        Args({ "airport", "--help" }),
+        Args({ "--version" }),
     };
     for (const QStringList& arguments : runs) {
-        const Result r = runProgram(kCalc, arguments, "dry-bulb,rh,hour,sky\n30,50,1 pm,Sunny\n",
+        const Result r = RunProgram(kCalc, arguments, "dry-bulb,rh,hour,sky\n30,50,1 pm,Sunny\n",
             QStringLiteral("/dev/full"));
         EXPECT_EQ(r.status, 2) << arguments.join(QLatin1Char(' ')).toStdString();
         EXPECT_NE(
@@ -100,9 +100,9 @@ TEST(CalcExecutable, FullDiskEndsWithAMessageAndStatusTwo)
 
 TEST(CalcExecutable, ClosedStandardOutputEndsWithAMessageAndStatusTwo)
 {
-    const Result r = runProgram(QStringLiteral("/bin/sh"),
+    const Result r = RunProgram(QStringLiteral("/bin/sh"),
         QStringList { QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" >&-"), kCalc }
-            + args({ "nws-heat-index", "--dry-bulb", "30", "--rh", "50" }));
+            + Args({ "nws-heat-index", "--dry-bulb", "30", "--rh", "50" }));
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("pyrelle-calc: cannot write standard output: Bad file descriptor"),
         std::string::npos)
@@ -127,7 +127,7 @@ TEST(CalcExecutable, LargeBatchRunsInBoundedMemory)
         for (int i = 0; i < kRows; ++i)
             file.write(QByteArray::number(i) + ",31.5,45,2 pm,Mostly Sunny,Soccer\n");
     }
-    const Result r = runProgram(QStringLiteral("prlimit"),
+    const Result r = RunProgram(QStringLiteral("prlimit"),
         QStringList { QStringLiteral("--as=") + QString::number(PYRELLE_CALC_ADDRESS_LIMIT), kCalc,
             QStringLiteral("airport"), QStringLiteral("--csv"), input, QStringLiteral("-o"),
             output });
@@ -172,7 +172,7 @@ TEST(CalcExecutable, LongRowsRunInBoundedMemory)
             file.write("\n");
         }
     }
-    const Result r = runProgram(QStringLiteral("prlimit"),
+    const Result r = RunProgram(QStringLiteral("prlimit"),
         QStringList { QStringLiteral("--as=") + QString::number(PYRELLE_CALC_ADDRESS_LIMIT), kCalc,
             QStringLiteral("airport"), QStringLiteral("--csv"), input, QStringLiteral("--format"),
             QStringLiteral("jsonl"), QStringLiteral("-o"), output });

@@ -96,8 +96,8 @@ namespace {
             Output err;
             LogRun run;
             run.status = RunLog(arguments, out, err);
-            run.out = out.text();
-            run.err = err.text();
+            run.out = out.Text();
+            run.err = err.Text();
             return run;
         }
 

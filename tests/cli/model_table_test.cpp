@@ -34,24 +34,24 @@ struct Row {
     }
 };
 
-Row calculate(const char* modelName, const Pairs& given)
+Row Calculate(const char* modelName, const Pairs& given)
 {
-    const ModelSpec* model = findModel(modelName);
+    const ModelSpec* model = FindModel(modelName);
     EXPECT_NE(model, nullptr) << modelName;
     std::vector<std::string_view> texts(model->inputs.size());
     bool withSport = false;
     for (const auto& [name, text] : given) {
-        const int index = model->inputIndex(name);
+        const int index = model->InputIndex(name);
         EXPECT_GE(index, 0) << "no input " << name;
         texts[static_cast<std::size_t>(index)] = text;
         withSport = withSport || (std::string_view(name) == "sport" && *text != '\0');
     }
     RowCalculator calculator(*model, withSport);
     Row row;
-    row.ok = calculator.calculate(texts.data());
-    row.results = calculator.results();
-    row.values.assign(calculator.values().begin(), calculator.values().end());
-    row.error = calculator.errorText();
+    row.ok = calculator.Calculate(texts.data());
+    row.results = calculator.Results();
+    row.values.assign(calculator.Values().begin(), calculator.Values().end());
+    row.error = calculator.ErrorText();
     return row;
 }
 
@@ -69,7 +69,7 @@ const Pairs kLowestRisk {
     { "medical", "None" },
 };
 
-Pairs with(Pairs pairs, const Pairs& changes)
+Pairs With(Pairs pairs, const Pairs& changes)
 {
     for (const auto& [name, text] : changes) {
         bool replaced = false;
@@ -98,7 +98,7 @@ class RowResults : public ::testing::TestWithParam<ResultCase> { };
 TEST_P(RowResults, ShowTheScreensTexts)
 {
     const ResultCase& c = GetParam();
-    const Row row = calculate(c.model, c.given);
+    const Row row = Calculate(c.model, c.given);
     ASSERT_TRUE(row.ok) << row.error;
     ASSERT_EQ(row.values.size(), row.results.size());
     if (!c.partial) {
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Calc, RowResults,
                 { "document", "Risk Score 55 and below recommendation.rtf" } } },
         // The document name keeps its two inner blanks.
         ResultCase { "EventRiskHighestChoices", "event-risk",
-            with(kLowestRisk,
+            With(kLowestRisk,
                 { { "wbgt", ">= 30°C" }, { "duration", ">120" },
                     { "intensity", "Sustained effort throughout" },
                     { "acclimatization", "Used to cool/cold conditions" },
@@ -197,11 +197,11 @@ INSTANTIATE_TEST_SUITE_P(Calc, RowResults,
                     { "venue", "Outdoors" } }),
             { { "total", "98" }, { "document", "Risk Score  75 recommendation.rtf" } }, true },
         ResultCase { "EventRiskAirTemperatureInPlaceOfWbgt", "event-risk",
-            with(kLowestRisk, { { "wbgt", "" }, { "air-temp", ">= 33°C" } }),
+            With(kLowestRisk, { { "wbgt", "" }, { "air-temp", ">= 33°C" } }),
             { { "wbgt-points", "" }, { "air-temp-points", "20" }, { "total", "36" } }, true },
         // A medical condition overrides the score: no total, the medical document.
         ResultCase { "EventRiskMedicalCondition", "event-risk",
-            with(kLowestRisk, { { "medical", "Extreme: Flu,Diarrhea,Drugs,Alcohol, *" } }),
+            With(kLowestRisk, { { "medical", "Extreme: Flu,Diarrhea,Drugs,Alcohol, *" } }),
             { { "medical-points", "X" }, { "total", "" },
                 { "document", "Medical Conditions.rtf" } },
             true }),
@@ -219,7 +219,7 @@ class RowErrors : public ::testing::TestWithParam<ErrorCase> { };
 TEST_P(RowErrors, NameTheInputAndGiveNoResult)
 {
     const ErrorCase& c = GetParam();
-    const Row row = calculate(c.model, c.given);
+    const Row row = Calculate(c.model, c.given);
     ASSERT_FALSE(row.ok);
     EXPECT_EQ(row.error.rfind(c.error, 0), 0u) << row.error;
 }
@@ -230,20 +230,20 @@ const Pairs kAirport { { "dry-bulb", "30" }, { "rh", "50" }, { "hour", "12 Noon"
 INSTANTIATE_TEST_SUITE_P(Calc, RowErrors,
     ::testing::Values(
         // The screens would read these leniently (as 0, 1.2, 30 ...); a command line refuses them.
-        ErrorCase { "Letters", "airport", with(kAirport, { { "dry-bulb", "abc" } }),
+        ErrorCase { "Letters", "airport", With(kAirport, { { "dry-bulb", "abc" } }),
             "dry-bulb: \"abc\" is not a number" },
-        ErrorCase { "TwoPoints", "airport", with(kAirport, { { "rh", "1.2.3" } }),
+        ErrorCase { "TwoPoints", "airport", With(kAirport, { { "rh", "1.2.3" } }),
             "rh: \"1.2.3\" is not a number" },
-        ErrorCase { "SignAlone", "airport", with(kAirport, { { "rh", "-" } }),
+        ErrorCase { "SignAlone", "airport", With(kAirport, { { "rh", "-" } }),
             "rh: \"-\" is not a number" },
-        ErrorCase { "BlankBetweenDigits", "airport", with(kAirport, { { "dry-bulb", "3 0" } }),
+        ErrorCase { "BlankBetweenDigits", "airport", With(kAirport, { { "dry-bulb", "3 0" } }),
             "dry-bulb: \"3 0\" is not a number" },
-        ErrorCase { "DecimalComma", "airport", with(kAirport, { { "dry-bulb", "30,5" } }),
+        ErrorCase { "DecimalComma", "airport", With(kAirport, { { "dry-bulb", "30,5" } }),
             "dry-bulb: \"30,5\" is not a number" },
         ErrorCase { "NotANumberWord", "heat-index-wbgt",
             { { "heat-index", "nan" }, { "sky", "Sunny" } },
             "heat-index: \"nan\" is not a number" },
-        ErrorCase { "HourInSmallLetters", "airport", with(kAirport, { { "hour", "12 noon" } }),
+        ErrorCase { "HourInSmallLetters", "airport", With(kAirport, { { "hour", "12 noon" } }),
             "hour: \"12 noon\" is not an hour; use one of: 7 am, 8 am," },
         ErrorCase { "HourAsItsValue", "dew-point",
             { { "dry-bulb", "30" }, { "dew-point", "20" }, { "hour", "3.9" }, { "sky", "Sunny" } },
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Calc, RowErrors,
         ErrorCase { "CloudCoverPrompt", "sling",
             { { "dry-bulb", "30" }, { "wet-bulb", "22" }, { "sky", "Cloud Cover" } },
             "sky: \"Cloud Cover\" is not a cloud cover; use one of: Black Overcast," },
-        ErrorCase { "UnknownSport", "airport", with(kAirport, { { "sport", "football" } }),
+        ErrorCase { "UnknownSport", "airport", With(kAirport, { { "sport", "football" } }),
             "sport: \"football\" is not a sport" },
         // Missing readings take the screens' messages, in the screens' order.
         ErrorCase {
@@ -267,14 +267,14 @@ INSTANTIATE_TEST_SUITE_P(Calc, RowErrors,
         ErrorCase { "HeatIndexNoSky", "heat-index-wbgt", { { "heat-index", "40" } },
             "sky: missing (Please Enter Cloud Cover)" },
         // Outside the model's domain: the engine refuses and the field is named.
-        ErrorCase { "AirportHumidityZero", "airport", with(kAirport, { { "rh", "0" } }),
+        ErrorCase { "AirportHumidityZero", "airport", With(kAirport, { { "rh", "0" } }),
             "rh: Relative Humidity must be greater than 0" },
-        ErrorCase { "AirportHumidityNegative", "airport", with(kAirport, { { "rh", "-5" } }),
+        ErrorCase { "AirportHumidityNegative", "airport", With(kAirport, { { "rh", "-5" } }),
             "rh: Relative Humidity must be greater than 0" },
         // No exponents: "1e3" is not a thousand, and no "+" either.
-        ErrorCase { "Exponent", "airport", with(kAirport, { { "dry-bulb", "1e3" } }),
+        ErrorCase { "Exponent", "airport", With(kAirport, { { "dry-bulb", "1e3" } }),
             "dry-bulb: \"1e3\" is not a number" },
-        ErrorCase { "PlusSign", "airport", with(kAirport, { { "rh", "+50" } }),
+        ErrorCase { "PlusSign", "airport", With(kAirport, { { "rh", "+50" } }),
             "rh: \"+50\" is not a number" },
         ErrorCase { "Infinity", "sling",
             { { "dry-bulb", "inf" }, { "wet-bulb", "22" }, { "sky", "Sunny" } },
@@ -295,23 +295,23 @@ INSTANTIATE_TEST_SUITE_P(Calc, RowErrors,
             { { "dry-bulb", "30" }, { "dew-point", "1000000000000000000000000000000000000000" },
                 { "hour", "1 pm" }, { "sky", "Sunny" } },
             "dew-point: Dew Point Temp is outside the range" },
-        ErrorCase { "EventRiskNoTemperature", "event-risk", with(kLowestRisk, { { "wbgt", "" } }),
+        ErrorCase { "EventRiskNoTemperature", "event-risk", With(kLowestRisk, { { "wbgt", "" } }),
             "wbgt, air-temp: missing (Please add Temperature data.)" },
         ErrorCase { "EventRiskBothTemperatures", "event-risk",
-            with(kLowestRisk, { { "air-temp", "<24°C" } }),
+            With(kLowestRisk, { { "air-temp", "<24°C" } }),
             "wbgt, air-temp: give the WBGT or the air temperature, not both" },
-        ErrorCase { "EventRiskNoVenue", "event-risk", with(kLowestRisk, { { "venue", "" } }),
+        ErrorCase { "EventRiskNoVenue", "event-risk", With(kLowestRisk, { { "venue", "" } }),
             "venue: missing (Please add Venue data.)" },
         ErrorCase { "EventRiskChoiceInSmallLetters", "event-risk",
-            with(kLowestRisk, { { "surface", "grass" } }),
+            With(kLowestRisk, { { "surface", "grass" } }),
             "surface: \"grass\" is not one of its choices; use one of: Water, Grass," }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CalcModelTable, ResultNamesAreUniqueAndDistinctFromInputs)
 {
-    for (const ModelSpec& model : modelSpecs()) {
+    for (const ModelSpec& model : ModelSpecs()) {
         std::vector<std::string> names;
-        for (const ResultSpec& result : model.results(model.takesSport()))
+        for (const ResultSpec& result : model.Results(model.TakesSport()))
             names.push_back(result.name);
         // A °F input may share the name of a result (sling's wet-bulb-f): a batch refuses such a
         // header and says how to rename the column.

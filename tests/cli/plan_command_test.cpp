@@ -29,25 +29,25 @@ struct CalcRun {
 CalcRun RunCalc(std::vector<std::string> arguments, const std::string& standardInput)
 {
     arguments.insert(arguments.begin(), "pyrelle-calc");
-    Input input = Input::fromMemory(standardInput, "standard input");
+    Input input = Input::FromMemory(standardInput, "standard input");
     Output out;
     Output err;
     CalcRun result;
-    result.status = runCalc(arguments, input, out, err);
-    result.out = out.text();
-    result.err = err.text();
+    result.status = RunCalc(arguments, input, out, err);
+    result.out = out.Text();
+    result.err = err.Text();
     return result;
 }
 
 std::vector<std::vector<std::string>> RowsOf(const std::string& csv)
 {
-    Input input = Input::fromMemory(csv, "output");
+    Input input = Input::FromMemory(csv, "output");
     CsvReader reader(input, ',');
     std::vector<std::vector<std::string>> rows;
-    while (reader.next()) {
+    while (reader.Next()) {
         rows.emplace_back();
-        for (std::size_t i = 0; i < reader.size(); ++i)
-            rows.back().emplace_back(reader.field(i));
+        for (std::size_t i = 0; i < reader.Size(); ++i)
+            rows.back().emplace_back(reader.Field(i));
     }
     return rows;
 }
@@ -171,7 +171,7 @@ TEST(PlanCommand, DateChoosesTheDayOfAFile)
         plan[QStringLiteral("hours")].toArray()[0].toObject()[QStringLiteral("wbgt-c")].toDouble(),
         18.7); // from 20 °C (the first day's 35 °C gives 32.6)
 
-    Input input = Input::fromMemory(csv, "file");
+    Input input = Input::FromMemory(csv, "file");
     const PlanCsv read = ReadPlanCsv(input);
     EXPECT_EQ(read.dates, (std::vector<std::string> { "2026-07-01", "2026-07-02" }));
 }
@@ -240,7 +240,7 @@ TEST(PlanCommand, NoRunOfTheLengthHasReadings)
 
 DayPlan HotDayPlan(DayCells& cells, int sessionHours)
 {
-    Input input = Input::fromMemory(kDay, "day");
+    Input input = Input::FromMemory(kDay, "day");
     const PlanCsv csv = ReadPlanCsv(input);
     cells = csv.days.front();
     return PlanDay(cells, csv.unit, "Football", sessionHours);
@@ -254,7 +254,7 @@ TEST(PlanOutput, TableCsvReadsBackAsTheSameCells)
         = PlanTableCsv(plan, { &cells, "2026-07-01", "Football", TemperatureUnit::Celsius });
     EXPECT_EQ(table.substr(0, table.find('\n')),
         "date,hour,dry-bulb,rh,sky,wbgt-c,wbgt-f,max-hazard,level,levels,guidance,error");
-    Input input = Input::fromMemory(table, "table");
+    Input input = Input::FromMemory(table, "table");
     const PlanCsv read = ReadPlanCsv(input);
     ASSERT_EQ(read.days.size(), 1U);
     for (std::size_t i = 0; i < kPlanHours; ++i) {

@@ -12,7 +12,7 @@ namespace {
 TEST(CalcNumberText, AcceptsAnOptionalMinusDigitsAndOnePoint)
 {
     for (const char* text : { "30", "-5", "22.5", ".5", "-.5", "5.", "0", "007", "-0.0" })
-        EXPECT_TRUE(isNumberText(text)) << text;
+        EXPECT_TRUE(IsNumberText(text)) << text;
 }
 
 // Each of these was once read as some number: "1e3" as a thousand, "+3" as 3.
@@ -20,14 +20,14 @@ TEST(CalcNumberText, RefusesEverythingElse)
 {
     for (const char* text : { "", "-", ".", "-.", "+3", "1e3", "2.5E-1", "1d3", "abc", "1.2.3",
              "3 0", "30,5", "nan", "inf", "-inf", "--5", "5-", "0x10", " 7", "7 ", "٣" })
-        EXPECT_FALSE(isNumberText(text)) << text;
+        EXPECT_FALSE(IsNumberText(text)) << text;
 }
 
 TEST(CalcText, TrimBlanksDropsSpacesAndTabsAtTheEndsOnly)
 {
-    EXPECT_EQ(trimBlanks(" \t12 Noon \t"), "12 Noon");
-    EXPECT_EQ(trimBlanks("   "), "");
-    EXPECT_EQ(trimBlanks("\n30\r"), "\n30\r");
+    EXPECT_EQ(TrimBlanks(" \t12 Noon \t"), "12 Noon");
+    EXPECT_EQ(TrimBlanks("   "), "");
+    EXPECT_EQ(TrimBlanks("\n30\r"), "\n30\r");
 }
 
 struct ExcerptCase {
@@ -40,7 +40,7 @@ class Excerpts : public ::testing::TestWithParam<ExcerptCase> { };
 
 TEST_P(Excerpts, AreShortEscapedAndValidUtf8)
 {
-    EXPECT_EQ(excerpt(GetParam().text, 12), GetParam().quoted);
+    EXPECT_EQ(Excerpt(GetParam().text, 12), GetParam().quoted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Calc, Excerpts,
@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Calc, Excerpts,
 
 TEST(CalcText, DisplayWidthCountsCharactersNotBytes)
 {
-    EXPECT_EQ(displayWidth("°C"), 2u);
-    EXPECT_EQ(displayWidth("a\xff"), 2u);
+    EXPECT_EQ(DisplayWidth("°C"), 2u);
+    EXPECT_EQ(DisplayWidth("a\xff"), 2u);
 }
 
 } // namespace

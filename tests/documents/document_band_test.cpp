@@ -359,7 +359,7 @@ private slots:
                     text.contains(entry), qPrintable(QStringLiteral("does not list ") + entry));
             }
             // Factor 1 comes in two forms, of which only one is chosen: count the WBGT's.
-            if (factorHighest >= 0 && factor != EventRiskFactor::Dry_Bulb) {
+            if (factorHighest >= 0 && factor != EventRiskFactor::DryBulb) {
                 lowest += factorLowest;
                 highest += factorHighest;
             }

@@ -126,29 +126,29 @@ struct Pane {
 // with a range in the other scale, first with first and last with last.
 QStringList TemperaturesNotInBothScales(QString text)
 {
-    static const QRegularExpression quoted(QStringLiteral("“[^”]*”|\"[^\"\\n]*\""));
-    text.replace(quoted, QStringLiteral("“”"));
+    static const QRegularExpression kQuoted(QStringLiteral("“[^”]*”|\"[^\"\\n]*\""));
+    text.replace(kQuoted, QStringLiteral("“”"));
     const QString number = QStringLiteral("(\\d+(?:\\.\\d+)?)");
     const QString numberList
         = QStringLiteral("(\\d+(?:\\.\\d+)?(?:(?:, | and |, and | to | ?– ?)\\d+(?:\\.\\d+)?)*)");
-    static const QRegularExpression single(number + QStringLiteral(" ?° ?([CF])"));
-    static const QRegularExpression pair(numberList
+    static const QRegularExpression kSingle(number + QStringLiteral(" ?° ?([CF])"));
+    static const QRegularExpression kPair(numberList
         + QStringLiteral(" ?° ?([CF]) \\((?:[a-z]+ )*[±+−]?(?:(\\d+(?:\\.\\d+)?) ?(?:to|–) ?)?")
         + number + QStringLiteral(" ?° ?([CF])(?: [a-z]+)*\\)"));
-    static const QRegularExpression numberInList(QStringLiteral("\\d+(?:\\.\\d+)?"));
+    static const QRegularExpression kNumberInList(QStringLiteral("\\d+(?:\\.\\d+)?"));
     // A limit converts with the offset, a difference without; sources round both ends.
     auto agree = [](double c, double f) {
         return std::abs(c * 1.8 + 32 - f) <= 1.0 || std::abs(c * 1.8 - f) <= 1.0;
     };
     QSet<qsizetype> paired;
     QStringList faults;
-    for (auto it = pair.globalMatch(text); it.hasNext();) {
+    for (auto it = kPair.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (m.captured(2) == m.captured(5))
             continue;
         QList<double> listed;
         qsizetype lastStart = m.capturedStart(1);
-        for (auto n = numberInList.globalMatch(m.captured(1)); n.hasNext();) {
+        for (auto n = kNumberInList.globalMatch(m.captured(1)); n.hasNext();) {
             const QRegularExpressionMatch value = n.next();
             listed << value.captured(0).toDouble();
             lastStart = m.capturedStart(1) + value.capturedStart(0);
@@ -169,7 +169,7 @@ QStringList TemperaturesNotInBothScales(QString text)
         }
         paired << lastStart << m.capturedStart(4);
     }
-    for (auto it = single.globalMatch(text); it.hasNext();) {
+    for (auto it = kSingle.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (!paired.contains(m.capturedStart(1)))
             faults << text.mid(std::max<qsizetype>(0, m.capturedStart() - 40),

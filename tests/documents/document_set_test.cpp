@@ -23,8 +23,8 @@ namespace {
 // Every document the program opens, spelled as the screens append it to the program's folder.
 const QStringList& Catalogue()
 {
-    static const QStringList names = CatalogueDocumentNames();
-    return names;
+    static const QStringList kNames = CatalogueDocumentNames();
+    return kNames;
 }
 
 QSet<QString> CatalogueFileNames()
@@ -59,11 +59,11 @@ std::vector<double> ProbeTemperatures()
 class DocumentSetTest : public QObject {
     Q_OBJECT
 
-    QHash<QString, QString> m_expected; // the generator's plain text of each document
-    QString m_generatorError;
+    QHash<QString, QString> expected_; // the generator's plain text of each document
+    QString generatorError_;
 
 private slots:
-    void initTestCase() { m_expected = GeneratorPlainTexts(&m_generatorError); }
+    void initTestCase() { expected_ = GeneratorPlainTexts(&generatorError_); }
 
     void catalogueHasFiftyDistinctNames()
     {
@@ -166,9 +166,9 @@ private slots:
         const ShownText shown = ReadShownText(SourceDocumentPath(name));
         QVERIFY2(shown.result.status == rtf::ReadStatus::Ok, qPrintable(shown.result.message));
 
-        QVERIFY2(m_generatorError.isEmpty(), qPrintable(m_generatorError));
-        QVERIFY2(m_expected.contains(name.mid(1)), "the generator has no source for it");
-        const QString expected = m_expected.value(name.mid(1));
+        QVERIFY2(generatorError_.isEmpty(), qPrintable(generatorError_));
+        QVERIFY2(expected_.contains(name.mid(1)), "the generator has no source for it");
+        const QString expected = expected_.value(name.mid(1));
         QCOMPARE(NormaliseSpaces(shown.text), NormaliseSpaces(expected));
 
         // A leaked control word or group would show its backslash or brace.

@@ -38,31 +38,31 @@ const double kNoon = LookUpTimeValue("12 Noon").value_or(-99);
 std::string Airport()
 {
     const auto r = ComputeAirportWbgt(30, 50, kNoon, LookUpSkyValue("Sunny").value_or(-99));
-    return r.ok() ? BothScales(r.value().WbgtC, r.value().WbgtF) : "";
+    return r.Ok() ? BothScales(r.Value().wbgtC, r.Value().wbgtF) : "";
 }
 
 std::string Sling()
 {
     const auto r = ComputeSlingWbgt(30, 22, LookUpSkyValue("Sunny").value_or(-99));
-    return r.ok() ? BothScales(r.value().WbgtC, r.value().WbgtF) : "";
+    return r.Ok() ? BothScales(r.Value().wbgtC, r.Value().wbgtF) : "";
 }
 
 std::string Mannix()
 {
     const auto r = ComputeMannixWbgt(30, 22, 50, kSky);
-    return r.ok() ? BothScales(r.value().WbgtC, r.value().WbgtF) : "";
+    return r.Ok() ? BothScales(r.Value().wbgtC, r.Value().wbgtF) : "";
 }
 
 std::string DewPoint()
 {
     const auto r = ComputeDewPointWbgt(30, 18.4, kNoon, kSky);
-    return r.ok() ? BothScales(r.value().WbgtC, r.value().WbgtF) : "";
+    return r.Ok() ? BothScales(r.Value().wbgtC, r.Value().wbgtF) : "";
 }
 
 std::string HeatIndex()
 {
     const auto r = ComputeHeatIndexWbgt(31, kSky);
-    return r.ok() ? BothScales(r.value().WbgtC, r.value().WbgtF) : "";
+    return r.Ok() ? BothScales(r.Value().wbgtC, r.Value().wbgtF) : "";
 }
 
 struct ExampleCase {
@@ -78,11 +78,11 @@ class WorkedExample : public testing::TestWithParam<ExampleCase> { };
 
 TEST_P(WorkedExample, GivesTheModelsWbgt)
 {
-    static const std::map<std::string, std::string> plain = doctests::GeneratorPlainTexts();
+    static const std::map<std::string, std::string> kPlain = doctests::GeneratorPlainTexts();
     const ExampleCase& c = GetParam();
-    ASSERT_FALSE(plain.empty()) << "make-documents --plain-all failed";
-    const auto page = plain.find(c.document);
-    ASSERT_NE(page, plain.end());
+    ASSERT_FALSE(kPlain.empty()) << "make-documents --plain-all failed";
+    const auto page = kPlain.find(c.document);
+    ASSERT_NE(page, kPlain.end());
     const std::string wbgt = c.wbgt();
     ASSERT_FALSE(wbgt.empty()) << "the model refused the example's readings";
     const size_t at = page->second.find(c.before);

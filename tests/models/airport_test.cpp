@@ -35,15 +35,15 @@ namespace {
     {
         const AirportCase& c = GetParam();
         const auto result = ComputeAirportWbgt(c.dryBulbC, c.relHumidity, c.timeValue, c.skyValue);
-        ASSERT_TRUE(result) << result.refusal();
-        EXPECT_EQ(FormatSignPadded(result->WetBulbC), c.wetBulbC);
-        EXPECT_EQ(FormatSignPadded(result->AdjWetBulbC), c.adjWetBulbC);
-        EXPECT_EQ(FormatSignPadded(result->AdjDryBulbC), c.adjDryBulbC);
-        EXPECT_EQ(FormatSignPadded(result->WbgtC), c.wbgtC);
-        EXPECT_EQ(FormatSignPadded(result->WetBulbF), c.wetBulbF);
-        EXPECT_EQ(FormatSignPadded(result->AdjWetBulbF), c.adjWetBulbF);
-        EXPECT_EQ(FormatSignPadded(result->AdjDryBulbF), c.adjDryBulbF);
-        EXPECT_EQ(FormatSignPadded(result->WbgtF), c.wbgtF);
+        ASSERT_TRUE(result) << result.Refusal();
+        EXPECT_EQ(FormatSignPadded(result->wetBulbC), c.wetBulbC);
+        EXPECT_EQ(FormatSignPadded(result->adjWetBulbC), c.adjWetBulbC);
+        EXPECT_EQ(FormatSignPadded(result->adjDryBulbC), c.adjDryBulbC);
+        EXPECT_EQ(FormatSignPadded(result->wbgtC), c.wbgtC);
+        EXPECT_EQ(FormatSignPadded(result->wetBulbF), c.wetBulbF);
+        EXPECT_EQ(FormatSignPadded(result->adjWetBulbF), c.adjWetBulbF);
+        EXPECT_EQ(FormatSignPadded(result->adjDryBulbF), c.adjDryBulbF);
+        EXPECT_EQ(FormatSignPadded(result->wbgtF), c.wbgtF);
     }
 
     // Every row agrees with an independent double-precision evaluation of the formulas in
@@ -65,8 +65,8 @@ namespace {
         // 0 °C gives 26.3328 °F, shown 26.3; converting the unrounded value would show −3.1.
         const auto result = ComputeAirportWbgt(0, 50, 3.9, 2);
         ASSERT_TRUE(result);
-        EXPECT_EQ(FormatSignPadded(result->AdjDryBulbF), " 26.3");
-        EXPECT_EQ(FormatSignPadded(result->AdjDryBulbC), "-3.2");
+        EXPECT_EQ(FormatSignPadded(result->adjDryBulbF), " 26.3");
+        EXPECT_EQ(FormatSignPadded(result->adjDryBulbC), "-3.2");
     }
 
     TEST(Airport, WorksOnTheCelsiusRecomputedFromFahrenheit)
@@ -75,8 +75,8 @@ namespace {
         const auto result = ComputeAirportWbgt(21.7, 63, 3.3, 1);
         ASSERT_TRUE(result);
         for (double value :
-            { result->WetBulbF, result->WetBulbC, result->AdjWetBulbF, result->AdjWetBulbC,
-                result->AdjDryBulbF, result->AdjDryBulbC, result->WbgtF, result->WbgtC })
+            { result->wetBulbF, result->wetBulbC, result->adjWetBulbF, result->adjWetBulbC,
+                result->adjDryBulbF, result->adjDryBulbC, result->wbgtF, result->wbgtC })
             EXPECT_EQ(value, RoundHalfEven(value, 1));
     }
 
@@ -96,7 +96,7 @@ namespace {
         const RefusalCase& c = GetParam();
         const auto result = ComputeAirportWbgt(c.dryBulbC, c.relHumidity, c.timeValue, c.skyValue);
         ASSERT_FALSE(result);
-        EXPECT_EQ(result.refusal(), c.message);
+        EXPECT_EQ(result.Refusal(), c.message);
     }
 
     INSTANTIATE_TEST_SUITE_P(OutsideTheDomain, AirportRefusal,
@@ -127,8 +127,8 @@ namespace {
     TEST(Airport, TinyPositiveHumidityIsNotRefusedIfComputable)
     {
         const auto result = ComputeAirportWbgt(30, 0.5, 3.9, 2);
-        ASSERT_TRUE(result) << result.refusal();
-        EXPECT_LT(result->WetBulbC, 30);
+        ASSERT_TRUE(result) << result.Refusal();
+        EXPECT_LT(result->wetBulbC, 30);
     }
 
 } // namespace

@@ -287,8 +287,8 @@ namespace {
             ASSERT_TRUE(std::getline(source, heading)) << name;
             const auto level = GuidanceLevel("\\" + name + ".rtf");
             ASSERT_TRUE(level) << name;
-            const std::string stated = "level " + std::to_string(level->level) + " of "
-                + std::to_string(level->levels);
+            const std::string stated
+                = "level " + std::to_string(level->level) + " of " + std::to_string(level->levels);
             EXPECT_TRUE(heading.size() >= stated.size()
                 && heading.compare(heading.size() - stated.size(), stated.size(), stated) == 0)
                 << heading << " / " << stated;

@@ -40,14 +40,14 @@ namespace {
     {
         const DewPointCase& c = GetParam();
         const auto result = ComputeOnTexts(c.dryBulbC, c.dewPointC, c.time, c.sky);
-        ASSERT_TRUE(result) << result.refusal();
+        ASSERT_TRUE(result) << result.Refusal();
         EXPECT_EQ(TextAmong(ShownTexts(*result), FieldResult::WetBulbC), c.wetBulbC);
         EXPECT_EQ(TextAmong(ShownTexts(*result), FieldResult::WbgtC), c.wbgtC);
         if (c.wetBulbF) {
-            EXPECT_NEAR(result->WetBulbF, *c.wetBulbF, 5e-8);
+            EXPECT_NEAR(result->wetBulbF, *c.wetBulbF, 5e-8);
         }
         if (c.wbgtF) {
-            EXPECT_NEAR(result->WbgtF, *c.wbgtF, 5e-8);
+            EXPECT_NEAR(result->wbgtF, *c.wbgtF, 5e-8);
         }
     }
 
@@ -76,12 +76,12 @@ namespace {
     {
         const auto result = ComputeOnTexts("30", "20", "4", "2");
         ASSERT_TRUE(result);
-        EXPECT_EQ(result->DryBulbF, 86.0f);
-        EXPECT_EQ(result->DewPointF, 68.0f);
+        EXPECT_EQ(result->dryBulbF, 86.0f);
+        EXPECT_EQ(result->dewPointF, 68.0f);
         // TwC = 22.91255523 °C, so TwF = TwC × 1.8 + 32.
-        EXPECT_NEAR((result->WetBulbF - 32) / 1.8, 22.91255523, 5e-9);
-        EXPECT_EQ(result->WetBulbC, 22.9);
-        EXPECT_EQ(result->WbgtC, 29.8);
+        EXPECT_NEAR((result->wetBulbF - 32) / 1.8, 22.91255523, 5e-9);
+        EXPECT_EQ(result->wetBulbC, 22.9);
+        EXPECT_EQ(result->wbgtC, 29.8);
     }
 
     TEST(DewPoint, CloudCoverAddsSixDegreesFahrenheitAcrossTheList)
@@ -89,8 +89,8 @@ namespace {
         const auto black = ComputeOnTexts("30", "20", "4", "-3");
         const auto brilliant = ComputeOnTexts("30", "20", "4", "3");
         ASSERT_TRUE(black && brilliant);
-        EXPECT_NEAR(brilliant->WbgtF - black->WbgtF, 6.0, 1e-12);
-        EXPECT_NEAR((brilliant->WbgtF - 32) / 1.8 - (black->WbgtF - 32) / 1.8, 3.333, 1e-3);
+        EXPECT_NEAR(brilliant->wbgtF - black->wbgtF, 6.0, 1e-12);
+        EXPECT_NEAR((brilliant->wbgtF - 32) / 1.8 - (black->wbgtF - 32) / 1.8, 3.333, 1e-3);
     }
 
     struct RefusalCase {
@@ -109,7 +109,7 @@ namespace {
         const RefusalCase& c = GetParam();
         const auto result = ComputeOnTexts(c.dryBulbC, c.dewPointC, c.time, c.sky);
         ASSERT_FALSE(result);
-        EXPECT_EQ(result.refusal(), c.message);
+        EXPECT_EQ(result.Refusal(), c.message);
     }
 
     constexpr const char* kBeyondSingle = "1000000000000000000000000000000000000000";

@@ -30,9 +30,9 @@ namespace {
     INSTANTIATE_TEST_SUITE_P(Choices, LookUpRiskPointsTest,
         testing::Values(PointsCase { "WbgtLowest", F::WBGT, "<23°C", "2" },
             PointsCase { "WbgtHighest", F::WBGT, ">= 30°C", "20" },
-            PointsCase { "AirTemperatureHighest", F::Dry_Bulb, ">= 33°C", "20" },
-            PointsCase { "AirTemperature30To32", F::Dry_Bulb, "30 to 32", "14" },
-            PointsCase { "WbgtChoiceIsNotAnAirTemperature", F::Dry_Bulb, "<23°C", std::nullopt },
+            PointsCase { "AirTemperatureHighest", F::DryBulb, ">= 33°C", "20" },
+            PointsCase { "AirTemperature30To32", F::DryBulb, "30 to 32", "14" },
+            PointsCase { "WbgtChoiceIsNotAnAirTemperature", F::DryBulb, "<23°C", std::nullopt },
             PointsCase { "Duration", F::Duration, "60 to 120", "6" },
             PointsCase { "Intensity", F::Intensity, "Moderate pace, breaks in intensity", "4" },
             PointsCase {
@@ -65,7 +65,7 @@ namespace {
         EXPECT_EQ(RiskChoices(F::Surface).back().text, "Asphalt");
         EXPECT_EQ(RiskChoices(F::Other).size(), 4u);
         EXPECT_EQ(RiskChoices(F::Other)[3].text, "Individual body fat of participants?");
-        EXPECT_EQ(RiskFactorNumber(F::Dry_Bulb), 1);
+        EXPECT_EQ(RiskFactorNumber(F::DryBulb), 1);
         EXPECT_EQ(RiskFactorNumber(F::Medical), 11);
         EXPECT_EQ(RiskFactorNumber(F::Other), 12);
         EXPECT_EQ(RiskFactorDescription(F::Drinks), "Time between drinks, minutes");
@@ -74,14 +74,14 @@ namespace {
     // Choices for factors 1 (WBGT form) to 11, looked up as the screen does.
     EventRiskPoints Choose(const std::array<const char*, 11>& choices)
     {
-        static constexpr std::array<EventRiskFactor, 11> factors { F::WBGT, F::Duration,
+        static constexpr std::array<EventRiskFactor, 11> kFactors { F::WBGT, F::Duration,
             F::Intensity, F::Acclimatization, F::Ability, F::Age, F::Drinks, F::Time, F::Surface,
             F::Venue, F::Medical };
         EventRiskPoints points;
-        for (std::size_t i = 0; i < factors.size(); ++i) {
-            const auto text = LookUpRiskPoints(factors[i], choices[i]);
+        for (std::size_t i = 0; i < kFactors.size(); ++i) {
+            const auto text = LookUpRiskPoints(kFactors[i], choices[i]);
             EXPECT_TRUE(text) << choices[i];
-            points.Set(factors[i], text.value_or(""));
+            points.Set(kFactors[i], text.value_or(""));
         }
         return points;
     }
@@ -154,8 +154,8 @@ namespace {
         EventRiskPoints points = Choose({ ">= 30°C", "60 to 120", "Moderate pace throughout",
             "Used to warm weather conditions", "Moderate fitness levels", "18 to 30", ">45",
             "12 noon to 4 pm", "Grass", "Outdoors", "None" });
-        points.WBGT.clear();
-        points.Dry_Bulb = *LookUpRiskPoints(F::Dry_Bulb, ">= 33°C");
+        points.wbgt.clear();
+        points.dryBulb = *LookUpRiskPoints(F::DryBulb, ">= 33°C");
         const auto result = ScoreEventRisk(points);
         EXPECT_EQ(result.total, 75.0);
         EXPECT_EQ(result.document, "\\Risk Score  75 recommendation.rtf");
@@ -198,7 +198,7 @@ namespace {
             "Used to hot weather conditions", "Elite fitness levels", "18 to 30", "<15",
             "Before 9 am", "Water", "Indoor air conditioning", "None" });
         if (GetParam().emptied == F::Other)
-            points.WBGT.clear();
+            points.wbgt.clear();
         else
             points.Set(GetParam().emptied, "");
         EXPECT_EQ(FirstMissingEventRiskFactor(points), GetParam().message);
@@ -206,7 +206,7 @@ namespace {
 
     INSTANTIATE_TEST_SUITE_P(Checks, FirstMissingFactorTest,
         testing::Values(MissingCase { "NoTemperature", F::Other, "Please add Temperature data." },
-            MissingCase { "AirTemperatureNotNeededWithWbgt", F::Dry_Bulb, std::nullopt },
+            MissingCase { "AirTemperatureNotNeededWithWbgt", F::DryBulb, std::nullopt },
             MissingCase { "Duration", F::Duration, "Please add Overall Length of Event data." },
             MissingCase { "Intensity", F::Intensity, "Please add Individual Intensity data." },
             MissingCase {
@@ -224,7 +224,7 @@ namespace {
     {
         EXPECT_EQ(FirstMissingEventRiskFactor(EventRiskPoints {}), "Please add Temperature data.");
         EventRiskPoints points;
-        points.Dry_Bulb = "20";
+        points.dryBulb = "20";
         EXPECT_EQ(FirstMissingEventRiskFactor(points), "Please add Overall Length of Event data.");
     }
 

@@ -49,7 +49,7 @@ namespace {
     {
         const CalculateCase& c = GetParam();
         const auto calculation = CalculateField(c.source, c.reading);
-        ASSERT_TRUE(calculation) << calculation.refusal();
+        ASSERT_TRUE(calculation) << calculation.Refusal();
         EXPECT_EQ(WrittenOf(*calculation), c.written);
         EXPECT_EQ(calculation->guidance, c.guidance);
     }
@@ -149,7 +149,7 @@ namespace {
         const auto calculation = CalculateField(WeatherSource::MannixDigitalPsychrometer,
             Reading("Baseball", "30.1", "25", "50", "", "0"));
         ASSERT_TRUE(calculation);
-        EXPECT_EQ(calculation->mannix->DryBulbF, 86.18f);
+        EXPECT_EQ(calculation->mannix->dryBulbF, 86.18f);
         EXPECT_EQ(calculation->TextOf(R::DryBulbF), " 86.18");
         EXPECT_EQ(calculation->guidanceDryBulbF, 86.18);
         EXPECT_EQ(calculation->guidanceWbgtF, 81.323885149765);
@@ -181,7 +181,7 @@ namespace {
     {
         // Below 81.999 is low; from 81.999 up is high, so a WBGT shown as 82 is high.
         const auto calculation = CalculateField(GetParam().source, GetParam().reading);
-        ASSERT_TRUE(calculation) << calculation.refusal();
+        ASSERT_TRUE(calculation) << calculation.Refusal();
         ASSERT_EQ(calculation->TextOf(R::WbgtF), " 82");
         EXPECT_EQ(calculation->guidance, std::vector<std::string> { "\\TennisHighRisk.rtf" });
     }
@@ -217,7 +217,7 @@ namespace {
     {
         const auto calculation = CalculateField(GetParam().source, GetParam().reading);
         ASSERT_FALSE(calculation);
-        EXPECT_EQ(calculation.refusal(), GetParam().message);
+        EXPECT_EQ(calculation.Refusal(), GetParam().message);
     }
 
     INSTANTIATE_TEST_SUITE_P(OutsideTheDomain, CalculateFieldRefusal,
@@ -289,8 +289,8 @@ namespace {
         const auto calculation = CalculateField(
             WeatherSource::AirportData, Reading("Football", "30", "", "50", "", "2"));
         ASSERT_FALSE(calculation);
-        EXPECT_EQ(calculation.refusal(), message::kEnterTimeOfDay);
-        EXPECT_EQ(calculation.blamed(), RefusedReading::TimeOfDay);
+        EXPECT_EQ(calculation.Refusal(), message::kEnterTimeOfDay);
+        EXPECT_EQ(calculation.Blamed(), RefusedReading::TimeOfDay);
     }
 
 } // namespace

@@ -33,7 +33,7 @@ namespace {
     {
         const HeatIndexWbgtCase& c = GetParam();
         const auto result = ComputeOnTexts(c.heatIndexC, c.sky);
-        ASSERT_TRUE(result) << result.refusal();
+        ASSERT_TRUE(result) << result.Refusal();
         EXPECT_EQ(TextAmong(ShownTexts(*result), FieldResult::WbgtF), c.wbgtF);
         EXPECT_EQ(TextAmong(ShownTexts(*result), FieldResult::WbgtC), c.wbgtC);
     }
@@ -58,30 +58,30 @@ namespace {
         const auto black = ComputeOnTexts("33.3", "-3");
         const auto brilliant = ComputeOnTexts("33.3", "3");
         ASSERT_TRUE(black && brilliant);
-        EXPECT_NEAR(brilliant->WbgtF - black->WbgtF, 6.0f, 0.11f);
+        EXPECT_NEAR(brilliant->wbgtF - black->wbgtF, 6.0f, 0.11f);
     }
 
     TEST(HeatIndexWbgt, ValuesAreSinglesRoundedInSingle)
     {
         const auto result = ComputeOnTexts("40", "0");
         ASSERT_TRUE(result);
-        EXPECT_EQ(result->WbgtF, 90.7f);
-        EXPECT_EQ(result->WbgtC, 32.6f);
+        EXPECT_EQ(result->wbgtF, 90.7f);
+        EXPECT_EQ(result->wbgtC, 32.6f);
     }
 
     TEST(HeatIndexWbgt, RefusesReadingsBeyondASingle)
     {
         const auto hot = ComputeOnTexts("1000000000000000000000000000000000000000", "0");
         ASSERT_FALSE(hot);
-        EXPECT_EQ(hot.refusal(), message::kHeatIndexOutOfRange);
+        EXPECT_EQ(hot.Refusal(), message::kHeatIndexOutOfRange);
         const auto sky = ComputeOnTexts("30", "9e99");
         ASSERT_FALSE(sky);
-        EXPECT_EQ(sky.refusal(), message::kCloudCoverOutOfRange);
+        EXPECT_EQ(sky.Refusal(), message::kCloudCoverOutOfRange);
         // Each fits in a single, but their WBGT does not.
         const auto sum = ComputeOnTexts(
             "100000000000000000000000000000000000000", "300000000000000000000000000000000000000");
         ASSERT_FALSE(sum);
-        EXPECT_EQ(sum.refusal(), message::kReadingsOutOfRange);
+        EXPECT_EQ(sum.Refusal(), message::kReadingsOutOfRange);
     }
 
     TEST(HeatIndexWbgt, RequiredInputsInOrder)

@@ -40,7 +40,7 @@ namespace {
     {
         const MannixCase& c = GetParam();
         const auto result = ComputeOnTexts(c.dryBulbC, c.wetBulbC, c.relHumidity, c.sky);
-        ASSERT_TRUE(result) << result.refusal();
+        ASSERT_TRUE(result) << result.Refusal();
         EXPECT_EQ(ShownTextOf(*result, FieldResult::DryBulbF), c.dryBulbF);
         EXPECT_EQ(ShownTextOf(*result, FieldResult::WetBulbF), c.wetBulbF);
         EXPECT_EQ(ShownTextOf(*result, FieldResult::AdjRelHumidity), c.adjRelHumidity);
@@ -76,10 +76,10 @@ namespace {
     {
         const auto result = ComputeOnTexts("35", "28", "40", "3");
         ASSERT_TRUE(result);
-        EXPECT_EQ(result->WetBulbF, 82.4f);
-        EXPECT_EQ(result->DryBulbF, 95.0f);
-        EXPECT_EQ(result->WbgtC, 31.4);
-        EXPECT_EQ(result->AdjDryBulbPlusRh, 81.1);
+        EXPECT_EQ(result->wetBulbF, 82.4f);
+        EXPECT_EQ(result->dryBulbF, 95.0f);
+        EXPECT_EQ(result->wbgtC, 31.4);
+        EXPECT_EQ(result->adjDryBulbPlusRh, 81.1);
     }
 
     TEST(Mannix, CloudCoverMovesTheWbgtByAtMostPointThreeEitherWay)
@@ -87,7 +87,7 @@ namespace {
         const auto black = ComputeOnTexts("30", "25", "50", "-3");
         const auto brilliant = ComputeOnTexts("30", "25", "50", "3");
         ASSERT_TRUE(black && brilliant);
-        EXPECT_NEAR(brilliant->WbgtF - black->WbgtF, 0.6, 1e-12);
+        EXPECT_NEAR(brilliant->wbgtF - black->wbgtF, 0.6, 1e-12);
     }
 
     struct RefusalCase {
@@ -106,7 +106,7 @@ namespace {
         const RefusalCase& c = GetParam();
         const auto result = ComputeOnTexts(c.dryBulbC, c.wetBulbC, c.relHumidity, c.sky);
         ASSERT_FALSE(result);
-        EXPECT_EQ(result.refusal(), c.message);
+        EXPECT_EQ(result.Refusal(), c.message);
     }
 
     // Forty digits: more than a single can hold.

@@ -32,7 +32,7 @@ namespace {
     {
         const NwsCase& c = GetParam();
         const auto result = ComputeOnTexts(c.dryBulbC, c.relHumidity);
-        ASSERT_TRUE(result) << result.refusal();
+        ASSERT_TRUE(result) << result.Refusal();
         EXPECT_EQ(TextAmong(ShownTexts(*result), FieldResult::HeatIndexC), c.heatIndexC);
     }
 
@@ -52,17 +52,17 @@ namespace {
     {
         const auto hot = ComputeOnTexts("1000000000000000000000000000000000000000", "50");
         ASSERT_FALSE(hot);
-        EXPECT_EQ(hot.refusal(), message::kDryBulbOutOfRange);
+        EXPECT_EQ(hot.Refusal(), message::kDryBulbOutOfRange);
         const auto wet = ComputeOnTexts("30", "1000000000000000000000000000000000000000");
         ASSERT_FALSE(wet);
-        EXPECT_EQ(wet.refusal(), message::kRelHumidityOutOfRange);
+        EXPECT_EQ(wet.Refusal(), message::kRelHumidityOutOfRange);
     }
 
     TEST(NwsHeatIndex, ExtremeReadingsGiveANumberInExponentForm)
     {
         // Meaningless but finite, so not refused: 10^30 °C gives about 1.7 × 10^59 °C.
         const auto result = ComputeOnTexts("1000000000000000000000000000000", "100");
-        ASSERT_TRUE(result) << result.refusal();
+        ASSERT_TRUE(result) << result.Refusal();
         EXPECT_EQ(TextAmong(ShownTexts(*result), FieldResult::HeatIndexC), " 1.73045111207781E+59");
     }
 

@@ -64,7 +64,7 @@ namespace {
                                 = ReadingOfTexts("Tennis", a, b, c, "3.9", sky);
                             const auto calculation = CalculateField(source.source, reading);
                             if (!calculation) {
-                                EXPECT_FALSE(calculation.refusal().empty());
+                                EXPECT_FALSE(calculation.Refusal().empty());
                                 continue;
                             }
                             for (const ShownText& shown : ShownTexts(*calculation))
@@ -82,13 +82,13 @@ namespace {
                     for (const ShownText& shown : ShownTexts(*hi))
                         ExpectNumberText(shown);
                 } else {
-                    EXPECT_FALSE(hi.refusal().empty());
+                    EXPECT_FALSE(hi.Refusal().empty());
                 }
                 if (const auto nws = ComputeNwsHeatIndex(ParseLenient(a), ParseLenient(b))) {
                     for (const ShownText& shown : ShownTexts(*nws))
                         ExpectNumberText(shown);
                 } else {
-                    EXPECT_FALSE(nws.refusal().empty());
+                    EXPECT_FALSE(nws.Refusal().empty());
                 }
                 for (const auto& c : kNastyTexts) {
                     if (const auto dp = ComputeDewPointWbgt(
@@ -96,7 +96,7 @@ namespace {
                         for (const ShownText& shown : ShownTexts(*dp))
                             ExpectNumberText(shown);
                     } else {
-                        EXPECT_FALSE(dp.refusal().empty());
+                        EXPECT_FALSE(dp.Refusal().empty());
                     }
                 }
             }

@@ -32,13 +32,13 @@ namespace {
     {
         const SlingCase& c = GetParam();
         const auto result = ComputeSlingWbgt(c.dryBulbC, c.wetBulbC, c.skyValue);
-        ASSERT_TRUE(result) << result.refusal();
-        EXPECT_EQ(FormatSignPadded(result->RelHumidity), c.relHumidity);
-        EXPECT_EQ(FormatSignPadded(result->DryBulbPlusRh), c.dryBulbPlusRh);
-        EXPECT_EQ(FormatSignPadded(result->WbgtC), c.wbgtC);
-        EXPECT_EQ(FormatSignPadded(result->WbgtF), c.wbgtF);
-        EXPECT_NEAR(result->WbgtExactF, c.wbgtExactF, c.wbgtExactTolerance);
-        EXPECT_EQ(FormatSignPadded(result->DryBulbF), c.dryBulbF);
+        ASSERT_TRUE(result) << result.Refusal();
+        EXPECT_EQ(FormatSignPadded(result->relHumidity), c.relHumidity);
+        EXPECT_EQ(FormatSignPadded(result->dryBulbPlusRh), c.dryBulbPlusRh);
+        EXPECT_EQ(FormatSignPadded(result->wbgtC), c.wbgtC);
+        EXPECT_EQ(FormatSignPadded(result->wbgtF), c.wbgtF);
+        EXPECT_NEAR(result->wbgtExactF, c.wbgtExactF, c.wbgtExactTolerance);
+        EXPECT_EQ(FormatSignPadded(result->dryBulbF), c.dryBulbF);
     }
 
     // Every row agrees with an independent double-precision evaluation of the formulas in
@@ -62,8 +62,8 @@ namespace {
     {
         const auto result = ComputeSlingWbgt(25, 25, 0);
         ASSERT_TRUE(result);
-        EXPECT_EQ(result->RelHumidity, 100.0);
-        EXPECT_NEAR(result->DryBulbPlusRh - 25, 100.04, 0.05);
+        EXPECT_EQ(result->relHumidity, 100.0);
+        EXPECT_NEAR(result->dryBulbPlusRh - 25, 100.04, 0.05);
     }
 
     TEST(Sling, CelsiusWbgtComesFromTheRoundedFahrenheit)
@@ -71,11 +71,11 @@ namespace {
         // 71.8635 °F is shown 71.9 and converted from that: 22.2, not 22.1.
         const auto result = ComputeSlingWbgt(20.1, 19.9, 2);
         ASSERT_TRUE(result);
-        EXPECT_NEAR(result->WbgtExactF, 71.8635, 5e-5);
-        EXPECT_EQ(FormatSignPadded(result->WbgtF), " 71.9");
-        EXPECT_EQ(FormatSignPadded(result->WbgtC), " 22.2");
+        EXPECT_NEAR(result->wbgtExactF, 71.8635, 5e-5);
+        EXPECT_EQ(FormatSignPadded(result->wbgtF), " 71.9");
+        EXPECT_EQ(FormatSignPadded(result->wbgtC), " 22.2");
         // The hidden dry bulb is written unrounded, to 15 digits.
-        EXPECT_EQ(FormatSignPadded(result->DryBulbF), " 68.18");
+        EXPECT_EQ(FormatSignPadded(result->dryBulbF), " 68.18");
     }
 
     struct RefusalCase {
@@ -93,7 +93,7 @@ namespace {
         const RefusalCase& c = GetParam();
         const auto result = ComputeSlingWbgt(c.dryBulbC, c.wetBulbC, c.skyValue);
         ASSERT_FALSE(result);
-        EXPECT_EQ(result.refusal(), c.message);
+        EXPECT_EQ(result.Refusal(), c.message);
     }
 
     INSTANTIATE_TEST_SUITE_P(OutsideTheDomain, SlingRefusal,

@@ -21,18 +21,24 @@ const QColor kInputBlue(192, 192, 255);
 
 // Whether a row of spec type Spec can take a handle of type T, or a maximum length: what does not
 // apply to a kind of control does not compile.
-template <class Spec, class T, class = void> struct TakesHandle : std::false_type { };
+template <class Spec, class T, class = void> struct TakesHandle : std::false_type {
+};
 template <class Spec, class T>
 struct TakesHandle<Spec, T, std::void_t<decltype(std::declval<Spec&>().Into(std::declval<T*&>()))>>
-    : std::true_type { };
-template <class Spec, class = void> struct TakesMaxLength : std::false_type { };
+    : std::true_type {
+};
+template <class Spec, class = void> struct TakesMaxLength : std::false_type {
+};
 template <class Spec>
 struct TakesMaxLength<Spec, std::void_t<decltype(std::declval<Spec&>().MaxLength(4))>>
-    : std::true_type { };
-template <class Spec, class = void> struct TakesReadOnly : std::false_type { };
+    : std::true_type {
+};
+template <class Spec, class = void> struct TakesReadOnly : std::false_type {
+};
 template <class Spec>
 struct TakesReadOnly<Spec, std::void_t<decltype(std::declval<Spec&>().ReadOnly())>>
-    : std::true_type { };
+    : std::true_type {
+};
 
 static_assert(TakesHandle<TextBoxSpec, QLineEdit>::value);
 static_assert(TakesHandle<TextBoxSpec, QWidget>::value);
@@ -468,8 +474,8 @@ private slots:
         BuildControls(screen,
             {
                 ctl::TextBox(QStringLiteral("txtRH"), { 0, 0, 100, 100 }).Into(box),
-                ctl::DropDownList(QStringLiteral("cboTime"), { 0, 200, 100, 100 },
-                    { QStringLiteral("7 am") })
+                ctl::DropDownList(
+                    QStringLiteral("cboTime"), { 0, 200, 100, 100 }, { QStringLiteral("7 am") })
                     .Into(list),
                 ctl::RichText(QStringLiteral("txtGuidelines"), { 0, 400, 100, 100 }).Into(pane),
             });

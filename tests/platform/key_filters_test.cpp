@@ -41,7 +41,7 @@ public:
 // Key sequences as table rows: "<Left>" and friends name a key, anything else is typed.
 void Type(QWidget* target, const QString& keys)
 {
-    static const QList<QPair<QString, Qt::Key>> named {
+    static const QList<QPair<QString, Qt::Key>> kNamed {
         { QStringLiteral("<Backspace>"), Qt::Key_Backspace },
         { QStringLiteral("<Delete>"), Qt::Key_Delete },
         { QStringLiteral("<Left>"), Qt::Key_Left },
@@ -53,7 +53,7 @@ void Type(QWidget* target, const QString& keys)
     };
     for (int i = 0; i < keys.size();) {
         bool matched = false;
-        for (const auto& [name, key] : named) {
+        for (const auto& [name, key] : kNamed) {
             if (keys.mid(i).startsWith(name)) {
                 QTest::keyClick(target, key);
                 i += int(name.size());

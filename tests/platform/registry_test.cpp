@@ -52,10 +52,10 @@ public:
 
     void CloseSelf()
     {
-        Screens::Close(FormName());
+        screens::Close(FormName());
         // Still here, still ours to use: the handler runs on to its end.
         stepsAfterClose.append(Value());
-        stillLoadedAfterClose = Screens::IsLoaded(FormName());
+        stillLoadedAfterClose = screens::IsLoaded(FormName());
     }
 
     int loads = 0;
@@ -109,7 +109,7 @@ private slots:
         QVERIFY(!demo->isVisible());
         QCOMPARE(demo->loads, 1);
         QCOMPARE(h.Demo(), demo);
-        QCOMPARE(Screens::Loaded<DemoScreen>(QStringLiteral("Demo")), demo);
+        QCOMPARE(screens::Loaded<DemoScreen>(QStringLiteral("Demo")), demo);
         QCOMPARE(demo->loads, 1);
         QCOMPARE(h.registry.LoadedNames(), QStringList { QStringLiteral("Demo") });
     }
@@ -117,11 +117,11 @@ private slots:
     void showOfVisibleScreenOnlyBringsItForward()
     {
         Harness h;
-        Screen* shown = Screens::Show(QStringLiteral("Demo"));
+        Screen* shown = screens::Show(QStringLiteral("Demo"));
         QVERIFY(shown != nullptr && shown->isVisible());
         h.Demo()->SetValue(QStringLiteral("typed"));
-        Screens::Show(QStringLiteral("Other"));
-        QCOMPARE(Screens::Show(QStringLiteral("Demo")), shown);
+        screens::Show(QStringLiteral("Other"));
+        QCOMPARE(screens::Show(QStringLiteral("Demo")), shown);
         QCOMPARE(h.Demo()->Value(), QStringLiteral("typed"));
         QCOMPARE(h.Demo()->loads, 1);
     }
@@ -129,18 +129,18 @@ private slots:
     void closeDestroysAndNextShowStartsFromDesignValues()
     {
         Harness h;
-        Screens::Show(QStringLiteral("Demo"));
-        Screens::Show(QStringLiteral("Other")); // keeps the program running
+        screens::Show(QStringLiteral("Demo"));
+        screens::Show(QStringLiteral("Other")); // keeps the program running
         QPointer<DemoScreen> first = h.Demo();
         first->SetValue(QStringLiteral("typed"));
 
-        QVERIFY(Screens::Close(QStringLiteral("Demo")));
+        QVERIFY(screens::Close(QStringLiteral("Demo")));
         QVERIFY(!h.registry.IsLoaded(QStringLiteral("Demo")));
         QVERIFY(!first->isVisible());
         Harness::Settle();
         QVERIFY(first.isNull());
 
-        DemoScreen* second = qobject_cast<DemoScreen*>(Screens::Show(QStringLiteral("Demo")));
+        DemoScreen* second = qobject_cast<DemoScreen*>(screens::Show(QStringLiteral("Demo")));
         QCOMPARE(second->Value(), QStringLiteral("design"));
         QCOMPARE(second->loads, 1);
         QCOMPARE(h.ends, 0);
@@ -149,13 +149,13 @@ private slots:
     void refusedCloseKeepsScreenAsItWas()
     {
         Harness h;
-        Screens::Show(QStringLiteral("Demo"));
+        screens::Show(QStringLiteral("Demo"));
         DemoScreen* demo = h.Demo();
         demo->SetValue(QStringLiteral("kept"));
         demo->refuseClose = true;
 
-        QVERIFY(!Screens::Close(QStringLiteral("Demo")));
-        Screens::CloseEach({ QStringLiteral("Other"), QStringLiteral("Demo") });
+        QVERIFY(!screens::Close(QStringLiteral("Demo")));
+        screens::CloseEach({ QStringLiteral("Other"), QStringLiteral("Demo") });
         QVERIFY(!demo->close()); // the title-bar close box
         Harness::Settle();
 
@@ -169,8 +169,8 @@ private slots:
     void closeBoxGoesThroughCloseHandling()
     {
         Harness h;
-        Screens::Show(QStringLiteral("Demo"));
-        Screens::Show(QStringLiteral("Other"));
+        screens::Show(QStringLiteral("Demo"));
+        screens::Show(QStringLiteral("Other"));
         QPointer<DemoScreen> demo = h.Demo();
         demo->close();
         QCOMPARE(demo->closeRequests, 1);
@@ -182,7 +182,7 @@ private slots:
     void closingScreenNotLoadedDoesNothing()
     {
         Harness h;
-        QVERIFY(Screens::Close(QStringLiteral("Demo")));
+        QVERIFY(screens::Close(QStringLiteral("Demo")));
         QVERIFY(!h.registry.IsLoaded(QStringLiteral("Demo")));
         Harness::Settle();
         QCOMPARE(h.ends, 0);
@@ -192,12 +192,12 @@ private slots:
     {
         Harness h;
         h.Demo(); // loaded, never shown
-        Screens::Show(QStringLiteral("Other"));
-        Screens::Close(QStringLiteral("Other"));
+        screens::Show(QStringLiteral("Other"));
+        screens::Close(QStringLiteral("Other"));
         Harness::Settle();
         QCOMPARE(h.ends, 0);
 
-        Screens::Close(QStringLiteral("Demo"));
+        screens::Close(QStringLiteral("Demo"));
         QCOMPARE(h.ends, 0); // decided when the running handler is done
         Harness::Settle();
         QCOMPARE(h.ends, 1);
@@ -206,9 +206,9 @@ private slots:
     void programEndsOnceWhenLastScreenCloses()
     {
         Harness h;
-        Screens::Show(QStringLiteral("Demo"));
-        Screens::Show(QStringLiteral("Other"));
-        Screens::CloseEach({ QStringLiteral("Demo"), QStringLiteral("Other"),
+        screens::Show(QStringLiteral("Demo"));
+        screens::Show(QStringLiteral("Other"));
+        screens::CloseEach({ QStringLiteral("Demo"), QStringLiteral("Other"),
             QStringLiteral("Third"), QStringLiteral("Demo") });
         Harness::Settle();
         Harness::Settle();
@@ -218,9 +218,9 @@ private slots:
     void handlerThatClosesLastScreenAndShowsAnotherKeepsProgram()
     {
         Harness h;
-        Screens::Show(QStringLiteral("Demo"));
-        Screens::Close(QStringLiteral("Demo"));
-        Screens::Show(QStringLiteral("Other"));
+        screens::Show(QStringLiteral("Demo"));
+        screens::Close(QStringLiteral("Demo"));
+        screens::Show(QStringLiteral("Other"));
         Harness::Settle();
         QCOMPARE(h.ends, 0);
     }
@@ -228,8 +228,8 @@ private slots:
     void selfCloseRunsToTheEndOfItsHandler()
     {
         Harness h;
-        Screens::Show(QStringLiteral("Other"));
-        Screens::Show(QStringLiteral("Demo"));
+        screens::Show(QStringLiteral("Other"));
+        screens::Show(QStringLiteral("Demo"));
         QPointer<DemoScreen> demo = h.Demo();
         demo->SetValue(QStringLiteral("typed"));
 
@@ -251,9 +251,12 @@ private slots:
     {
         Harness h;
         const QStringList before = h.registry.RegisteredNames();
-        h.registry.RegisterScreen(QStringLiteral("Zeta"), [] { return new Screen(QStringLiteral("Zeta")); });
-        h.registry.RegisterScreen(QStringLiteral("Alpha"), [] { return new Screen(QStringLiteral("Alpha")); });
-        h.registry.RegisterScreen(QStringLiteral("Zeta"), [] { return new Screen(QStringLiteral("Zeta")); });
+        h.registry.RegisterScreen(
+            QStringLiteral("Zeta"), [] { return new Screen(QStringLiteral("Zeta")); });
+        h.registry.RegisterScreen(
+            QStringLiteral("Alpha"), [] { return new Screen(QStringLiteral("Alpha")); });
+        h.registry.RegisterScreen(
+            QStringLiteral("Zeta"), [] { return new Screen(QStringLiteral("Zeta")); });
         const QStringList added { QStringLiteral("Zeta"), QStringLiteral("Alpha") };
         QCOMPARE(h.registry.RegisteredNames(), before + added);
     }
@@ -262,7 +265,7 @@ private slots:
     {
         Harness h;
         QTest::ignoreMessage(QtWarningMsg, "pyrelle: no screen is registered as \"Nowhere\"");
-        QVERIFY(Screens::Show(QStringLiteral("Nowhere")) == nullptr);
+        QVERIFY(screens::Show(QStringLiteral("Nowhere")) == nullptr);
         QVERIFY(h.registry.LoadedNames().isEmpty());
     }
 
@@ -271,7 +274,7 @@ private slots:
         QPointer<DemoScreen> demo;
         {
             Harness h;
-            Screens::Show(QStringLiteral("Demo"));
+            screens::Show(QStringLiteral("Demo"));
             demo = h.Demo();
         }
         QVERIFY(demo.isNull());
@@ -301,8 +304,8 @@ private slots:
         QFETCH(int, okPresses);
         QFETCH(bool, closed);
         Harness h;
-        Screens::Show(QStringLiteral("Other"));
-        DemoScreen* demo = qobject_cast<DemoScreen*>(Screens::Show(QStringLiteral("Demo")));
+        screens::Show(QStringLiteral("Other"));
+        DemoScreen* demo = qobject_cast<DemoScreen*>(screens::Show(QStringLiteral("Demo")));
         auto* ok = demo->Control<QPushButton>(QStringLiteral("cmdOK"));
         demo->SetDefaultButton(ok);
         demo->SetCancelButton(ok);

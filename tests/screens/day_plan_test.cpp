@@ -8,8 +8,8 @@
 #include "screens/day_plan_chart.h"
 #include "screens/day_plan_print.h"
 #include "screens/day_plan_screen.h"
-#include "screens/support/form_names.h"
 #include "screens/readme_viewer_screen.h"
+#include "screens/support/form_names.h"
 
 #include "models/field_calculation.h"
 
@@ -95,10 +95,10 @@ private slots:
         QVERIFY(plan && plan->isVisible());
         QCOMPARE(plan->Sport(), QStringLiteral("Tennis"));
         QCOMPARE(plan->Grid()->currentRow(), 7);
-        QCOMPARE(plan->Grid()->item(7, DayPlanScreen::kSky)->text(), QStringLiteral("Sunny"));
+        QCOMPARE(plan->Grid()->item(7, DayPlanScreen::SkyColumn)->text(), QStringLiteral("Sunny"));
         const FieldCalculation expected
             = Calculator("30", "50", "2 pm", "Sunny", QStringLiteral("Tennis"));
-        QCOMPARE(plan->Grid()->item(7, DayPlanScreen::kWbgtC)->text(),
+        QCOMPARE(plan->Grid()->item(7, DayPlanScreen::WbgtCColumn)->text(),
             QString::fromStdString(std::string(*expected.TextOf(FieldResult::WbgtC))).trimmed());
         QCOMPARE(plan->WindowText(), QStringLiteral("No run of 2 hours has readings"));
     }
@@ -116,12 +116,12 @@ private slots:
 
         // Bad cells: marked, named in their tooltip and in the list of problems.
         QTableWidget* grid = plan->Grid();
-        QCOMPARE(grid->item(6, DayPlanScreen::kAir)->toolTip(),
+        QCOMPARE(grid->item(6, DayPlanScreen::AirColumn)->toolTip(),
             QStringLiteral("air temperature: \"3x2\" is not a number"));
-        QVERIFY(grid->item(6, DayPlanScreen::kAir)->background().color() != QColor());
-        QCOMPARE(grid->item(10, DayPlanScreen::kSky)->toolTip(),
+        QVERIFY(grid->item(6, DayPlanScreen::AirColumn)->background().color() != QColor());
+        QCOMPARE(grid->item(10, DayPlanScreen::SkyColumn)->toolTip(),
             QStringLiteral("cloud cover: \"cloudy\" is not a cloud cover of the list"));
-        QCOMPARE(grid->item(6, DayPlanScreen::kWbgtC)->text(), QString());
+        QCOMPARE(grid->item(6, DayPlanScreen::WbgtCColumn)->text(), QString());
         const QString problems = plan->ProblemsText();
         QVERIFY2(problems.contains(QStringLiteral("pasted line 5: \"nine-thirty\" is not an hour")),
             qPrintable(problems));
@@ -141,11 +141,11 @@ private slots:
         for (const auto& hour : good) {
             const FieldCalculation expected
                 = Calculator(hour.air, hour.rh, hour.hour, hour.sky, plan->Sport());
-            QCOMPARE(grid->item(hour.row, DayPlanScreen::kWbgtF)->text(),
+            QCOMPARE(grid->item(hour.row, DayPlanScreen::WbgtFColumn)->text(),
                 QString::fromStdString(std::string(*expected.TextOf(FieldResult::WbgtF)))
                     .trimmed());
             // Football (the screen's first sport) is guided by the max hazard.
-            QCOMPARE(grid->item(hour.row, DayPlanScreen::kLevel)->text(),
+            QCOMPARE(grid->item(hour.row, DayPlanScreen::LevelColumn)->text(),
                 QStringLiteral("%1 of 5").arg(expected.maxHazard));
         }
         QVERIFY(plan->Plan().window);
@@ -155,9 +155,10 @@ private slots:
     void pasteWithoutHoursFillsFromTheCurrentCell()
     {
         DayPlanScreen* plan = OpenPlan();
-        plan->Grid()->setCurrentCell(11, DayPlanScreen::kAir);
+        plan->Grid()->setCurrentCell(11, DayPlanScreen::AirColumn);
         plan->Paste(QStringLiteral("27\t58\tCloudy\r\n25\t62\tOvercast\r\n24\t66\tOvercast\r\n"));
-        QCOMPARE(plan->Grid()->item(12, DayPlanScreen::kSky)->text(), QStringLiteral("Overcast"));
+        QCOMPARE(
+            plan->Grid()->item(12, DayPlanScreen::SkyColumn)->text(), QStringLiteral("Overcast"));
         QVERIFY(plan->ProblemsText().contains(QStringLiteral("1 pasted lines did not fit")));
         QCOMPARE(plan->WindowText(),
             QStringLiteral("Safest 2 hours: 6 pm to 7 pm, level 1 of 5, "
@@ -171,20 +172,21 @@ private slots:
         QApplication::clipboard()->setText(kDay);
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(grid->item(12, DayPlanScreen::kSky)->text(), QStringLiteral("Overcast"));
+        QCOMPARE(grid->item(12, DayPlanScreen::SkyColumn)->text(), QStringLiteral("Overcast"));
         QVERIFY(plan->Plan().window);
 
         grid->clearSelection();
-        grid->setRangeSelected(
-            QTableWidgetSelectionRange(0, DayPlanScreen::kAir, 1, DayPlanScreen::kGuidance), true);
+        grid->setRangeSelected(QTableWidgetSelectionRange(
+                                   0, DayPlanScreen::AirColumn, 1, DayPlanScreen::GuidanceColumn),
+            true);
         QTest::keyClick(grid, Qt::Key_Delete);
         // The readings of 7 and 8 am are gone, their results with them; the results are not
         // typed cells and stay computed ones.
-        QCOMPARE(grid->item(0, DayPlanScreen::kAir)->text(), QString());
-        QCOMPARE(grid->item(1, DayPlanScreen::kSky)->text(), QString());
-        QCOMPARE(grid->item(1, DayPlanScreen::kWbgtC)->text(), QString());
+        QCOMPARE(grid->item(0, DayPlanScreen::AirColumn)->text(), QString());
+        QCOMPARE(grid->item(1, DayPlanScreen::SkyColumn)->text(), QString());
+        QCOMPARE(grid->item(1, DayPlanScreen::WbgtCColumn)->text(), QString());
         QCOMPARE(plan->Plan().hours[0].state, HourState::Empty);
-        QVERIFY(!grid->item(2, DayPlanScreen::kWbgtC)->text().isEmpty());
+        QVERIFY(!grid->item(2, DayPlanScreen::WbgtCColumn)->text().isEmpty());
         // Without the early morning the evening (peak 76.6 °F at 6 pm) is the coolest pair.
         QCOMPARE(int(plan->Plan().window->first), 11);
     }
@@ -194,15 +196,17 @@ private slots:
         DayPlanScreen* plan = OpenPlan();
         plan->Paste(kDay);
         QTableWidget* grid = plan->Grid();
-        const QString before = grid->item(0, DayPlanScreen::kWbgtC)->text();
-        grid->item(0, DayPlanScreen::kAir)->setText(QStringLiteral("35"));
-        QVERIFY(grid->item(0, DayPlanScreen::kWbgtC)->text() != before);
+        const QString before = grid->item(0, DayPlanScreen::WbgtCColumn)->text();
+        grid->item(0, DayPlanScreen::AirColumn)->setText(QStringLiteral("35"));
+        QVERIFY(grid->item(0, DayPlanScreen::WbgtCColumn)->text() != before);
         // An emptied hour has no result and breaks the runs; no stale figure stays.
-        for (int column : { DayPlanScreen::kAir, DayPlanScreen::kHumidity, DayPlanScreen::kSky })
+        for (int column :
+            { DayPlanScreen::AirColumn, DayPlanScreen::HumidityColumn, DayPlanScreen::SkyColumn })
             grid->item(1, column)->setText(QString());
-        QCOMPARE(grid->item(1, DayPlanScreen::kWbgtC)->text(), QString());
-        QCOMPARE(grid->item(1, DayPlanScreen::kLevel)->text(), QString());
-        QCOMPARE(grid->item(1, DayPlanScreen::kGuidance)->text(), QStringLiteral("no reading"));
+        QCOMPARE(grid->item(1, DayPlanScreen::WbgtCColumn)->text(), QString());
+        QCOMPARE(grid->item(1, DayPlanScreen::LevelColumn)->text(), QString());
+        QCOMPARE(
+            grid->item(1, DayPlanScreen::GuidanceColumn)->text(), QStringLiteral("no reading"));
         QVERIFY(plan->Plan().window->first >= 2);
         plan->SetSessionHours(6);
         QCOMPARE(int(plan->Plan().window->Hours()), 6);
@@ -213,12 +217,12 @@ private slots:
     {
         DayPlanScreen* plan = OpenPlan();
         plan->Paste(QStringLiteral("7 am\t30\t50\tSunny\n8 am\t-40\t50\tSunny\n"));
-        const QString wbgt = plan->Grid()->item(0, DayPlanScreen::kWbgtC)->text();
+        const QString wbgt = plan->Grid()->item(0, DayPlanScreen::WbgtCColumn)->text();
         plan->SetUnit(TemperatureUnit::Fahrenheit);
-        QCOMPARE(plan->Grid()->item(0, DayPlanScreen::kAir)->text(), QStringLiteral("86"));
-        QCOMPARE(plan->Grid()->item(1, DayPlanScreen::kAir)->text(), QStringLiteral("-40"));
-        QCOMPARE(plan->Grid()->item(0, DayPlanScreen::kWbgtC)->text(), wbgt);
-        QCOMPARE(plan->Grid()->horizontalHeaderItem(DayPlanScreen::kAir)->text(),
+        QCOMPARE(plan->Grid()->item(0, DayPlanScreen::AirColumn)->text(), QStringLiteral("86"));
+        QCOMPARE(plan->Grid()->item(1, DayPlanScreen::AirColumn)->text(), QStringLiteral("-40"));
+        QCOMPARE(plan->Grid()->item(0, DayPlanScreen::WbgtCColumn)->text(), wbgt);
+        QCOMPARE(plan->Grid()->horizontalHeaderItem(DayPlanScreen::AirColumn)->text(),
             QStringLiteral("Air °F"));
     }
 
@@ -238,7 +242,7 @@ private slots:
         QCOMPARE(plan->OfferedDates(),
             (QStringList { QStringLiteral("2026-07-01"), QStringLiteral("2026-07-02") }));
         QCOMPARE(plan->Unit(), TemperatureUnit::Fahrenheit);
-        QCOMPARE(plan->Grid()->item(1, DayPlanScreen::kAir)->text(), QStringLiteral("73"));
+        QCOMPARE(plan->Grid()->item(1, DayPlanScreen::AirColumn)->text(), QStringLiteral("73"));
         const QString problems = plan->ProblemsText();
         QVERIFY2(problems.contains(QStringLiteral("line 3: 4 fields where the header has 5")),
             qPrintable(problems));
@@ -247,8 +251,8 @@ private slots:
         QCOMPARE(plan->WindowText().left(28), QStringLiteral("Safest 2 hours: 7 am to 8 am"));
 
         plan->ShowDate(QStringLiteral("2026-07-02"));
-        QCOMPARE(plan->Grid()->item(0, DayPlanScreen::kAir)->text(), QStringLiteral("90"));
-        QCOMPARE(plan->Grid()->item(1, DayPlanScreen::kAir)->text(), QString());
+        QCOMPARE(plan->Grid()->item(0, DayPlanScreen::AirColumn)->text(), QStringLiteral("90"));
+        QCOMPARE(plan->Grid()->item(1, DayPlanScreen::AirColumn)->text(), QString());
         QCOMPARE(plan->WindowText(), QStringLiteral("No run of 2 hours has readings"));
     }
 
@@ -261,7 +265,7 @@ private slots:
         QVERIFY(!plan->ImportCsv(QDir(folder_.path()).filePath(QStringLiteral("missing.csv"))));
         QCOMPARE(fixture_->TakeMessages().size(), 2);
         QCOMPARE(plan->WindowText(), window);
-        QCOMPARE(plan->Grid()->item(0, DayPlanScreen::kAir)->text(), QStringLiteral("21"));
+        QCOMPARE(plan->Grid()->item(0, DayPlanScreen::AirColumn)->text(), QStringLiteral("21"));
     }
 
     void chartShowsTheBandColoursAndTheWindow()

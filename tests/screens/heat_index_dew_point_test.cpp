@@ -207,7 +207,7 @@ private slots:
         Fill(hi, { B("txtHeatIndex_C", "41.3") }, { B("cboCloud_Cover", "Mostly Sunny") });
         Click(hi, QStringLiteral("cmdCalculate"));
         const Outcome<HeatIndexWbgtResult> wbgt = ComputeHeatIndexWbgt(41.3, 1);
-        QVERIFY(wbgt.ok());
+        QVERIFY(wbgt.Ok());
         QCOMPARE(
             fixture_->Text(form::kAirportHICalc, QStringLiteral("txtSky")), QStringLiteral("1"));
         QCOMPARE(fixture_->Text(form::kAirportHICalc, QStringLiteral("txtWBGT")),
@@ -219,7 +219,7 @@ private slots:
         Fill(nws, { B("txtDryBulbTemp_C", "33.7"), B("txtRH", "58.5") }, {});
         Click(nws, QStringLiteral("cmdCalculate"));
         const Outcome<NwsHeatIndexResult> index = ComputeNwsHeatIndex(33.7, 58.5);
-        QVERIFY(index.ok());
+        QVERIFY(index.Ok());
         QCOMPARE(fixture_->Text(form::kHeatIndex, QStringLiteral("txtHeatIndex_C")),
             EngineText(ShownTexts(*index), FieldResult::HeatIndexC));
 
@@ -232,7 +232,7 @@ private slots:
         QCOMPARE(sky, QStringLiteral("-1"));
         const Outcome<DewPointWbgtResult> dew = ComputeDewPointWbgt(
             31.4, 22.6, ParseLenient(time.toStdString()), ParseLenient(sky.toStdString()));
-        QVERIFY(dew.ok());
+        QVERIFY(dew.Ok());
         QCOMPARE(fixture_->Text(form::kDPtoWBGT, QStringLiteral("txtWB_C")),
             EngineText(ShownTexts(*dew), FieldResult::WetBulbC));
         QCOMPARE(fixture_->Text(form::kDPtoWBGT, QStringLiteral("txtWBGT_C")),

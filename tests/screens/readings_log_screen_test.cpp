@@ -5,10 +5,10 @@
 #include "models/event_risk.h"
 #include "platform/readings_log.h"
 #include "screen_fixture.h"
-#include "screens/support/calculation_log.h"
 #include "screens/field_calculator_screen.h"
-#include "screens/support/form_names.h"
 #include "screens/readings_log_screen.h"
+#include "screens/support/calculation_log.h"
+#include "screens/support/form_names.h"
 
 #include <QCheckBox>
 #include <QComboBox>

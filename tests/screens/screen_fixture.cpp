@@ -77,7 +77,7 @@ QString ScreenFixture::Text(const QString& formName, const QString& box) const
     if (const auto* line = Control<QLineEdit>(formName, box))
         return line->text();
     if (const auto* multi = Control<MultiLineBox>(formName, box))
-        return multi->text();
+        return multi->Text();
     return QStringLiteral("<no box %1 on %2>").arg(box, formName);
 }
 

@@ -4,9 +4,9 @@
 
 #include "screen_fixture.h"
 #include "screens/directory_screen.h"
+#include "screens/readme_viewer_screen.h"
 #include "screens/support/document_catalogue.h"
 #include "screens/support/form_names.h"
-#include "screens/readme_viewer_screen.h"
 
 #include "models/event_risk.h"
 #include "models/hazard.h"
@@ -106,13 +106,13 @@ private slots:
             { references, "General Bibliography", "Bibliography", none, "" },
         };
         for (const auto& row : rows) {
-            QTest::addRow("%s", row.entry) << row.list << QString::fromLatin1(row.entry)
-                                           << QString::fromLatin1(row.document) << row.links
-                                           << QString::fromLatin1(row.key);
+            QTest::addRow("%s", row.entry)
+                << row.list << QString::fromLatin1(row.entry) << QString::fromLatin1(row.document)
+                << row.links << QString::fromLatin1(row.key);
         }
-        QTest::newRow("Indoor Use") << QStringLiteral("cboChoose_Calculator")
-                                    << QStringLiteral("Indoor Use") << QStringLiteral("Indoor Use")
-                                    << none << QString();
+        QTest::newRow("Indoor Use")
+            << QStringLiteral("cboChoose_Calculator") << QStringLiteral("Indoor Use")
+            << QStringLiteral("Indoor Use") << none << QString();
     }
 
     void everyEntryOpensItsDocument()
@@ -153,8 +153,8 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::newRow("heat index to WBGT")
             << QStringLiteral("Heat Index to WBGT Calculator") << form::kAirportHICalc;
-        QTest::newRow("dew point") << QStringLiteral("Dew Point to WBGT Calculator")
-                                   << form::kDPtoWBGT;
+        QTest::newRow("dew point")
+            << QStringLiteral("Dew Point to WBGT Calculator") << form::kDPtoWBGT;
         QTest::newRow("NWS heat index")
             << QStringLiteral("NWS Heat Index Calculator") << form::kHeatIndex;
         QTest::newRow("event safety")
@@ -174,8 +174,10 @@ private slots:
 
     void revealedButtonsStayUntilTheViewerCloses()
     {
-        QVERIFY(test::Pick(List(QStringLiteral("cboReferences")), QStringLiteral("Contact Pyrelle")));
-        QVERIFY(test::Pick(List(QStringLiteral("cboGuidelines")), QStringLiteral("NATA Guidelines")));
+        QVERIFY(
+            test::Pick(List(QStringLiteral("cboReferences")), QStringLiteral("Contact Pyrelle")));
+        QVERIFY(
+            test::Pick(List(QStringLiteral("cboGuidelines")), QStringLiteral("NATA Guidelines")));
         QVERIFY(test::Pick(List(QStringLiteral("cboGuidelines")), QStringLiteral("About WBGT")));
         fixture_->Settle();
         ReadMeViewerScreen* viewer = Viewer();
@@ -188,7 +190,8 @@ private slots:
         // Closed and opened again, the viewer starts with every link hidden.
         test::Click(qobject_cast<QPushButton*>(ViewerControl(kBack)));
         fixture_->Settle();
-        QVERIFY(test::Pick(List(QStringLiteral("cboGuidelines")), QStringLiteral("US Marine Corps")));
+        QVERIFY(
+            test::Pick(List(QStringLiteral("cboGuidelines")), QStringLiteral("US Marine Corps")));
         viewer = Viewer();
         for (const QString& control : kLinkControls)
             QVERIFY2(!ViewerControl(control)->isVisibleTo(viewer), qPrintable(control));
@@ -197,7 +200,8 @@ private slots:
 
     void linkButtonsHandTheirTargetsToTheDesktop()
     {
-        QVERIFY(test::Pick(List(QStringLiteral("cboReferences")), QStringLiteral("Contact Pyrelle")));
+        QVERIFY(
+            test::Pick(List(QStringLiteral("cboReferences")), QStringLiteral("Contact Pyrelle")));
         fixture_->Settle();
         test::Click(qobject_cast<QPushButton*>(ViewerControl(QStringLiteral("cmdCorvane"))));
         test::Click(qobject_cast<QPushButton*>(ViewerControl(QStringLiteral("cmd_Send_email"))));
@@ -310,7 +314,8 @@ private slots:
     void aLaterOpenerKeepsTheLocatorItDoesNotSet()
     {
         test::Click(Selector(QStringLiteral("cmdIntroduction")));
-        QVERIFY(test::Pick(List(QStringLiteral("cboReferences")), QStringLiteral("General Bibliography")));
+        QVERIFY(test::Pick(
+            List(QStringLiteral("cboReferences")), QStringLiteral("General Bibliography")));
         fixture_->Settle();
         QCOMPARE(Viewer()->ReturnLocator(), locator::kChooseSport);
         QCOMPARE(test::ShownDocument(Viewer()->Pane()), QStringLiteral("Bibliography"));
@@ -320,7 +325,8 @@ private slots:
     {
         QVERIFY(test::Pick(List(QStringLiteral("cboGuidelines")), QStringLiteral("About WBGT")));
         fixture_->RemoveDocument(doc::kAcsm);
-        QVERIFY(test::Pick(List(QStringLiteral("cboGuidelines")), QStringLiteral("Am. College of Sports Med")));
+        QVERIFY(test::Pick(
+            List(QStringLiteral("cboGuidelines")), QStringLiteral("Am. College of Sports Med")));
         fixture_->Settle();
         const QStringList messages = fixture_->TakeMessages();
         QCOMPARE(messages.size(), 1);
@@ -363,15 +369,14 @@ private slots:
         QTest::newRow("down twice")
             << QList<int> { Qt::Key_Down, Qt::Key_Down }
             << QStringLiteral("Dew Point to WBGT Calculator") << QString(form::kDPtoWBGT);
-        QTest::newRow("end, then up")
-            << QList<int> { Qt::Key_End, Qt::Key_Up } << QStringLiteral("Day Plan")
-            << QString(form::kDayPlan);
+        QTest::newRow("end, then up") << QList<int> { Qt::Key_End, Qt::Key_Up }
+                                      << QStringLiteral("Day Plan") << QString(form::kDayPlan);
         QTest::newRow("up stops at the first entry")
             << QList<int> { Qt::Key_Up, Qt::Key_Up } << QStringLiteral("Choose Calculator")
             << QString();
         QTest::newRow("page down stops at the last entry")
-            << QList<int> { Qt::Key_PageDown, Qt::Key_PageDown }
-            << QStringLiteral("Readings Log") << QString(form::kReadingsLog);
+            << QList<int> { Qt::Key_PageDown, Qt::Key_PageDown } << QStringLiteral("Readings Log")
+            << QString(form::kReadingsLog);
     }
 
     void arrowsBrowseTheCalculatorListAndEnterOpens()
@@ -543,8 +548,8 @@ private slots:
                     for (const HazardLevel hazard : { 1, 2, 3, 4, 5 }) {
                         for (const std::string& chosen :
                             ChooseGuidance(sport, source, hazard, wbgt, wbgt + 5))
-                            QVERIFY2(catalogue.contains(QString::fromStdString(chosen)),
-                                chosen.c_str());
+                            QVERIFY2(
+                                catalogue.contains(QString::fromStdString(chosen)), chosen.c_str());
                     }
                 }
             }

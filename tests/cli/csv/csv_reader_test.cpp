@@ -23,21 +23,21 @@ struct Read {
     std::string fatal;
 };
 
-Read readAll(const std::string& text, CsvLimits limits = {}, char delimiter = ',')
+Read ReadAll(const std::string& text, CsvLimits limits = {}, char delimiter = ',')
 {
-    Input input = Input::fromMemory(text, "test.csv");
+    Input input = Input::FromMemory(text, "test.csv");
     CsvReader reader(input, delimiter, limits);
     Read read;
-    while (reader.next()) {
+    while (reader.Next()) {
         Record record;
-        for (std::size_t i = 0; i < reader.size(); ++i)
-            record.fields.emplace_back(reader.field(i));
-        record.line = reader.line();
-        record.problem = reader.problem();
-        record.problemField = reader.problemField();
+        for (std::size_t i = 0; i < reader.Size(); ++i)
+            record.fields.emplace_back(reader.Field(i));
+        record.line = reader.Line();
+        record.problem = reader.Problem();
+        record.problemField = reader.ProblemField();
         read.records.push_back(record);
     }
-    read.fatal = reader.fatal();
+    read.fatal = reader.Fatal();
     return read;
 }
 
@@ -55,7 +55,7 @@ class CsvReads : public ::testing::TestWithParam<ReadCase> { };
 TEST_P(CsvReads, GivesTheFieldsAsWrittenAndTheirLines)
 {
     const ReadCase& c = GetParam();
-    const Read read = readAll(c.input);
+    const Read read = ReadAll(c.input);
     EXPECT_EQ(read.fatal, "");
     ASSERT_EQ(read.records.size(), c.records.size());
     for (std::size_t i = 0; i < c.records.size(); ++i) {
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Calc, CsvReads,
 
 TEST(CsvReader, ReadsOtherDelimiters)
 {
-    const Read read = readAll("a;b\n\"1;2\";3,5\n", {}, ';');
+    const Read read = ReadAll("a;b\n\"1;2\";3,5\n", {}, ';');
     ASSERT_EQ(read.records.size(), 2u);
     EXPECT_EQ(read.records[1].fields, (Fields { "1;2", "3,5" }));
 }
@@ -114,7 +114,7 @@ TEST_P(CsvRecordProblems, StayWithTheirRecord)
     const ProblemCase& c = GetParam();
     CsvLimits limits;
     limits.field = 8;
-    const Read read = readAll("a,b\n" + c.input + "1,2\n", limits);
+    const Read read = ReadAll("a,b\n" + c.input + "1,2\n", limits);
     EXPECT_EQ(read.fatal, "");
     ASSERT_EQ(read.records.size(), 3u);
     EXPECT_EQ(read.records[0].problem, CsvProblem::None);
@@ -142,17 +142,17 @@ TEST(CsvReader, FieldTooLongGivesItsLength)
 {
     CsvLimits limits;
     limits.field = 4;
-    Input input = Input::fromMemory("a\n1234567\n", "test.csv");
+    Input input = Input::FromMemory("a\n1234567\n", "test.csv");
     CsvReader reader(input, ',', limits);
-    ASSERT_TRUE(reader.next());
-    ASSERT_TRUE(reader.next());
-    EXPECT_EQ(reader.problem(), CsvProblem::FieldTooLong);
-    EXPECT_EQ(reader.problemLength(), 7u);
+    ASSERT_TRUE(reader.Next());
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.Problem(), CsvProblem::FieldTooLong);
+    EXPECT_EQ(reader.ProblemLength(), 7u);
 }
 
 TEST(CsvReader, QuoteNeverClosedEndsTheReadingAfterTheRecordsBeforeIt)
 {
-    const Read read = readAll("a,b\n1,2\n\n3,\"4\n5,6\n7,8\n");
+    const Read read = ReadAll("a,b\n1,2\n\n3,\"4\n5,6\n7,8\n");
     ASSERT_EQ(read.records.size(), 2u);
     EXPECT_EQ(read.fatal.rfind("line 4: a quoted field is never closed", 0), 0u) << read.fatal;
 }
@@ -168,20 +168,20 @@ TEST(CsvReader, RecordOverTheLimitIsThatRecordsProblem)
              std::string(500, 'x') + ",\"" + std::string(300, 'y') + "\n\","
                  + std::string(200, 'z') }) {
         const std::string text = "a\n1\n" + overlong + "\n2\n";
-        Input input = Input::fromMemory(text, "test.csv");
+        Input input = Input::FromMemory(text, "test.csv");
         CsvReader reader(input, ',', limits);
-        ASSERT_TRUE(reader.next());
-        ASSERT_TRUE(reader.next());
-        ASSERT_TRUE(reader.next());
-        EXPECT_EQ(reader.problem(), CsvProblem::RecordTooLong);
-        EXPECT_EQ(reader.problemLength(), overlong.size());
-        EXPECT_EQ(reader.size(), 0u);
-        EXPECT_EQ(reader.line(), 3);
-        ASSERT_TRUE(reader.next());
-        EXPECT_EQ(reader.field(0), "2");
-        EXPECT_EQ(reader.problem(), CsvProblem::None);
-        EXPECT_FALSE(reader.next());
-        EXPECT_EQ(reader.fatal(), "");
+        ASSERT_TRUE(reader.Next());
+        ASSERT_TRUE(reader.Next());
+        ASSERT_TRUE(reader.Next());
+        EXPECT_EQ(reader.Problem(), CsvProblem::RecordTooLong);
+        EXPECT_EQ(reader.ProblemLength(), overlong.size());
+        EXPECT_EQ(reader.Size(), 0u);
+        EXPECT_EQ(reader.Line(), 3);
+        ASSERT_TRUE(reader.Next());
+        EXPECT_EQ(reader.Field(0), "2");
+        EXPECT_EQ(reader.Problem(), CsvProblem::None);
+        EXPECT_FALSE(reader.Next());
+        EXPECT_EQ(reader.Fatal(), "");
     }
 }
 
@@ -192,17 +192,17 @@ TEST(CsvReader, FieldLimitForChosenColumnsOnly)
     limits.field = 4;
     const std::string notes(1000, 'n');
     const std::string text = "a,notes\n12345," + notes + "\n1,\"" + notes + "\"\n";
-    Input input = Input::fromMemory(text, "t.csv");
+    Input input = Input::FromMemory(text, "t.csv");
     CsvReader reader(input, ',', limits);
-    ASSERT_TRUE(reader.next());
-    reader.limitFields({ true, false });
-    ASSERT_TRUE(reader.next());
-    EXPECT_EQ(reader.problem(), CsvProblem::FieldTooLong);
-    EXPECT_EQ(reader.problemField(), 0u);
-    EXPECT_EQ(reader.field(1), notes);
-    ASSERT_TRUE(reader.next());
-    EXPECT_EQ(reader.problem(), CsvProblem::None);
-    EXPECT_EQ(reader.field(1), notes);
+    ASSERT_TRUE(reader.Next());
+    reader.LimitFields({ true, false });
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.Problem(), CsvProblem::FieldTooLong);
+    EXPECT_EQ(reader.ProblemField(), 0u);
+    EXPECT_EQ(reader.Field(1), notes);
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.Problem(), CsvProblem::None);
+    EXPECT_EQ(reader.Field(1), notes);
 }
 
 // Inputs in another encoding are refused by name before a record is read.
@@ -221,10 +221,10 @@ TEST(CsvReader, OtherEncodingsAreNamed)
             { "\xEF\xBB\xBF\xEF\xBB\xBF"
               "a,b\n",
                 "two UTF-8 byte-order marks" } }) {
-        Input input = Input::fromMemory(bytes, "t.csv");
+        Input input = Input::FromMemory(bytes, "t.csv");
         CsvReader reader(input, ',');
-        EXPECT_FALSE(reader.next()) << named;
-        EXPECT_NE(reader.fatal().find(named), std::string::npos) << reader.fatal();
+        EXPECT_FALSE(reader.Next()) << named;
+        EXPECT_NE(reader.Fatal().find(named), std::string::npos) << reader.Fatal();
     }
 }
 
@@ -239,7 +239,7 @@ TEST(CsvReader, RecordsAcrossBufferBoundariesComeWhole)
         text += fields[0] + ",\"" + padding + "\"\"q\"\"\",\"" + fields[2] + "\"\r\n";
         expected.push_back(fields);
     }
-    const Read read = readAll(text);
+    const Read read = ReadAll(text);
     EXPECT_EQ(read.fatal, "");
     ASSERT_EQ(read.records.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -262,7 +262,7 @@ TEST(CsvReader, PlainRecordsAcrossBufferBoundariesComeWhole)
             text += "\n";
         expected.push_back(fields);
     }
-    const Read read = readAll(text);
+    const Read read = ReadAll(text);
     EXPECT_EQ(read.fatal, "");
     ASSERT_EQ(read.records.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
@@ -272,18 +272,18 @@ TEST(CsvReader, PlainRecordsAcrossBufferBoundariesComeWhole)
 
 TEST(CsvReader, PlainLineIsTheRecordAsWritten)
 {
-    Input input = Input::fromMemory("a,b\n1, 2\r\n\"3\",4\n5,6\r7,8\n", "test.csv");
+    Input input = Input::FromMemory("a,b\n1, 2\r\n\"3\",4\n5,6\r7,8\n", "test.csv");
     CsvReader reader(input, ',');
-    ASSERT_TRUE(reader.next());
-    EXPECT_EQ(reader.plainLine(), "");
-    ASSERT_TRUE(reader.next());
-    EXPECT_EQ(reader.plainLine(), "1, 2");
-    ASSERT_TRUE(reader.next());
-    EXPECT_EQ(reader.plainLine(), ""); // quoted: written without its quotes
-    ASSERT_TRUE(reader.next());
-    EXPECT_EQ(reader.field(1), "6"); // a carriage return alone ends a line
-    ASSERT_TRUE(reader.next());
-    EXPECT_EQ(reader.field(0), "7");
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.PlainLine(), "");
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.PlainLine(), "1, 2");
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.PlainLine(), ""); // quoted: written without its quotes
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.Field(1), "6"); // a carriage return alone ends a line
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.Field(0), "7");
 }
 
 } // namespace

@@ -92,11 +92,11 @@ QStringList BlockTexts(const QTextDocument& doc)
 }
 
 // Names a table's rows after one of their text fields, for readable test names.
-template <typename Case, const char* Case::*field>
+template <typename Case, const char* Case::*Field>
 std::string NamedAfter(const ::testing::TestParamInfo<Case>& info)
 {
     std::string name;
-    for (const char c : std::string(info.param.*field))
+    for (const char c : std::string(info.param.*Field))
         name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return name.empty() ? "empty_" + std::to_string(info.index) : name;
 }
