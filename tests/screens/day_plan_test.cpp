@@ -328,8 +328,7 @@ private slots:
     void pdfHoldsSportDateWindowAndEmergencySteps()
     {
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (pdftotext.isEmpty())
-            QSKIP("pdftotext (poppler-utils) is not installed");
+        QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is not installed");
         DayPlanScreen* plan = OpenPlan();
         plan->SetSport(QStringLiteral("Distance Running"));
         plan->Paste(kDay);
