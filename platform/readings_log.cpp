@@ -17,6 +17,7 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QThread>
 #include <QtDebug>
 
 namespace pyrelle {
@@ -249,14 +250,20 @@ ReadingsLog::ReadingsLog(const QString& folder, const QString& settingsFile)
         TellOnce(CannotWriteMessage(Path()));
         return;
     }
-    if (QFileInfo::exists(Path())) {
-        if (OpenExisting()) {
-            open_ = true;
-            return;
+    // Two copies starting at once may find the log half made or locked for a moment by the
+    // other (switching to the write-ahead log takes the file for itself): each tries again
+    // before it takes the file for damaged, so neither sets aside the other's new log.
+    for (int attempt = 0; attempt < 3 && !open_; ++attempt) {
+        if (attempt > 0) {
+            CloseDatabase();
+            QThread::msleep(50);
         }
-        SetAside();
+        open_ = QFileInfo::exists(Path()) ? OpenExisting() : StartNew();
     }
-    open_ = StartNew();
+    if (!open_ && QFileInfo::exists(Path())) {
+        SetAside();
+        open_ = StartNew();
+    }
     if (!open_)
         TellOnce(CannotWriteMessage(Path()));
 }
@@ -364,20 +371,21 @@ bool ReadingsLog::OpenExisting()
     const int from = version->toInt();
     if (from == kSchemaVersion)
         return true;
-    if (!db.transaction())
+    // Taken for writing at once, so that another copy migrating too waits its turn (busy
+    // timeout) rather than failing on the upgrade from a read; it then finds the work done.
+    if (!Exec(db, "BEGIN IMMEDIATE"))
         return false;
     QSqlQuery query(db);
-    for (int step = from; step < kSchemaVersion; ++step) {
-        for (const char* statement : MigrationSteps()[std::size_t(step - 1)]) {
-            if (!Exec(query, QString::fromUtf8(statement))) {
-                db.rollback();
-                return false;
-            }
-        }
+    const std::optional<QVariant> current = Single(db, "PRAGMA user_version");
+    bool migrated = current.has_value();
+    for (int step = current ? current->toInt() : kSchemaVersion; migrated && step < kSchemaVersion;
+         ++step) {
+        for (const char* statement : MigrationSteps()[std::size_t(step - 1)])
+            migrated = migrated && Exec(query, QString::fromUtf8(statement));
     }
-    if (!Exec(query, QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion))
-        || !db.commit()) {
-        db.rollback();
+    if (!migrated || !Exec(query, QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion))
+        || !Exec(db, "COMMIT")) {
+        Exec(db, "ROLLBACK");
         return false;
     }
     return true;
@@ -396,7 +404,9 @@ bool ReadingsLog::StartNew()
     if (!mode || mode->toString() != QLatin1String("wal") || !Exec(db, "PRAGMA synchronous=FULL"))
         return false;
     // Another copy of the program may be starting the same log now: every step may find it done.
-    if (!db.transaction())
+    // Taken for writing at once, so that the other copy waits its turn (busy timeout) rather
+    // than failing on the upgrade from a read.
+    if (!Exec(db, "BEGIN IMMEDIATE"))
         return false;
     QSqlQuery query(db);
     const bool made = Exec(query, QString::fromUtf8(kCreateEntries))
@@ -406,8 +416,8 @@ bool ReadingsLog::StartNew()
         && Exec(query, QString::fromUtf8(kCreateListIndexes[2]))
         && Exec(query, QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId))
         && Exec(query, QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
-    if (!made || !db.commit()) {
-        db.rollback();
+    if (!made || !Exec(db, "COMMIT")) {
+        Exec(db, "ROLLBACK");
         return false;
     }
     return true;

@@ -141,6 +141,16 @@ class Program:
         # The walk is slow enough already under the sanitizers; their leak report at exit
         # would only list the window system's own caches.
         env.setdefault("ASAN_OPTIONS", "detect_leaks=0")
+        # A newcomer's own settings and readings log, in a folder of the walk's: the log's
+        # one-time note is taken as read, so no message box stands before the first results.
+        import tempfile
+        self.home = tempfile.mkdtemp(prefix="pyrelle-e2e-")
+        config = os.path.join(self.home, "config", "Pyrelle")
+        os.makedirs(config)
+        with open(os.path.join(config, "Pyrelle.ini"), "w") as settings:
+            settings.write("[log]\nfirstUseNoteShown=true\n")
+        env["XDG_CONFIG_HOME"] = os.path.join(self.home, "config")
+        env["XDG_DATA_HOME"] = os.path.join(self.home, "data")
         self.process = subprocess.Popen([args.program], env=env)
         self.app = wait_for(self._find_app, "the program on the accessibility bus", 60)
 
@@ -352,6 +362,7 @@ class Program:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        shutil.rmtree(self.home, ignore_errors=True)
 
 
 # ---- The steps ---------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
@@ -105,20 +106,30 @@ private slots:
             recorder->start();
             QVERIFY(recorder->waitForStarted());
         }
-        // Both write for a while, each waiting its turn at the lock rather than failing.
-        for (QProcess* recorder : { &first, &second })
-            QVERIFY(recorder->waitForReadyRead(30000));
-        QThread::msleep(500);
+        // Both write for a while, each waiting its turn at the lock rather than failing: a few
+        // entries from each (a copy that waits for the lock may be slow to get it).
+        QByteArray output[2];
+        QProcess* recorders[2] = { &first, &second };
+        QElapsedTimer clock;
+        clock.start();
+        while (
+            (output[0].count('\n') < 3 || output[1].count('\n') < 3) && clock.elapsed() < 60000) {
+            for (int i = 0; i < 2; ++i) {
+                recorders[i]->waitForReadyRead(100);
+                output[i] += recorders[i]->readAllStandardOutput();
+            }
+        }
         QSet<qint64> acknowledged;
-        for (QProcess* recorder : { &first, &second }) {
-            recorder->kill();
-            QVERIFY(recorder->waitForFinished());
-            QCOMPARE(recorder->exitStatus(), QProcess::CrashExit); // killed, not given up
-            const QList<QByteArray> lines = recorder->readAllStandardOutput().split('\n');
+        for (int i = 0; i < 2; ++i) {
+            recorders[i]->kill();
+            QVERIFY(recorders[i]->waitForFinished());
+            QCOMPARE(recorders[i]->exitStatus(), QProcess::CrashExit); // killed, not given up
+            output[i] += recorders[i]->readAllStandardOutput();
+            const QList<QByteArray> lines = output[i].split('\n');
             QVERIFY(lines.size() > 2);
-            for (qsizetype i = 0; i + 1 < lines.size(); ++i)
-                acknowledged.insert(lines[i].toLongLong());
-            QVERIFY(recorder->readAllStandardError().isEmpty());
+            for (qsizetype j = 0; j + 1 < lines.size(); ++j)
+                acknowledged.insert(lines[j].toLongLong());
+            QVERIFY(recorders[i]->readAllStandardError().isEmpty());
         }
         QString integrity;
         const QSet<qint64> present
