@@ -107,8 +107,8 @@ class EmblemPicture;
 class RichTextPane;
 
 // One row of a control table, whatever its kind: what every kind shares and what the kinds'
-// own options set. Rows are made with the ctl:: shorthands, each of which gives the spec type of
-// its kind (TextBoxSpec, LabelSpec ...): only the options that apply to that kind can be chained,
+// own options set. Rows are made with the ctl:: shorthands, each of which gives a row type of its
+// own kind (TextBoxSpec, LabelSpec ...): only the options that apply to that kind can be chained,
 // so a length on a button or read-only on a list does not compile.
 class ControlSpec {
 public:
