@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calc_app.h"
+#include "calc_run.h"
 #include "csv_reader.h"
 #include "model_table.h"
 #include "models/hazard.h"
@@ -22,25 +23,6 @@
 using namespace pyrelle::calc;
 
 namespace {
-
-struct CalcRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-CalcRun RunCli(std::vector<std::string> arguments, const std::string& standardInput = {})
-{
-    arguments.insert(arguments.begin(), "pyrelle-calc");
-    Input input = Input::FromMemory(standardInput, "standard input");
-    Output out;
-    Output err;
-    CalcRun result;
-    result.status = RunCalc(arguments, input, out, err);
-    result.out = out.Text();
-    result.err = err.Text();
-    return result;
-}
 
 CalcRun Batch(
     const std::string& model, const std::string& csv, std::vector<std::string> options = {})

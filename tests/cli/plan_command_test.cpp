@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc_app.h"
+#include "calc_run.h"
 #include "csv_reader.h"
 #include "plan_command.h"
 
@@ -19,25 +20,6 @@ using namespace pyrelle;
 using namespace pyrelle::calc;
 
 namespace {
-
-struct CalcRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-CalcRun RunCalc(std::vector<std::string> arguments, const std::string& standardInput)
-{
-    arguments.insert(arguments.begin(), "pyrelle-calc");
-    Input input = Input::FromMemory(standardInput, "standard input");
-    Output out;
-    Output err;
-    CalcRun result;
-    result.status = RunCalc(arguments, input, out, err);
-    result.out = out.Text();
-    result.err = err.Text();
-    return result;
-}
 
 std::vector<std::vector<std::string>> RowsOf(const std::string& csv)
 {
@@ -76,9 +58,9 @@ const char* const kDay = "hour,dry-bulb,rh,sky,sport\n"
 TEST(PlanCommand, EveryHourAsTheAirportBatchComputesIt)
 {
     const CalcRun plan
-        = RunCalc({ "plan", "--csv", "-", "--sport", "Football", "--hours", "3", "--json" }, kDay);
+        = RunCli({ "plan", "--csv", "-", "--sport", "Football", "--hours", "3", "--json" }, kDay);
     ASSERT_EQ(plan.status, 0) << plan.err;
-    const CalcRun batch = RunCalc({ "airport", "--csv", "-" }, kDay);
+    const CalcRun batch = RunCli({ "airport", "--csv", "-" }, kDay);
     ASSERT_EQ(batch.status, 0) << batch.err;
 
     const auto rows = RowsOf(batch.out);
@@ -119,8 +101,8 @@ TEST(PlanCommand, FahrenheitColumnPlansTheSameReadings)
     const std::string fahrenheit = "hour,dry-bulb-f,rh,sky\n7 am,86,50,Sunny\n8 am,77,60,Cloudy\n";
     const std::vector<std::string> options { "plan", "--csv", "-", "--sport", "Soccer", "--hours",
         "2", "--json" };
-    const CalcRun c = RunCalc(options, celsius);
-    const CalcRun f = RunCalc(options, fahrenheit);
+    const CalcRun c = RunCli(options, celsius);
+    const CalcRun f = RunCli(options, fahrenheit);
     ASSERT_EQ(c.status, 0) << c.err; // hours without a reading are no fault
     EXPECT_EQ(JsonOf(c.out)[QStringLiteral("hours")], JsonOf(f.out)[QStringLiteral("hours")]);
     EXPECT_EQ(JsonOf(c.out)[QStringLiteral("first-hour")].toString(), QStringLiteral("7 am"));
@@ -139,7 +121,7 @@ TEST(PlanCommand, BadRowsBetweenGoodOnesAreNamedAndSkipped)
                             "2026-07-01,10 am,25,65,Sunny\n"
                             "2026-07-01,11 am,26,60,Sunny\n";
     const CalcRun run
-        = RunCalc({ "plan", "--csv", "-", "--sport", "Soccer", "--hours", "2", "--json" }, csv);
+        = RunCli({ "plan", "--csv", "-", "--sport", "Soccer", "--hours", "2", "--json" }, csv);
     EXPECT_EQ(run.status, 1);
     for (const char* message : { "standard input:3: 4 fields where the header has 5",
              "standard input:5: hour: \"9 pm\" is not an hour of the list",
@@ -162,8 +144,8 @@ TEST(PlanCommand, DateChoosesTheDayOfAFile)
     const std::string csv = "date,hour,dry-bulb,rh,sky\n"
                             "2026-07-01,7 am,35,60,Sunny\n"
                             "2026-07-02,7 am,20,60,Sunny\n";
-    const CalcRun second = RunCalc({ "plan", "--csv", "-", "--sport", "Soccer", "--hours", "1",
-                                       "--date", "2026-07-02", "--json" },
+    const CalcRun second = RunCli({ "plan", "--csv", "-", "--sport", "Soccer", "--hours", "1",
+                                      "--date", "2026-07-02", "--json" },
         csv);
     const QJsonObject plan = JsonOf(second.out);
     EXPECT_EQ(plan[QStringLiteral("date")].toString(), QStringLiteral("2026-07-02"));
@@ -190,7 +172,7 @@ TEST_P(PlanRefusalTest, ExitsTwoWithTheReason)
     const RefusalCase& c = GetParam();
     std::vector<std::string> arguments { "plan", "--csv", "-" };
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    const CalcRun run = RunCalc(arguments, c.csv);
+    const CalcRun run = RunCli(arguments, c.csv);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
@@ -233,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, PlanRefusalTest,
 TEST(PlanCommand, NoRunOfTheLengthHasReadings)
 {
     const std::string csv = "hour,dry-bulb,rh,sky\n7 am,30,50,Sunny\n9 am,30,50,Sunny\n";
-    const CalcRun run = RunCalc({ "plan", "--csv", "-", "--sport", "Soccer", "--hours", "2" }, csv);
+    const CalcRun run = RunCli({ "plan", "--csv", "-", "--sport", "Soccer", "--hours", "2" }, csv);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("No run of 2 hours has readings"), std::string::npos) << run.out;
 }
