@@ -1,9 +1,11 @@
 #include "models/day_plan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "models/field_calculation.h"
+#include "models/hazard_banner.h"
 
 namespace pyrelle {
 
@@ -43,19 +45,15 @@ namespace {
     // reading goes to CalculateField, which runs the model, reads the shown values back, rates
     // them and chooses the guidance. Nothing of that is repeated here.
 
-    struct EngineHour {
-        std::optional<std::string> refusal;
-        HourColumn blamed = HourColumn::AirTemperature;
-        std::string wbgtCText;
-        std::string wbgtFText;
-        double wbgtC = 0;
-        double wbgtF = 0;
-        HazardLevel maxHazard = 1;
-        std::vector<std::string> guidance;
+    struct HourRefusal {
+        HourColumn blamed;
+        std::string text;
     };
 
-    EngineHour CalculateHour(double dryBulbC, std::string_view relHumidity, std::size_t hour,
-        std::string_view skyName, std::string_view sport)
+    // Fills the hour's results, or says which cell the engine refused and why.
+    std::optional<HourRefusal> CalculateHour(PlannedHour& planned, double dryBulbC,
+        std::string_view relHumidity, std::size_t hour, std::string_view skyName,
+        std::string_view sport)
     {
         FieldReading reading;
         reading.dryBulbC = dryBulbC;
@@ -64,25 +62,23 @@ namespace {
         reading.sky = SkyConditionNamed(skyName);
         reading.sport = SportNamed(sport);
 
-        EngineHour result;
         const Outcome<FieldCalculation> outcome
             = CalculateField(WeatherSource::AirportData, reading);
         if (!outcome) {
-            result.refusal = outcome.Refusal();
-            result.blamed = outcome.Blamed() == RefusedReading::RelHumidity
+            const HourColumn blamed = outcome.Blamed() == RefusedReading::RelHumidity
                 ? HourColumn::RelHumidity
                 : outcome.Blamed() == RefusedReading::CloudCover ? HourColumn::Sky
                                                                  : HourColumn::AirTemperature;
-            return result;
+            return HourRefusal { blamed, outcome.Refusal() };
         }
         const FieldCalculation& calculation = *outcome;
-        result.wbgtCText = std::string(calculation.TextOf(FieldResult::WbgtC).value_or(""));
-        result.wbgtFText = std::string(calculation.TextOf(FieldResult::WbgtF).value_or(""));
-        result.wbgtC = ParseStrict(result.wbgtCText).value_or(0);
-        result.wbgtF = ParseStrict(result.wbgtFText).value_or(0);
-        result.maxHazard = calculation.maxHazard;
-        result.guidance = calculation.guidance;
-        return result;
+        planned.wbgtCText = std::string(calculation.TextOf(FieldResult::WbgtC).value_or(""));
+        planned.wbgtFText = std::string(calculation.TextOf(FieldResult::WbgtF).value_or(""));
+        planned.wbgtC = ParseStrict(planned.wbgtCText).value_or(0);
+        planned.wbgtF = ParseStrict(planned.wbgtFText).value_or(0);
+        planned.maxHazard = calculation.maxHazard;
+        planned.guidance = calculation.guidance;
+        return std::nullopt;
     }
 
     // ---------------------------------------------------------------------------------------
@@ -121,17 +117,10 @@ namespace {
         const double typed = ParseLenient(air);
         const double dryBulbC
             = unit == TemperatureUnit::Celsius ? typed : FahrenheitToCelsius(typed);
-        EngineHour result = CalculateHour(dryBulbC, humidity, index, sky, sport);
-        if (result.refusal)
-            return fault(result.blamed, *result.refusal);
+        if (auto refusal = CalculateHour(planned, dryBulbC, humidity, index, sky, sport))
+            return fault(refusal->blamed, refusal->text);
 
         planned.state = HourState::Planned;
-        planned.wbgtCText = std::move(result.wbgtCText);
-        planned.wbgtFText = std::move(result.wbgtFText);
-        planned.wbgtC = result.wbgtC;
-        planned.wbgtF = result.wbgtF;
-        planned.maxHazard = result.maxHazard;
-        planned.guidance = std::move(result.guidance);
         const SportLevel level = SportLevelOf(sport, planned.guidance, planned.maxHazard);
         planned.level = level.level;
         planned.levels = level.levels;
@@ -204,51 +193,36 @@ DayPlan PlanDay(
     return plan;
 }
 
-std::optional<SportLevel> GuidanceLevel(std::string_view documentName)
-{
-    struct Entry {
-        std::string_view document;
-        SportLevel level;
-    };
-    // The headings of the guidance documents.
-    static constexpr Entry kLevels[] = {
-        { "\\FootballModerate.rtf", { 1, 5 } },
-        { "\\FootballModeratelyHigh.rtf", { 2, 5 } },
-        { "\\FootballHigh.rtf", { 3, 5 } },
-        { "\\FootballVeryHigh.rtf", { 4, 5 } },
-        { "\\FootballDangerous.rtf", { 5, 5 } },
-        { "\\SoccerLow.rtf", { 1, 5 } },
-        { "\\SoccerModerate.rtf", { 2, 5 } },
-        { "\\SoccerHigh.rtf", { 3, 5 } },
-        { "\\SoccerVeryHigh.rtf", { 4, 5 } },
-        { "\\SoccerDangerous.rtf", { 5, 5 } },
-        { "\\RunningLow.rtf", { 1, 5 } },
-        { "\\RunningModerate.rtf", { 2, 5 } },
-        { "\\RunningHigh.rtf", { 3, 5 } },
-        { "\\RunningVeryHigh.rtf", { 4, 5 } },
-        { "\\RunningDangerous.rtf", { 5, 5 } },
-        { "\\TennisLow.rtf", { 1, 3 } },
-        { "\\TennisHighRisk.rtf", { 2, 3 } },
-        { "\\TennisDangerous.rtf", { 3, 3 } },
-        { "\\BaseballLow.rtf", { 1, 2 } },
-        { "\\BaseballHigh.rtf", { 2, 2 } },
-    };
-    for (const Entry& entry : kLevels)
-        if (entry.document == documentName)
-            return entry.level;
-    return std::nullopt;
-}
-
 SportLevel SportLevelOf(
     std::string_view sport, const std::vector<std::string>& guidance, HazardLevel maxHazard)
 {
     if (!guidance.empty()) {
-        if (const auto level = GuidanceLevel(guidance.back()))
-            return *level;
+        if (const auto level = GuidanceLevelOf(guidance.back()))
+            return { level->level, level->levels };
     }
     if (sport == SportCaption(Sport::Tennis))
         return { 2, 3 };
     return { maxHazard, 5 };
+}
+
+namespace {
+    double InUnit(double fahrenheit, TemperatureUnit unit)
+    {
+        return unit == TemperatureUnit::Celsius ? FahrenheitToCelsius(fahrenheit) : fahrenheit;
+    }
+} // namespace
+
+ChartRange PlanChartRange(const DayPlan& plan, TemperatureUnit unit)
+{
+    double lowF = 78;
+    double highF = 93;
+    for (const PlannedHour& hour : plan.hours) {
+        if (hour.HasResult()) {
+            lowF = std::min(lowF, hour.wbgtF - 2);
+            highF = std::max(highF, hour.wbgtF + 2);
+        }
+    }
+    return { std::floor(InUnit(lowF, unit)), std::ceil(InUnit(highF, unit)) };
 }
 
 std::string NoWindowText(int sessionHours)

@@ -104,13 +104,11 @@ struct HourRating {
     double wbgtF = 0;
 };
 
-// The sport's level of a guidance document, as its heading states it ("Soccer level 3 of 5"):
-// level and the number of levels of that sport, or nothing for a name that is no guidance.
+// A sport's level, `level` of `levels`.
 struct SportLevel {
     int level;
     int levels;
 };
-std::optional<SportLevel> GuidanceLevel(std::string_view documentName);
 
 // The sport's level of an hour: that of the last guidance document (the one its pane shows). An
 // hour no document covers takes, for Tennis (a WBGT of exactly 82 °F, between the Low and the
@@ -129,6 +127,14 @@ std::optional<PlanWindow> SafestWindow(
 // session of `sessionHours` hours (1 to 6; clamped into that range).
 DayPlan PlanDay(
     const DayCells& cells, TemperatureUnit unit, std::string_view sport, int sessionHours);
+
+// The WBGT range a chart of the plan shows, in `unit`: whole degrees that take in the band edges
+// (78 to 93 °F) and every hour's WBGT with 2 °F to spare.
+struct ChartRange {
+    double low;
+    double high;
+};
+ChartRange PlanChartRange(const DayPlan& plan, TemperatureUnit unit);
 
 // "No run of 3 hours has readings" ("1 hour" for one).
 std::string NoWindowText(int sessionHours);

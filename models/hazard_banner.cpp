@@ -42,17 +42,6 @@ namespace {
         { "BaseballHigh", { Sport::Baseball, 2, 2, "High", BannerColour::Red } },
     } };
 
-    std::string_view BareName(std::string_view documentName)
-    {
-        constexpr std::string_view kExtension = ".rtf";
-        if (!documentName.empty() && documentName.front() == '\\')
-            documentName.remove_prefix(1);
-        if (documentName.size() >= kExtension.size()
-            && documentName.substr(documentName.size() - kExtension.size()) == kExtension)
-            documentName.remove_suffix(kExtension.size());
-        return documentName;
-    }
-
     // One decimal, a point whatever the locale, never "-0.0"; "?" for a value that is not finite.
     std::string OneDecimal(double value)
     {
@@ -137,7 +126,7 @@ namespace {
 
 std::optional<GuidanceLevel> GuidanceLevelOf(std::string_view documentName)
 {
-    const std::string_view bare = BareName(documentName);
+    const std::string_view bare = BareDocumentName(documentName);
     for (const LevelEntry& entry : kLevels)
         if (entry.document == bare)
             return entry.level;

@@ -42,7 +42,7 @@ namespace {
 
 } // namespace
 
-std::optional<std::string_view> DocumentVerdict(std::string_view documentName)
+std::string_view BareDocumentName(std::string_view documentName)
 {
     constexpr std::string_view kExtension = ".rtf";
     if (!documentName.empty() && documentName.front() == '\\')
@@ -50,8 +50,14 @@ std::optional<std::string_view> DocumentVerdict(std::string_view documentName)
     if (documentName.size() >= kExtension.size()
         && documentName.substr(documentName.size() - kExtension.size()) == kExtension)
         documentName.remove_suffix(kExtension.size());
+    return documentName;
+}
+
+std::optional<std::string_view> DocumentVerdict(std::string_view documentName)
+{
+    const std::string_view bare = BareDocumentName(documentName);
     for (const Verdict& verdict : Verdicts()) {
-        if (verdict.document == documentName)
+        if (verdict.document == bare)
             return verdict.sentence;
     }
     return std::nullopt;

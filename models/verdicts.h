@@ -12,6 +12,10 @@
 
 namespace pyrelle {
 
+// A document name without its leading "\" and its ".rtf", either of which may be missing:
+// "\FootballHigh.rtf" -> "FootballHigh".
+std::string_view BareDocumentName(std::string_view documentName);
+
 // The verdict (UTF-8, no markup) of the document `documentName`, or nothing for a document that
 // has none. The name is the one the guidance choice and the event score give
 // ("\FootballHigh.rtf", "\Risk Score  75 recommendation.rtf"); the leading "\" and the ".rtf"

@@ -26,11 +26,6 @@ namespace {
     const QColor kLineColour { 13, 71, 161 };
     const QColor kWindowColour { 31, 58, 95 };
 
-    qreal InUnit(double fahrenheit, TemperatureUnit unit)
-    {
-        return unit == TemperatureUnit::Celsius ? FahrenheitToCelsius(fahrenheit) : fahrenheit;
-    }
-
     qreal ValueOf(const PlannedHour& hour, TemperatureUnit unit)
     {
         return unit == TemperatureUnit::Celsius ? hour.wbgtC : hour.wbgtF;
@@ -71,17 +66,9 @@ QChart* MakePlanChart(const DayPlan& plan, TemperatureUnit unit, const QString& 
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(0);
 
-    // The range shown: every band's edge and every hour, with a margin.
-    double lowF = 78;
-    double highF = 93;
-    for (const PlannedHour& hour : plan.hours) {
-        if (hour.HasResult()) {
-            lowF = std::min(lowF, hour.wbgtF - 2);
-            highF = std::max(highF, hour.wbgtF + 2);
-        }
-    }
-    const qreal low = std::floor(InUnit(lowF, unit));
-    const qreal high = std::ceil(InUnit(highF, unit));
+    const ChartRange range = PlanChartRange(plan, unit);
+    const double low = range.low;
+    const double high = range.high;
 
     // Hours below, and under them each hour's level ("L3"), so no level rests on colour alone.
     const auto hourAxis = [](QCategoryAxis* axis) {

@@ -123,11 +123,6 @@ namespace {
         return unit == TemperatureUnit::Celsius ? "°C" : "°F";
     }
 
-    double InUnit(double fahrenheit, TemperatureUnit unit)
-    {
-        return unit == TemperatureUnit::Celsius ? FahrenheitToCelsius(fahrenheit) : fahrenheit;
-    }
-
     // ---- the command line -------------------------------------------------------------------
 
     struct PlanLine {
@@ -553,17 +548,9 @@ std::string PlanChartSvg(const DayPlan& plan, const PlanContext& context)
     constexpr double kBottom = 360;
     const TemperatureUnit unit = context.unit;
 
-    // The WBGT range shown, in °F: every band's edge and every hour, with a margin.
-    double lowF = 78;
-    double highF = 93;
-    for (const PlannedHour& hour : plan.hours) {
-        if (hour.HasResult()) {
-            lowF = std::min(lowF, hour.wbgtF - 2);
-            highF = std::max(highF, hour.wbgtF + 2);
-        }
-    }
-    const double low = std::floor(InUnit(lowF, unit));
-    const double high = std::ceil(InUnit(highF, unit));
+    const ChartRange range = PlanChartRange(plan, unit);
+    const double low = range.low;
+    const double high = range.high;
     const auto y
         = [&](double value) { return kBottom - (value - low) / (high - low) * (kBottom - kTop); };
     const double step = (kRight - kLeft) / double(kPlanHours);

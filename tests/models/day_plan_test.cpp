@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -272,29 +270,6 @@ namespace {
             LevelCase { "BaseballOfTwo", "Baseball", { "\\BaseballHigh.rtf" }, 2, 2, 2 },
             LevelCase { "NoSportFallsBackOnMaxHazard", "", {}, 3, 3, 5 }),
         CaseName<LevelCase>);
-
-    // Every document the engine can choose states, in its heading, the level given here.
-    TEST(GuidanceLevel, AgreesWithTheDocumentsHeadings)
-    {
-        const std::vector<std::string> documents { "FootballModerate", "FootballModeratelyHigh",
-            "FootballHigh", "FootballVeryHigh", "FootballDangerous", "SoccerLow", "SoccerModerate",
-            "SoccerHigh", "SoccerVeryHigh", "SoccerDangerous", "RunningLow", "RunningModerate",
-            "RunningHigh", "RunningVeryHigh", "RunningDangerous", "TennisLow", "TennisHighRisk",
-            "TennisDangerous", "BaseballLow", "BaseballHigh" };
-        for (const std::string& name : documents) {
-            std::ifstream source(std::string(PYRELLE_DOCUMENT_SOURCES) + "/" + name + ".txt");
-            std::string heading;
-            ASSERT_TRUE(std::getline(source, heading)) << name;
-            const auto level = GuidanceLevel("\\" + name + ".rtf");
-            ASSERT_TRUE(level) << name;
-            const std::string stated
-                = "level " + std::to_string(level->level) + " of " + std::to_string(level->levels);
-            EXPECT_TRUE(heading.size() >= stated.size()
-                && heading.compare(heading.size() - stated.size(), stated.size(), stated) == 0)
-                << heading << " / " << stated;
-        }
-        EXPECT_FALSE(GuidanceLevel("\\Indoor Use.rtf"));
-    }
 
     TEST(PlanDay, EmptyHoursAreNotFaults)
     {

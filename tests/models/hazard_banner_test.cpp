@@ -6,6 +6,7 @@
 #include "case_name.h"
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 
 using namespace pyrelle;
@@ -47,6 +48,29 @@ TEST(GuidanceLevel, NoLevelForReferencesOrNearMisses)
     EXPECT_FALSE(GuidanceLevelOf("\\ACSMGuidelines.rtf").has_value());
     EXPECT_FALSE(GuidanceLevelOf("footballhigh").has_value());
     EXPECT_FALSE(GuidanceLevelOf("").has_value());
+}
+
+// Every document the engine can choose states, in its heading, the level given here.
+TEST(GuidanceLevel, AgreesWithTheDocumentsHeadings)
+{
+    const std::vector<std::string> documents { "FootballModerate", "FootballModeratelyHigh",
+        "FootballHigh", "FootballVeryHigh", "FootballDangerous", "SoccerLow", "SoccerModerate",
+        "SoccerHigh", "SoccerVeryHigh", "SoccerDangerous", "RunningLow", "RunningModerate",
+        "RunningHigh", "RunningVeryHigh", "RunningDangerous", "TennisLow", "TennisHighRisk",
+        "TennisDangerous", "BaseballLow", "BaseballHigh" };
+    for (const std::string& name : documents) {
+        std::ifstream source(std::string(PYRELLE_DOCUMENT_SOURCES) + "/" + name + ".txt");
+        std::string heading;
+        ASSERT_TRUE(std::getline(source, heading)) << name;
+        const std::optional<GuidanceLevel> level = GuidanceLevelOf("\\" + name + ".rtf");
+        ASSERT_TRUE(level) << name;
+        const std::string stated
+            = "level " + std::to_string(level->level) + " of " + std::to_string(level->levels);
+        EXPECT_TRUE(heading.size() >= stated.size()
+            && heading.compare(heading.size() - stated.size(), stated.size(), stated) == 0)
+            << heading << " / " << stated;
+    }
+    EXPECT_FALSE(GuidanceLevelOf("\\Indoor Use.rtf"));
 }
 
 struct RowCase {
