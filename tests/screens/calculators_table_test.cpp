@@ -5,7 +5,6 @@
 
 #include "models/messages.h"
 #include "screen_fixture.h"
-#include "screens/support/close_lists.h"
 #include "screens/support/form_names.h"
 
 #include <QPushButton>
@@ -29,7 +28,6 @@ struct Calculator {
     QStringList resultBoxes; // written by Calculate (what a stopped Calculate must leave empty)
     QString resetButton;
     QString returnButton; // Home or "Back to Directory"
-    const QStringList* returnList; // what that button closes after the calculator itself
 };
 
 const QList<Calculator>& Calculators()
@@ -43,7 +41,7 @@ const QList<Calculator>& Calculators()
                 QStringLiteral("txtTempWB"), QStringLiteral("txtAdjWB"), QStringLiteral("txtAdjDB"),
                 QStringLiteral("txtWBGT"), QStringLiteral("txtWBGTRisk"),
                 QStringLiteral("txtWBHazard"), QStringLiteral("txtMaxHazard") },
-            QStringLiteral("cmdReset"), QStringLiteral("cmdHome"), &closes::kHome },
+            QStringLiteral("cmdReset"), QStringLiteral("cmdHome") },
         { form::kSlingPsychrometer, true, QStringLiteral("txtTempDB_C"),
             { QStringLiteral("txtTempDB_C"), QStringLiteral("txtTempWB_C"),
                 QStringLiteral("txtSky") },
@@ -52,7 +50,7 @@ const QList<Calculator>& Calculators()
                 QStringLiteral("txtTempWB"), QStringLiteral("txtWBGT"),
                 QStringLiteral("txtWBGTRisk"), QStringLiteral("txtWBHazard"),
                 QStringLiteral("txtMaxHazard") },
-            QStringLiteral("cmdReset"), QStringLiteral("cmdHome"), &closes::kHome },
+            QStringLiteral("cmdReset"), QStringLiteral("cmdHome") },
         { form::kMannix, true, QStringLiteral("txtTempDB_C"),
             { QStringLiteral("txtTempDB_C"), QStringLiteral("txtTempWB_C"), QStringLiteral("txtRH"),
                 QStringLiteral("txtSky") },
@@ -61,20 +59,20 @@ const QList<Calculator>& Calculators()
                 QStringLiteral("txtTempWB"), QStringLiteral("txtWBGT"),
                 QStringLiteral("txtWBGTRisk"), QStringLiteral("txtWbHazard"),
                 QStringLiteral("txtMaxHazard") },
-            QStringLiteral("Reset"), QStringLiteral("cmdHome"), &closes::kHome },
+            QStringLiteral("Reset"), QStringLiteral("cmdHome") },
         { form::kAirportHICalc, false, QStringLiteral("txtHeatIndex_C"),
             { QStringLiteral("txtHeatIndex_C"), QStringLiteral("txtSky") },
             { QStringLiteral("txtWBGT_C"), QStringLiteral("txtWBGT") }, QStringLiteral("cmdReset"),
-            QStringLiteral("cmdBackFromReadme"), &closes::kBackToDirectory },
+            QStringLiteral("cmdBackFromReadme") },
         { form::kHeatIndex, false, QStringLiteral("txtDryBulbTemp_C"),
             { QStringLiteral("txtDryBulbTemp_C"), QStringLiteral("txtRH") },
             { QStringLiteral("txtHeatIndex_C") }, QStringLiteral("cmdReset"),
-            QStringLiteral("cmdBackFromReadme"), &closes::kBackToDirectory },
+            QStringLiteral("cmdBackFromReadme") },
         { form::kDPtoWBGT, false, QStringLiteral("txtTempDB_C"),
             { QStringLiteral("txtTempDB_C"), QStringLiteral("txtDP_C"), QStringLiteral("txtTime"),
                 QStringLiteral("txtSky") },
             { QStringLiteral("txtWB_C"), QStringLiteral("txtWBGT_C") }, QStringLiteral("cmdReset"),
-            QStringLiteral("cmdBackfromReadme"), &closes::kBackToDirectory },
+            QStringLiteral("cmdBackfromReadme") },
     };
     return kCalculators;
 }
@@ -484,18 +482,18 @@ private slots:
         QFETCH(QStringList, stay);
         QFETCH(QStringList, visible);
         const Calculator& tested = CalculatorOf(screen);
-        // The Directory, the viewer in use, the event safety screen and every other screen of
-        // the list open, so that one the list left off would stay open.
+        // The Directory, the viewer in use, the event safety screen and every other screen the
+        // lists deal with open, so that one the button's list left off would stay open.
         test::Click(
             fixture_->Control<QPushButton>(form::kChooseSport, QStringLiteral("cmdDirectory")));
         fixture_->Settle();
         test::Click(
             fixture_->Control<QPushButton>(form::kChooseSport, QStringLiteral("cmdIntroduction")));
         fixture_->Registry().Show(form::kEventSafety);
-        fixture_->ShowEach(*tested.returnList, { screen, form::kReadMeViewer });
+        fixture_->ShowEach(test::kListedScreens, { screen, form::kReadMeViewer });
         Screen* calculator = Open(screen, QStringLiteral("OptTennis"));
         QVERIFY(calculator != nullptr);
-        for (const QString& name : *tested.returnList)
+        for (const QString& name : test::kListedScreens)
             QVERIFY2(fixture_->IsLoaded(name), qPrintable(name));
         test::Type(calculator->Control<QLineEdit>(tested.firstBox), QStringLiteral("30"));
 

@@ -11,6 +11,7 @@
 #include "platform/rich_text_pane.h"
 #include "platform/screen_registry.h"
 #include "platform/services.h"
+#include "screens/support/form_names.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -80,6 +81,13 @@ private:
     int programEnds_ = 0;
     std::unique_ptr<ScopedServices> services_;
 };
+
+// The screens that the returning buttons' lists of screens deal with, written out here and not
+// taken from those lists, so that a test that opens them all before a list is closed also opens a
+// screen the list leaves off.
+inline const QStringList kListedScreens { form::kSplash, form::kAbout, form::kChooseSport,
+    form::kAirportData, form::kSlingPsychrometer, form::kMannix, form::kReadMeViewer,
+    form::kDirectory, form::kAirportHICalc, form::kDPtoWBGT, form::kHeatIndex };
 
 // A box or a list and its text: the keys typed or the entry picked, or what it shows.
 struct BoxEntry {

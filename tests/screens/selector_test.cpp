@@ -4,7 +4,6 @@
 #include "screen_fixture.h"
 #include "screens/choose_sport_screen.h"
 #include "screens/readme_viewer_screen.h"
-#include "screens/support/close_lists.h"
 #include "screens/support/form_names.h"
 
 #include <QPushButton>
@@ -215,11 +214,11 @@ private slots:
         ClickOption(QStringLiteral("OptFootball"));
         Click(QStringLiteral("cmdTableOfContents"));
         Click(QStringLiteral("cmdDirectory"));
-        // Every other screen of the list open, so that one the list left off would keep the
-        // program running; all but the viewer in use (below) and the About screen, which only its
-        // own Back closes and which is never open beside the selector (only the start-up screen
-        // opens it, and the start-up screen is gone once the selector is open).
-        fixture_->ShowEach(closes::kExit, { form::kReadMeViewer, form::kAbout });
+        // Every other screen the lists deal with open, so that one Exit's list left off would
+        // keep the program running; all but the viewer in use (below) and the About screen, which
+        // only its own Back closes and which is never open beside the selector (only the start-up
+        // screen opens it, and the start-up screen is gone once the selector is open).
+        fixture_->ShowEach(test::kListedScreens, { form::kReadMeViewer, form::kAbout });
         fixture_->Settle();
 
         Click(QStringLiteral("cmdExit"));

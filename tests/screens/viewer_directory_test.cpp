@@ -5,7 +5,6 @@
 #include "screen_fixture.h"
 #include "screens/directory_screen.h"
 #include "screens/readme_viewer_screen.h"
-#include "screens/support/close_lists.h"
 #include "screens/support/document_catalogue.h"
 #include "screens/support/form_names.h"
 
@@ -507,12 +506,12 @@ private slots:
 
     void backToSelectorClosesItsListButNotTheEventSafetyScreen()
     {
-        // Every screen of the list open, so that one the list left off would stay open; all but
-        // the viewer in use, which refuses (above), and the About screen, which only its own Back
-        // closes and which is never open beside the Directory (only the start-up screen opens
-        // it, and the start-up screen is gone once the selector is open).
+        // Every screen the lists deal with open, so that one Back's list left off would stay
+        // open; all but the viewer in use, which refuses (above), and the About screen, which only
+        // its own Back closes and which is never open beside the Directory (only the start-up
+        // screen opens it, and the start-up screen is gone once the selector is open).
         fixture_->Registry().Show(form::kEventSafety);
-        fixture_->ShowEach(closes::kBackToSelector, { form::kReadMeViewer, form::kAbout });
+        fixture_->ShowEach(test::kListedScreens, { form::kReadMeViewer, form::kAbout });
         test::Click(fixture_->Control<QPushButton>(form::kDirectory, QStringLiteral("cmdBack")));
         fixture_->Settle();
         QCOMPARE(fixture_->Registry().LoadedNames(),
