@@ -1,7 +1,8 @@
 // What the six calculators have in common, one table each: Calculate stopping at the first
-// missing box, the reading boxes' key filter, typing into a list, Reset, and the returning button
-// that closes its list of screens. The three field calculators open from the selector with a
-// sport, the heat-index and dew-point calculators from the Directory.
+// missing box, a refused Calculate after a calculation, the reading boxes' key filter, typing
+// into a list, Reset, and the returning button that closes its list of screens. The three field
+// calculators open from the selector with a sport, the heat-index and dew-point calculators from
+// the Directory.
 
 #include "models/messages.h"
 #include "screen_fixture.h"
@@ -209,6 +210,122 @@ private slots:
             fixture_->Text(r.screen, QStringLiteral("txtSportName")), QStringLiteral("Football"));
     }
 
+    // After a calculation, a Calculate refused for a box emptied again or for a reading the
+    // engine cannot compute shows its message and changes nothing: the earlier results and
+    // guidance stay, and no box is written over.
+    void aRefusedCalculateKeepsTheEarlierResults_data()
+    {
+        QTest::addColumn<Reading>("r");
+        QTest::addColumn<Boxes>("shown"); // results of the first Calculate
+        QTest::addColumn<QString>("document"); // guidance shown, "" for a screen without one
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("keys"); // typed in place of its text, "" to empty it
+        QTest::addColumn<QString>("message");
+        const QString tooLarge = QString(40, QLatin1Char('9'));
+        const Reading airport { form::kAirportData, { B("txtTempDB_C", "30"), B("txtRH", "50") },
+            { B("cboTime", "12 Noon"), B("cboCloud_Cover", "Sunny") } };
+        const Boxes airportShown { B("txtWBGT_C", " 29"), B("txtMaxHazard", "2") };
+        const Reading hi { form::kAirportHICalc, { B("txtHeatIndex_C", "40") },
+            { B("cboCloud_Cover", "Partly Cloudy") } };
+        const Boxes hiShown { B("txtWBGT", " 90.7"), B("txtWBGT_C", "32.6") };
+        const Reading nws { form::kHeatIndex, { B("txtDryBulbTemp_C", "30"), B("txtRH", "50") },
+            {} };
+        const Boxes nwsShown { B("txtHeatIndex_C", " 31") };
+        const Reading dp { form::kDPtoWBGT, { B("txtTempDB_C", "30"), B("txtDP_C", "20") },
+            { B("cboTime", "1 pm"), B("cboCloud_Cover", "Sunny") } };
+        const Boxes dpShown { B("txtWB_C", "22.9"), B("txtWBGT_C", "29.8") };
+
+        QTest::newRow("airport humidity emptied")
+            << airport << airportShown << QStringLiteral("FootballModeratelyHigh")
+            << QStringLiteral("txtRH") << QString()
+            << QStringLiteral("Please Enter Relative Humidity");
+        QTest::newRow("airport humidity a sign alone: read as 0, which the engine refuses")
+            << airport << airportShown << QStringLiteral("FootballModeratelyHigh")
+            << QStringLiteral("txtRH") << QStringLiteral("-")
+            << Q(message::kRelHumidityNotPositive);
+        QTest::newRow("sling wet bulb emptied")
+            << Reading { form::kSlingPsychrometer,
+                   { B("txtTempDB_C", "30"), B("txtTempWB_C", "22") },
+                   { B("cboCloud_Cover", "Sunny") } }
+            << Boxes { B("txtWBGT", " 83"), B("txtWBGT_C", " 28.3") }
+            << QStringLiteral("FootballModerate") << QStringLiteral("txtTempWB_C") << QString()
+            << QStringLiteral("Please Enter Wet Bulb Temp");
+        QTest::newRow("mannix humidity emptied")
+            << Reading { form::kMannix,
+                   { B("txtTempDB_C", "30"), B("txtTempWB_C", "25"), B("txtRH", "50") },
+                   { B("cboCloud_Cover", "Partly Cloudy") } }
+            << Boxes { B("txtWBGT_C", " 27.4"), B("txtMaxHazard", "3") }
+            << QStringLiteral("FootballHigh") << QStringLiteral("txtRH") << QString()
+            << QStringLiteral("Please Enter Relative Humidity");
+
+        QTest::newRow("HI heat index emptied")
+            << hi << hiShown << QString() << QStringLiteral("txtHeatIndex_C") << QString()
+            << Q(message::kEnterHeatIndex);
+        QTest::newRow("HI heat index beyond a single")
+            << hi << hiShown << QString() << QStringLiteral("txtHeatIndex_C") << tooLarge
+            << Q(message::kHeatIndexOutOfRange);
+        QTest::newRow("NWS humidity emptied")
+            << nws << nwsShown << QString() << QStringLiteral("txtRH") << QString()
+            << Q(message::kEnterRelHumidity);
+        QTest::newRow("NWS dry bulb beyond a single")
+            << nws << nwsShown << QString() << QStringLiteral("txtDryBulbTemp_C") << tooLarge
+            << Q(message::kDryBulbOutOfRange);
+        QTest::newRow("DP dew point emptied")
+            << dp << dpShown << QString() << QStringLiteral("txtDP_C") << QString()
+            << Q(message::kEnterDewPoint);
+        QTest::newRow("DP dew point at -237.3 °C, where the model divides by zero")
+            << dp << dpShown << QString() << QStringLiteral("txtDP_C") << QStringLiteral("-237.3")
+            << Q(message::kDewPointOutOfRange);
+        QTest::newRow("DP air temperature beyond a single")
+            << dp << dpShown << QString() << QStringLiteral("txtTempDB_C") << tooLarge
+            << Q(message::kDryBulbOutOfRange);
+    }
+
+    void aRefusedCalculateKeepsTheEarlierResults()
+    {
+        QFETCH(Reading, r);
+        QFETCH(Boxes, shown);
+        QFETCH(QString, document);
+        QFETCH(QString, box);
+        QFETCH(QString, keys);
+        QFETCH(QString, message);
+        Screen* screen = Open(r.screen, QStringLiteral("OptFootball"));
+        QVERIFY(screen != nullptr);
+        Fill(screen, r.typed, r.picked);
+        Click(screen, QStringLiteral("cmdCalculate"));
+        QCOMPARE(fixture_->TakeMessages(), QStringList());
+        for (const BoxEntry& entry : shown)
+            QCOMPARE(fixture_->Text(r.screen, entry.box), entry.text);
+        if (!document.isEmpty())
+            QCOMPARE(test::ShownDocument(Pane(screen)), document);
+
+        auto* reading = screen->Control<QLineEdit>(box);
+        QVERIFY(reading != nullptr);
+        if (keys.isEmpty()) {
+            reading->setFocus();
+            reading->selectAll();
+            QTest::keyClick(reading, Qt::Key_Backspace);
+        } else {
+            reading->clear();
+            test::Type(reading, keys);
+        }
+        QCOMPARE(reading->text(), keys);
+        QStringList before;
+        for (const QString& name : AllBoxes(r.screen))
+            before << fixture_->Text(r.screen, name);
+        Click(screen, QStringLiteral("cmdCalculate"));
+
+        QCOMPARE(fixture_->Messages(), QStringList { message });
+        for (const BoxEntry& entry : shown)
+            QCOMPARE(fixture_->Text(r.screen, entry.box), entry.text);
+        QStringList after;
+        for (const QString& name : AllBoxes(r.screen))
+            after << fixture_->Text(r.screen, name);
+        QCOMPARE(after, before);
+        if (!document.isEmpty())
+            QCOMPARE(test::ShownDocument(Pane(screen)), document);
+    }
+
     void readingBoxesTakeOnlyDigitsSignsAndPoints_data()
     {
         QTest::addColumn<QString>("screen");
@@ -234,6 +351,9 @@ private slots:
         QTest::newRow("sling wet bulb drops a letter and a blank")
             << QString(form::kSlingPsychrometer) << QStringLiteral("txtTempWB_C")
             << QStringLiteral("2 x2.5") << QStringLiteral("22.5");
+        QTest::newRow("mannix humidity holds at most five characters")
+            << QString(form::kMannix) << QStringLiteral("txtRH") << QStringLiteral("123456")
+            << QStringLiteral("12345");
         QTest::newRow("mannix humidity drops a percent sign")
             << QString(form::kMannix) << QStringLiteral("txtRH") << QStringLiteral("50%")
             << QStringLiteral("50");

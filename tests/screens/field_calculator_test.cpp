@@ -3,7 +3,6 @@
 // shows. What they share with the other calculators (the missing-box messages, the key filters,
 // Reset, Home) is in calculators_table_test.cpp.
 
-#include "models/messages.h"
 #include "screen_fixture.h"
 #include "screens/choose_sport_screen.h"
 #include "screens/support/form_names.h"
@@ -188,32 +187,6 @@ private slots:
         QCOMPARE(pane->IndentRightAt(pane->TextLength() - 1), 100);
         QCOMPARE(screen->focusWidget(), screen->Control<QWidget>(QStringLiteral("cmdCalculate")));
         QVERIFY(screen->Control<QLineEdit>(QStringLiteral("txtSportName"))->isReadOnly());
-    }
-
-    void aSignAloneReadsAsZeroAndTheEngineRefusesThatHumidity()
-    {
-        Screen* airport = Open(form::kAirportData, QStringLiteral("OptFootball"));
-        QVERIFY(airport != nullptr);
-        FillAirport(airport, QStringLiteral("30"), QStringLiteral("50"));
-        Click(airport, QStringLiteral("cmdCalculate"));
-        QCOMPARE(fixture_->TakeMessages(), QStringList());
-        QCOMPARE(test::ShownDocument(Pane(airport)), QStringLiteral("FootballModeratelyHigh"));
-
-        auto* humidity = airport->Control<QLineEdit>(QStringLiteral("txtRH"));
-        humidity->clear();
-        test::Type(humidity, QStringLiteral("-"));
-        Click(airport, QStringLiteral("cmdCalculate"));
-
-        // The engine's message, and the earlier results and guidance stay as they were.
-        const std::string_view refusal = message::kRelHumidityNotPositive;
-        QCOMPARE(fixture_->Messages(),
-            QStringList {
-                QString::fromUtf8(refusal.data(), static_cast<qsizetype>(refusal.size())) });
-        QCOMPARE(
-            fixture_->Text(form::kAirportData, QStringLiteral("txtWBGT_C")), QStringLiteral(" 29"));
-        QCOMPARE(fixture_->Text(form::kAirportData, QStringLiteral("txtMaxHazard")),
-            QStringLiteral("2"));
-        QCOMPARE(test::ShownDocument(Pane(airport)), QStringLiteral("FootballModeratelyHigh"));
     }
 
     void aMissingGuidanceDocumentEmptiesThePaneAndIsNamed()
