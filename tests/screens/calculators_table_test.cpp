@@ -1,8 +1,8 @@
-// What the six calculators have in common, one table each: Calculate stopping at the first
-// missing box, a refused Calculate after a calculation, the reading boxes' key filter, typing
-// into a list, Reset, and the returning button that closes its list of screens. The three field
-// calculators open from the selector with a sport, the heat-index and dew-point calculators from
-// the Directory.
+// What the six calculators have in common, one table each: how they open, Calculate stopping at
+// the first missing box, a refused Calculate after a calculation, the reading boxes' key filter,
+// typing into a list, Reset, and the returning button that closes its list of screens. The three
+// field calculators open from the selector with a sport, the heat-index and dew-point calculators
+// from the Directory.
 
 #include "models/messages.h"
 #include "screen_fixture.h"
@@ -111,6 +111,57 @@ class CalculatorsTableTest : public QObject {
 private slots:
     void init() { fixture_ = ScreenFixture::AtSelector(); }
     void cleanup() { fixture_.reset(); }
+
+    // A calculator opens with every box empty, each list on its prompt, the focus in the box
+    // the typing starts in, and the screen it was opened from still shown behind it.
+    void aCalculatorOpensFresh_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<Boxes>("lists");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QString>("behind");
+        const BoxEntry cloud = B("cboCloud_Cover", "Cloud Cover");
+        QTest::newRow("airport") << form::kAirportData << QStringLiteral("Airport Data")
+                                 << Boxes { B("cboTime", "Time (DST)"), cloud }
+                                 << QStringLiteral("txtTempDB_C") << form::kChooseSport;
+        QTest::newRow("sling") << form::kSlingPsychrometer << QStringLiteral("Sling Psychrometer")
+                               << Boxes { cloud } << QStringLiteral("txtTempDB_C")
+                               << form::kChooseSport;
+        QTest::newRow("mannix") << form::kMannix << QStringLiteral("Mannix Digital Psychrometer")
+                                << Boxes { cloud } << QStringLiteral("txtTempDB_C")
+                                << form::kChooseSport;
+        QTest::newRow("HI") << form::kAirportHICalc
+                            << QStringLiteral("Airport Heat Index to WBGT Calculator")
+                            << Boxes { cloud } << QStringLiteral("txtHeatIndex_C")
+                            << form::kDirectory;
+        QTest::newRow("NWS") << form::kHeatIndex << QStringLiteral("Heat Index Calculator")
+                             << Boxes {} << QStringLiteral("txtDryBulbTemp_C") << form::kDirectory;
+        QTest::newRow("DP") << form::kDPtoWBGT << QStringLiteral("Dew Point to WBGT Calculator")
+                            << Boxes { B("cboTime", "Daylight Saving Time"), cloud }
+                            << QStringLiteral("txtTempDB_C") << form::kDirectory;
+    }
+
+    void aCalculatorOpensFresh()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, caption);
+        QFETCH(Boxes, lists);
+        QFETCH(QString, focus);
+        QFETCH(QString, behind);
+        Screen* calculator = Open(screen, QStringLiteral("OptSoccer"));
+        QVERIFY(calculator != nullptr && calculator->isVisible());
+        QCOMPARE(calculator->windowTitle(), caption);
+        QVERIFY(!(calculator->windowFlags() & Qt::WindowMaximizeButtonHint));
+        for (const QString& box : AllBoxes(screen))
+            QVERIFY2(fixture_->Text(screen, box).isEmpty(), qPrintable(box));
+        for (const BoxEntry& entry : lists)
+            QCOMPARE(calculator->Control<DropDownBox>(entry.box)->Text(), entry.text);
+        // The sport box is read-only: typing starts in the first reading box.
+        QCOMPARE(calculator->focusWidget(),
+            static_cast<QWidget*>(calculator->Control<QLineEdit>(focus)));
+        QVERIFY(fixture_->IsVisible(behind));
+    }
 
     void validationStopsAtTheFirstEmptyBox_data()
     {

@@ -236,24 +236,6 @@ private slots:
         QCOMPARE(test::ShownDocument(Pane(sling)), QStringLiteral("FootballModerate"));
     }
 
-    void aCalculatorOpensReadyForTheFirstReading_data()
-    {
-        QTest::addColumn<QString>("screen");
-        for (const QString& screen :
-            { form::kAirportData, form::kSlingPsychrometer, form::kMannix })
-            QTest::newRow(qPrintable(screen)) << screen;
-    }
-
-    void aCalculatorOpensReadyForTheFirstReading()
-    {
-        // The sport box is read-only: typing starts in the dry bulb box.
-        QFETCH(QString, screen);
-        Screen* calculator = Open(screen, QStringLiteral("OptSoccer"));
-        QVERIFY(calculator != nullptr);
-        QCOMPARE(calculator->focusWidget(),
-            static_cast<QWidget*>(calculator->Control<QLineEdit>(QStringLiteral("txtTempDB_C"))));
-    }
-
     void theMannixPromptEntryLeavesTheSkyBoxAsItIs()
     {
         Screen* mannix = Open(form::kMannix, QStringLiteral("OptFootball"));

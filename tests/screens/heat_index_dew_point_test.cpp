@@ -218,43 +218,6 @@ private slots:
         QCOMPARE(fixture_->Text(form::kDPtoWBGT, QStringLiteral("txtWBGT_C")), QString());
     }
 
-    void aScreenOpensFresh_data()
-    {
-        QTest::addColumn<QString>("screen");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<Boxes>("lists");
-        QTest::addColumn<QString>("focus");
-        QTest::newRow("HI") << form::kAirportHICalc
-                            << QStringLiteral("Airport Heat Index to WBGT Calculator")
-                            << Boxes { B("cboCloud_Cover", "Cloud Cover") }
-                            << QStringLiteral("txtHeatIndex_C");
-        QTest::newRow("NWS") << form::kHeatIndex << QStringLiteral("Heat Index Calculator")
-                             << Boxes {} << QStringLiteral("txtDryBulbTemp_C");
-        QTest::newRow("DP") << form::kDPtoWBGT << QStringLiteral("Dew Point to WBGT Calculator")
-                            << Boxes { B("cboTime", "Daylight Saving Time"),
-                                   B("cboCloud_Cover", "Cloud Cover") }
-                            << QStringLiteral("txtTempDB_C");
-    }
-
-    void aScreenOpensFresh()
-    {
-        QFETCH(QString, screen);
-        QFETCH(QString, caption);
-        QFETCH(Boxes, lists);
-        QFETCH(QString, focus);
-        Screen* calculator = Open(screen);
-        QVERIFY(calculator != nullptr && calculator->isVisible());
-        QCOMPARE(calculator->windowTitle(), caption);
-        QVERIFY(!(calculator->windowFlags() & Qt::WindowMaximizeButtonHint));
-        for (const QString& box : AllBoxes(screen))
-            QVERIFY2(fixture_->Text(screen, box).isEmpty(), qPrintable(box));
-        for (const BoxEntry& entry : lists)
-            QCOMPARE(calculator->Control<DropDownBox>(entry.box)->Text(), entry.text);
-        QCOMPARE(calculator->focusWidget(), calculator->Control<QWidget>(focus));
-        // The Directory stays open behind.
-        QVERIFY(fixture_->IsVisible(form::kDirectory));
-    }
-
     void readmeClosesTheScreenAndBackBringsItBackEmpty_data()
     {
         QTest::addColumn<Reading>("r");
