@@ -1,11 +1,11 @@
 #pragma once
 
 // One fixture for every screen test: a registry with all the program's screens, a message box
-// that records instead of blocking, a counter in place of the end of the program, and a
-// temporary document folder holding a small RTF file for each document of the catalogue, and a
-// record of the web targets handed to the desktop. Each
-// fixture document reads "<name>" on its first line (the name without "\" and ".rtf"), so a
-// test can tell which document a pane shows.
+// that records instead of blocking, a counter in place of the end of the program, a temporary
+// document folder holding a small RTF file for each document of the catalogue, and a record of
+// the web targets handed to the desktop. Each fixture document reads "<name>" on its first line
+// (the name without "\" and ".rtf"), so a test can tell which document a pane shows. A warning
+// that a result has no box on its screen fails the test.
 
 #include "platform/controls.h"
 #include "platform/rich_text_pane.h"
