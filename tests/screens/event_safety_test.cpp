@@ -91,10 +91,7 @@ class EventSafetyTest : public QObject {
 private slots:
     void init()
     {
-        fixture_ = std::make_unique<ScreenFixture>();
-        fixture_->Registry().Show(form::kChooseSport);
-        test::Click(
-            fixture_->Control<QPushButton>(form::kChooseSport, QStringLiteral("cmdDirectory")));
+        fixture_ = ScreenFixture::AtDirectory();
         OpenFromDirectory();
         QVERIFY(fixture_->IsVisible(form::kEventSafety));
     }

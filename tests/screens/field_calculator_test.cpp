@@ -1,26 +1,22 @@
 // The three field calculators, driven through the selector as a user does: readings typed
-// through the key filters, hour and cloud cover picked from the lists, Calculate, Reset, Home.
+// through the key filters, hour and cloud cover picked from the lists, Calculate and what it
+// shows. What they share with the other calculators (the missing-box messages, the key filters,
+// Reset, Home) is in calculators_table_test.cpp.
 
-#include "models/messages.h"
 #include "screen_fixture.h"
 #include "screens/choose_sport_screen.h"
-#include "screens/support/close_lists.h"
 #include "screens/support/form_names.h"
 
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace pyrelle;
+using pyrelle::test::B;
+using pyrelle::test::BoxEntry;
+using pyrelle::test::Boxes;
 using pyrelle::test::ScreenFixture;
 
 namespace {
-
-struct BoxEntry {
-    QString box;
-    QString text;
-};
-using Boxes = QList<BoxEntry>;
 
 // A reading on one calculator and what the screen then shows.
 struct FieldCase {
@@ -32,41 +28,7 @@ struct FieldCase {
     QString document; // fixture document the guidance pane ends on
 };
 
-BoxEntry B(const char* box, const char* text)
-{
-    return { QString::fromLatin1(box), QString::fromUtf8(text) };
-}
-
 const QString kCloud = QStringLiteral("cboCloud_Cover");
-
-QString SourceOption(const QString& screen)
-{
-    if (screen == form::kAirportData)
-        return QStringLiteral("OptAirportData");
-    if (screen == form::kMannix)
-        return QStringLiteral("OptMannixDigital");
-    return QStringLiteral("OptSlingPsychrometer");
-}
-
-// Boxes a Calculate writes on each screen (what a stopped Calculate must leave empty).
-QStringList ResultBoxes(const QString& screen)
-{
-    if (screen == form::kAirportData)
-        return { QStringLiteral("txtTempWB_C"), QStringLiteral("txtAdjWB_C"),
-            QStringLiteral("txtAdjDB_C"), QStringLiteral("txtWBGT_C"), QStringLiteral("txtTempWB"),
-            QStringLiteral("txtAdjWB"), QStringLiteral("txtAdjDB"), QStringLiteral("txtWBGT"),
-            QStringLiteral("txtWBGTRisk"), QStringLiteral("txtWBHazard"),
-            QStringLiteral("txtMaxHazard") };
-    if (screen == form::kSlingPsychrometer)
-        return { QStringLiteral("txtRH"), QStringLiteral("txtDryBulbplusRelHum"),
-            QStringLiteral("txtWBGT_C"), QStringLiteral("txtTempDB"), QStringLiteral("txtTempWB"),
-            QStringLiteral("txtWBGT"), QStringLiteral("txtWBGTRisk"), QStringLiteral("txtWBHazard"),
-            QStringLiteral("txtMaxHazard") };
-    return { QStringLiteral("txtAdjRH"), QStringLiteral("txtAdjDBplusRH_C"),
-        QStringLiteral("txtWBGT_C"), QStringLiteral("txtTempDB"), QStringLiteral("txtTempWB"),
-        QStringLiteral("txtWBGT"), QStringLiteral("txtWBGTRisk"), QStringLiteral("txtWbHazard"),
-        QStringLiteral("txtMaxHazard") };
-}
 
 } // namespace
 
@@ -76,13 +38,7 @@ class FieldCalculatorTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        // Every result the engine writes has its box on the screen.
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("has no box")));
-        fixture_ = std::make_unique<ScreenFixture>();
-        fixture_->Registry().Show(form::kChooseSport);
-    }
+    void init() { fixture_ = ScreenFixture::AtSelector(); }
     void cleanup() { fixture_.reset(); }
 
     void calculateShowsTheResultsAndTheGuidance_data()
@@ -233,148 +189,6 @@ private slots:
         QVERIFY(screen->Control<QLineEdit>(QStringLiteral("txtSportName"))->isReadOnly());
     }
 
-    void validationStopsAtTheFirstEmptyBox_data()
-    {
-        QTest::addColumn<QString>("screen");
-        QTest::addColumn<Boxes>("typed");
-        QTest::addColumn<Boxes>("picked");
-        QTest::addColumn<QString>("message");
-
-        const QString airport = form::kAirportData;
-        const QString sling = form::kSlingPsychrometer;
-        const QString mannix = form::kMannix;
-        const QString dryBulb = QStringLiteral("Please Enter Dry Bulb Temp");
-        const QString wetBulb = QStringLiteral("Please Enter Wet Bulb Temp");
-        const QString humidity = QStringLiteral("Please Enter Relative Humidity");
-        const QString time = QStringLiteral("Please Enter Time of Day");
-        const QString cloud = QStringLiteral("Please Enter Cloud Cover");
-        const Boxes sunny { B("cboCloud_Cover", "Sunny") };
-
-        QTest::newRow("airport untouched") << airport << Boxes {} << Boxes {} << dryBulb;
-        QTest::newRow("airport, everything but the dry bulb")
-            << airport << Boxes { B("txtRH", "50") }
-            << Boxes { B("cboTime", "1 pm"), B("cboCloud_Cover", "Sunny") } << dryBulb;
-        QTest::newRow("airport, dry bulb only")
-            << airport << Boxes { B("txtTempDB_C", "30") } << sunny << humidity;
-        QTest::newRow("airport, no hour and no cloud cover asks for the hour")
-            << airport << Boxes { B("txtTempDB_C", "30"), B("txtRH", "50") } << Boxes {} << time;
-        QTest::newRow("airport, no cloud cover")
-            << airport << Boxes { B("txtTempDB_C", "30"), B("txtRH", "50") }
-            << Boxes { B("cboTime", "1 pm") } << cloud;
-        QTest::newRow("sling untouched") << sling << Boxes {} << sunny << dryBulb;
-        QTest::newRow("sling, no wet bulb")
-            << sling << Boxes { B("txtTempDB_C", "30") } << sunny << wetBulb;
-        QTest::newRow("sling, no cloud cover")
-            << sling << Boxes { B("txtTempDB_C", "30"), B("txtTempWB_C", "22") } << Boxes {}
-            << cloud;
-        QTest::newRow("mannix untouched") << mannix << Boxes {} << Boxes {} << dryBulb;
-        QTest::newRow("mannix, no wet bulb")
-            << mannix << Boxes { B("txtTempDB_C", "30"), B("txtRH", "50") } << sunny << wetBulb;
-        QTest::newRow("mannix, no humidity")
-            << mannix << Boxes { B("txtTempDB_C", "30"), B("txtTempWB_C", "25") } << sunny
-            << humidity;
-        QTest::newRow("mannix, the prompt entry is no cloud cover")
-            << mannix << Boxes { B("txtTempDB_C", "30"), B("txtTempWB_C", "25"), B("txtRH", "50") }
-            << Boxes { B("cboCloud_Cover", "Cloud Cover") } << cloud;
-    }
-
-    void validationStopsAtTheFirstEmptyBox()
-    {
-        QFETCH(QString, screen);
-        QFETCH(Boxes, typed);
-        QFETCH(Boxes, picked);
-        QFETCH(QString, message);
-
-        Screen* calculator = Open(screen, QStringLiteral("OptFootball"));
-        QVERIFY(calculator != nullptr);
-        for (const BoxEntry& entry : typed)
-            test::Type(calculator->Control<QLineEdit>(entry.box), entry.text);
-        for (const BoxEntry& entry : picked)
-            QVERIFY(test::Pick(calculator->Control<DropDownBox>(entry.box), entry.text));
-        Click(calculator, QStringLiteral("cmdCalculate"));
-
-        QCOMPARE(fixture_->Messages(), QStringList { message });
-        for (const QString& box : ResultBoxes(screen))
-            QVERIFY2(fixture_->Text(screen, box).isEmpty(), qPrintable(box));
-        QCOMPARE(Pane(calculator)->Text(), QString());
-        QVERIFY(calculator->Control<QLineEdit>(QStringLiteral("txtSportName"))->isReadOnly());
-        QCOMPARE(
-            fixture_->Text(screen, QStringLiteral("txtSportName")), QStringLiteral("Football"));
-    }
-
-    void readingBoxesTakeOnlyDigitsSignsAndPoints_data()
-    {
-        QTest::addColumn<QString>("box");
-        QTest::addColumn<QString>("keys");
-        QTest::addColumn<QString>("text");
-
-        QTest::newRow("letters and blanks are dropped")
-            << QStringLiteral("txtTempDB_C") << QStringLiteral("3a0 b") << QStringLiteral("30");
-        QTest::newRow("signs and points pass, several of them") << QStringLiteral(
-            "txtTempDB_C") << QStringLiteral("-1.5.-") << QStringLiteral("-1.5.-");
-        QTest::newRow("an exponent letter is dropped")
-            << QStringLiteral("txtTempDB_C") << QStringLiteral("1e5") << QStringLiteral("15");
-        QTest::newRow("backspace edits")
-            << QStringLiteral("txtRH") << QStringLiteral("57\b0") << QStringLiteral("50");
-        QTest::newRow("humidity holds at most four characters")
-            << QStringLiteral("txtRH") << QStringLiteral("12345") << QStringLiteral("1234");
-    }
-
-    void readingBoxesTakeOnlyDigitsSignsAndPoints()
-    {
-        QFETCH(QString, box);
-        QFETCH(QString, keys);
-        QFETCH(QString, text);
-        Screen* airport = Open(form::kAirportData, QStringLiteral("OptFootball"));
-        QVERIFY(airport != nullptr);
-        auto* line = airport->Control<QLineEdit>(box);
-        line->setFocus();
-        for (QChar key : keys) {
-            if (key == QLatin1Char('\b'))
-                QTest::keyClick(line, Qt::Key_Backspace);
-            else
-                QTest::keyClicks(line, QString(key));
-        }
-        QCOMPARE(line->text(), text);
-    }
-
-    void typingIntoAListChangesNothing()
-    {
-        Screen* airport = Open(form::kAirportData, QStringLiteral("OptFootball"));
-        QVERIFY(airport != nullptr);
-        auto* list = airport->Control<DropDownBox>(kCloud);
-        test::Type(list, QStringLiteral("Sunny"));
-        test::Type(list->lineEdit(), QStringLiteral("Sunny"));
-        QCOMPARE(list->Text(), QStringLiteral("Cloud Cover"));
-        QCOMPARE(fixture_->Text(form::kAirportData, QStringLiteral("txtSky")), QString());
-    }
-
-    void aSignAloneReadsAsZeroAndTheEngineRefusesThatHumidity()
-    {
-        Screen* airport = Open(form::kAirportData, QStringLiteral("OptFootball"));
-        QVERIFY(airport != nullptr);
-        FillAirport(airport, QStringLiteral("30"), QStringLiteral("50"));
-        Click(airport, QStringLiteral("cmdCalculate"));
-        QCOMPARE(fixture_->TakeMessages(), QStringList());
-        QCOMPARE(test::ShownDocument(Pane(airport)), QStringLiteral("FootballModeratelyHigh"));
-
-        auto* humidity = airport->Control<QLineEdit>(QStringLiteral("txtRH"));
-        humidity->clear();
-        test::Type(humidity, QStringLiteral("-"));
-        Click(airport, QStringLiteral("cmdCalculate"));
-
-        // The engine's message, and the earlier results and guidance stay as they were.
-        const std::string_view refusal = message::kRelHumidityNotPositive;
-        QCOMPARE(fixture_->Messages(),
-            QStringList {
-                QString::fromUtf8(refusal.data(), static_cast<qsizetype>(refusal.size())) });
-        QCOMPARE(
-            fixture_->Text(form::kAirportData, QStringLiteral("txtWBGT_C")), QStringLiteral(" 29"));
-        QCOMPARE(fixture_->Text(form::kAirportData, QStringLiteral("txtMaxHazard")),
-            QStringLiteral("2"));
-        QCOMPARE(test::ShownDocument(Pane(airport)), QStringLiteral("FootballModeratelyHigh"));
-    }
-
     void aMissingGuidanceDocumentEmptiesThePaneAndIsNamed()
     {
         Screen* airport = Open(form::kAirportData, QStringLiteral("OptFootball"));
@@ -420,153 +234,6 @@ private slots:
         QCOMPARE(fixture_->Text(form::kSlingPsychrometer, QStringLiteral("txtWBGT")),
             QStringLiteral(" 85.7"));
         QCOMPARE(test::ShownDocument(Pane(sling)), QStringLiteral("FootballModerate"));
-    }
-
-    void resetEmptiesReadingsResultsAndListChoices_data()
-    {
-        QTest::addColumn<QString>("screen");
-        QTest::addColumn<QStringList>("emptied");
-        QTest::addColumn<Boxes>("kept");
-        QTest::addColumn<QString>("message"); // Calculate after Reset, readings typed again
-
-        QTest::newRow("airport") << form::kAirportData
-                                 << QStringList { QStringLiteral("txtTempDB_C"),
-                                        QStringLiteral("txtTempWB_C"), QStringLiteral("txtRH"),
-                                        QStringLiteral("txtSky"), QStringLiteral("txtTime"),
-                                        QStringLiteral("txtAdjDB_C"), QStringLiteral("txtAdjWB_C"),
-                                        QStringLiteral("txtWBGT_C"), QStringLiteral("txtWBGTRisk"),
-                                        QStringLiteral("txtWBHazard"),
-                                        QStringLiteral("txtMaxHazard") }
-                                 << Boxes { B("txtSportName", "Football"), B("txtWBGT", " 84.3"),
-                                        B("txtAdjWB", " 72.9") }
-                                 << QStringLiteral("Please Enter Time of Day");
-        QTest::newRow("sling") << form::kSlingPsychrometer
-                               << QStringList { QStringLiteral("txtTempDB_C"),
-                                      QStringLiteral("txtTempWB_C"), QStringLiteral("txtRH"),
-                                      QStringLiteral("txtSky"),
-                                      QStringLiteral("txtDryBulbplusRelHum"),
-                                      QStringLiteral("txtWBGT_C") }
-                               << Boxes { B("txtSportName", "Football"), B("txtWBGT", " 83"),
-                                      B("txtTempDB", " 86"), B("txtMaxHazard", "1") }
-                               << QStringLiteral("Please Enter Cloud Cover");
-        QTest::newRow("mannix") << form::kMannix
-                                << QStringList { QStringLiteral("txtTempDB_C"),
-                                       QStringLiteral("txtTempWB_C"), QStringLiteral("txtRH"),
-                                       QStringLiteral("txtSky"), QStringLiteral("txtAdjRH"),
-                                       QStringLiteral("txtAdjDBplusRH_C"),
-                                       QStringLiteral("txtWBGT_C"), QStringLiteral("txtWBGTRisk"),
-                                       QStringLiteral("txtWbHazard"),
-                                       QStringLiteral("txtMaxHazard") }
-                                << Boxes { B("txtSportName", "Football"), B("txtTempDB", " 86") }
-                                << QStringLiteral("Please Enter Cloud Cover");
-    }
-
-    void resetEmptiesReadingsResultsAndListChoices()
-    {
-        QFETCH(QString, screen);
-        QFETCH(QStringList, emptied);
-        QFETCH(Boxes, kept);
-        QFETCH(QString, message);
-
-        Screen* calculator = Open(screen, QStringLiteral("OptFootball"));
-        QVERIFY(calculator != nullptr);
-        const QString sky = QStringLiteral("Sunny");
-        FillAny(calculator, sky);
-        Click(calculator, QStringLiteral("cmdCalculate"));
-        QCOMPARE(fixture_->TakeMessages(), QStringList());
-        QVERIFY(!Pane(calculator)->Text().isEmpty());
-
-        Click(calculator,
-            screen == form::kMannix ? QStringLiteral("Reset") : QStringLiteral("cmdReset"));
-        for (const QString& box : emptied)
-            QVERIFY2(fixture_->Text(screen, box).isEmpty(), qPrintable(box));
-        QCOMPARE(Pane(calculator)->Text(), QString());
-        for (const BoxEntry& entry : kept)
-            QCOMPARE(fixture_->Text(screen, entry.box), entry.text);
-        // The lists show nothing chosen, as their emptied boxes do.
-        QCOMPARE(calculator->Control<DropDownBox>(kCloud)->Text(), QStringLiteral("Cloud Cover"));
-        if (screen == form::kAirportData)
-            QCOMPARE(calculator->Control<DropDownBox>(QStringLiteral("cboTime"))->Text(),
-                QStringLiteral("Time (DST)"));
-        if (screen == form::kMannix)
-            QVERIFY(!calculator->Control<QWidget>(QStringLiteral("txtTestSelectGuideline"))
-                         ->isVisible());
-
-        // Typed again, the readings pass; the emptied list box is asked for, and picking the
-        // entry chosen before fills it again.
-        FillAny(calculator, QString());
-        Click(calculator, QStringLiteral("cmdCalculate"));
-        QCOMPARE(fixture_->TakeMessages(), QStringList { message });
-        const QString list = screen == form::kAirportData ? QStringLiteral("cboTime") : kCloud;
-        const QString entry = screen == form::kAirportData ? QStringLiteral("12 Noon") : sky;
-        QVERIFY(test::Pick(calculator->Control<DropDownBox>(list), entry));
-        QVERIFY(!fixture_
-                     ->Text(screen,
-                         screen == form::kAirportData ? QStringLiteral("txtTime")
-                                                      : QStringLiteral("txtSky"))
-                     .isEmpty());
-    }
-
-    void homeShowsTheSelectorClearedAndClosesTheListedScreens_data()
-    {
-        QTest::addColumn<QString>("screen");
-        QTest::newRow("from airport") << form::kAirportData;
-        QTest::newRow("from sling") << form::kSlingPsychrometer;
-        QTest::newRow("from mannix") << form::kMannix;
-    }
-
-    void homeShowsTheSelectorClearedAndClosesTheListedScreens()
-    {
-        QFETCH(QString, screen);
-        Screen* selector = fixture_->Find(form::kChooseSport);
-        Click(selector, QStringLiteral("cmdIntroduction")); // the viewer, in use
-        Click(selector, QStringLiteral("cmdDirectory"));
-        fixture_->Registry().Show(form::kEventSafety);
-        // Every screen of Home's list is open, so that one the list left off would stay open.
-        // The About screen is left out: opened here it survives Home (not yet explained).
-        for (const QString& name : closes::kHome)
-            if (name != screen && name != form::kReadMeViewer && name != form::kAbout)
-                fixture_->Registry().Show(name);
-        Screen* calculator = Open(screen, QStringLiteral("OptTennis"));
-        QVERIFY(calculator != nullptr);
-        test::Type(
-            calculator->Control<QLineEdit>(QStringLiteral("txtTempDB_C")), QStringLiteral("30"));
-
-        Click(calculator, QStringLiteral("cmdHome"));
-        fixture_->Settle();
-
-        QCOMPARE(fixture_->Registry().LoadedNames(),
-            (QStringList { form::kChooseSport, form::kReadMeViewer, form::kEventSafety }));
-        QVERIFY(fixture_->IsVisible(form::kChooseSport));
-        for (OptionButton* option : selector->findChildren<OptionButton*>())
-            QVERIFY2(!option->Selected(), qPrintable(option->objectName()));
-        QCOMPARE(fixture_->ProgramEnds(), 0);
-
-        // The next Go To Calculator opens a fresh calculator.
-        Screen* fresh = Open(screen, QStringLiteral("OptBaseball"));
-        QVERIFY(fresh != nullptr);
-        QCOMPARE(fixture_->Text(screen, QStringLiteral("txtTempDB_C")), QString());
-        QCOMPARE(
-            fixture_->Text(screen, QStringLiteral("txtSportName")), QStringLiteral("Baseball"));
-        QVERIFY(fresh->isVisible());
-    }
-
-    void aCalculatorOpensReadyForTheFirstReading_data()
-    {
-        QTest::addColumn<QString>("screen");
-        for (const QString& screen :
-            { form::kAirportData, form::kSlingPsychrometer, form::kMannix })
-            QTest::newRow(qPrintable(screen)) << screen;
-    }
-
-    void aCalculatorOpensReadyForTheFirstReading()
-    {
-        // The sport box is read-only: typing starts in the dry bulb box.
-        QFETCH(QString, screen);
-        Screen* calculator = Open(screen, QStringLiteral("OptSoccer"));
-        QVERIFY(calculator != nullptr);
-        QCOMPARE(calculator->focusWidget(),
-            static_cast<QWidget*>(calculator->Control<QLineEdit>(QStringLiteral("txtTempDB_C"))));
     }
 
     void theMannixPromptEntryLeavesTheSkyBoxAsItIs()
@@ -653,12 +320,7 @@ private:
     // Opens a calculator through the selector: its source option, a sport option, Go To.
     Screen* Open(const QString& screen, const QString& sportOption)
     {
-        Screen* selector = fixture_->Find(form::kChooseSport);
-        test::Click(selector->Control<OptionButton>(SourceOption(screen)));
-        test::Click(selector->Control<OptionButton>(sportOption));
-        Click(selector, QStringLiteral("cmdTableOfContents"));
-        fixture_->Settle();
-        return fixture_->Find(screen);
+        return fixture_->OpenFieldCalculator(screen, sportOption);
     }
 
     void Click(Screen* screen, const QString& button)

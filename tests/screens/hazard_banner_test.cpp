@@ -15,6 +15,7 @@
 
 using namespace pyrelle;
 using pyrelle::test::ScreenFixture;
+using pyrelle::test::SourceOption;
 
 namespace {
 
@@ -39,15 +40,6 @@ QStringList ReadingBoxes(const QString& screen)
         return { QStringLiteral("txtTempDB_C"), QStringLiteral("txtTempWB_C"),
             QStringLiteral("txtRH") };
     return { QStringLiteral("txtTempDB_C"), QStringLiteral("txtTempWB_C") };
-}
-
-QString SourceOption(const QString& screen)
-{
-    if (screen == form::kAirportData)
-        return QStringLiteral("OptAirportData");
-    if (screen == form::kMannix)
-        return QStringLiteral("OptMannixDigital");
-    return QStringLiteral("OptSlingPsychrometer");
 }
 
 QString Verdict(const QString& document)

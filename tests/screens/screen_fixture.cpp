@@ -1,13 +1,16 @@
 #include "screen_fixture.h"
 
 #include "screens/support/document_catalogue.h"
+#include "screens/support/form_names.h"
 #include "screens/support/program_screens.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace pyrelle::test {
@@ -24,6 +27,8 @@ namespace {
 
 ScreenFixture::ScreenFixture()
 {
+    // Every result the engine writes has its box on the screen.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("has no box")));
     InstallFontSubstitutes();
     services_ = std::make_unique<ScopedServices>([this](const QString& text) { messages_ << text; },
         [this](const QString& target) { webTargets_ << target; }, folder_.path());
@@ -36,6 +41,21 @@ ScreenFixture::ScreenFixture()
 }
 
 ScreenFixture::~ScreenFixture() = default;
+
+std::unique_ptr<ScreenFixture> ScreenFixture::AtSelector()
+{
+    auto fixture = std::make_unique<ScreenFixture>();
+    fixture->Registry().Show(form::kChooseSport);
+    return fixture;
+}
+
+std::unique_ptr<ScreenFixture> ScreenFixture::AtDirectory()
+{
+    std::unique_ptr<ScreenFixture> fixture = AtSelector();
+    Click(fixture->Control<QPushButton>(form::kChooseSport, QStringLiteral("cmdDirectory")));
+    fixture->Settle();
+    return fixture;
+}
 
 QStringList ScreenFixture::TakeMessages() { return std::exchange(messages_, {}); }
 
@@ -81,12 +101,75 @@ QString ScreenFixture::Text(const QString& formName, const QString& box) const
     return QStringLiteral("<no box %1 on %2>").arg(box, formName);
 }
 
+void ScreenFixture::ShowEach(const QStringList& formNames, const QStringList& except)
+{
+    for (const QString& name : formNames) {
+        if (!except.contains(name))
+            registry_.Show(name);
+    }
+}
+
+Screen* ScreenFixture::OpenFieldCalculator(const QString& formName, const QString& sportOption)
+{
+    Click(Control<OptionButton>(form::kChooseSport, SourceOption(formName)));
+    Click(Control<OptionButton>(form::kChooseSport, sportOption));
+    Click(Control<QPushButton>(form::kChooseSport, QStringLiteral("cmdTableOfContents")));
+    Settle();
+    return Find(formName);
+}
+
+Screen* ScreenFixture::OpenFromDirectory(const QString& formName)
+{
+    auto* list = Control<DropDownBox>(form::kDirectory, QStringLiteral("cboChoose_Calculator"));
+    if (list == nullptr || !Pick(list, DirectoryEntry(formName)))
+        return nullptr;
+    Settle();
+    return Find(formName);
+}
+
+BoxEntry B(const char* box, const char* text)
+{
+    return { QString::fromLatin1(box), QString::fromUtf8(text) };
+}
+
+QString Q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString SourceOption(const QString& formName)
+{
+    if (formName == form::kAirportData)
+        return QStringLiteral("OptAirportData");
+    if (formName == form::kMannix)
+        return QStringLiteral("OptMannixDigital");
+    return QStringLiteral("OptSlingPsychrometer");
+}
+
+QString DirectoryEntry(const QString& formName)
+{
+    if (formName == form::kAirportHICalc)
+        return QStringLiteral("Heat Index to WBGT Calculator");
+    if (formName == form::kHeatIndex)
+        return QStringLiteral("NWS Heat Index Calculator");
+    return QStringLiteral("Dew Point to WBGT Calculator");
+}
+
 void Type(QWidget* control, const QString& text)
 {
     if (control == nullptr)
         return;
     control->setFocus();
     QTest::keyClicks(control, text);
+}
+
+void Fill(Screen* screen, const Boxes& typed, const Boxes& picked)
+{
+    for (const BoxEntry& entry : typed)
+        Type(screen->Control<QLineEdit>(entry.box), entry.text);
+    for (const BoxEntry& entry : picked)
+        QVERIFY2(Pick(screen->Control<DropDownBox>(entry.box), entry.text),
+            qPrintable(entry.box + QLatin1Char('=') + entry.text));
 }
 
 void Click(QAbstractButton* button)

@@ -16,11 +16,7 @@ class SelectorTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        fixture_ = std::make_unique<ScreenFixture>();
-        fixture_->Registry().Show(form::kChooseSport);
-    }
+    void init() { fixture_ = ScreenFixture::AtSelector(); }
     void cleanup() { fixture_.reset(); }
 
     void goToCalculatorOpensTheFirstSelectedPair_data()
@@ -218,7 +214,11 @@ private slots:
         ClickOption(QStringLiteral("OptFootball"));
         Click(QStringLiteral("cmdTableOfContents"));
         Click(QStringLiteral("cmdDirectory"));
-        fixture_->Registry().Show(form::kHeatIndex);
+        // Every other screen the lists deal with open, so that one Exit's list left off would
+        // keep the program running; all but the viewer in use (below) and the About screen, which
+        // only its own Back closes and which is never open beside the selector (only the start-up
+        // screen opens it, and the start-up screen is gone once the selector is open).
+        fixture_->ShowEach(test::kListedScreens, { form::kReadMeViewer, form::kAbout });
         fixture_->Settle();
 
         Click(QStringLiteral("cmdExit"));

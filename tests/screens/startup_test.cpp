@@ -37,6 +37,11 @@ private slots:
 
     void declineEndsTheProgram()
     {
+        // Every screen the lists deal with open beside the start-up screen, so that one Decline's
+        // list left off would keep the program running; all but the selector, the viewer and the
+        // About screen, which refuse to close and are never open beside the start-up screen.
+        fixture_->ShowEach(
+            test::kListedScreens, { form::kChooseSport, form::kReadMeViewer, form::kAbout });
         test::Click(Button(form::kSplash, QStringLiteral("cmdDecline")));
         fixture_->Settle();
         QCOMPARE(fixture_->Registry().LoadedNames(), QStringList());
@@ -229,6 +234,11 @@ private slots:
         test::Click(Button(form::kSplash, QStringLiteral("cmdDisclaimer")));
         fixture_->Settle();
         Screen* about = fixture_->Find(form::kAbout);
+        // Every screen the lists deal with open, so that one Back's list left off would stay
+        // open; all but the start-up screen, which Back shows, and the selector and the viewer,
+        // which refuse to close and are never open beside the About screen.
+        fixture_->ShowEach(
+            test::kListedScreens, { form::kSplash, form::kChooseSport, form::kReadMeViewer });
         if (key == 0)
             test::Click(Button(form::kAbout, QStringLiteral("cmdOK")));
         else

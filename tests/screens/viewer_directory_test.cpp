@@ -33,14 +33,7 @@ class ViewerDirectoryTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        fixture_ = std::make_unique<ScreenFixture>();
-        fixture_->Registry().Show(form::kChooseSport);
-        // The selector's "Directory".
-        test::Click(Selector(QStringLiteral("cmdDirectory")));
-        fixture_->Settle();
-    }
+    void init() { fixture_ = ScreenFixture::AtDirectory(); }
     void cleanup() { fixture_.reset(); }
 
     void directoryOpensFreshFromTheSelector()
@@ -513,9 +506,12 @@ private slots:
 
     void backToSelectorClosesItsListButNotTheEventSafetyScreen()
     {
+        // Every screen the lists deal with open, so that one Back's list left off would stay
+        // open; all but the viewer in use, which refuses (above), and the About screen, which only
+        // its own Back closes and which is never open beside the Directory (only the start-up
+        // screen opens it, and the start-up screen is gone once the selector is open).
         fixture_->Registry().Show(form::kEventSafety);
-        fixture_->Registry().Show(form::kAirportData);
-        fixture_->Registry().Show(form::kHeatIndex);
+        fixture_->ShowEach(test::kListedScreens, { form::kReadMeViewer, form::kAbout });
         test::Click(fixture_->Control<QPushButton>(form::kDirectory, QStringLiteral("cmdBack")));
         fixture_->Settle();
         QCOMPARE(fixture_->Registry().LoadedNames(),
