@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QTextLayout>
 #include <algorithm>
+#include <utility>
 
 namespace pyrelle {
 
@@ -368,5 +369,30 @@ void InstallAccessibleInterfaces()
 }
 
 void RelateLabels(QWidget& screen) { RelateChildren(screen); }
+
+namespace {
+    AccessibleEventListener& ListenerSlot()
+    {
+        static AccessibleEventListener listener;
+        return listener;
+    }
+} // namespace
+
+void SendAccessibleEvent(QAccessibleEvent& event)
+{
+    if (const AccessibleEventListener& listener = ListenerSlot())
+        listener(event);
+    // Without a screen reader Qt drops the event anyway; asking first spares building its
+    // accessible interface.
+    if (QAccessible::isActive())
+        QAccessible::updateAccessibility(&event);
+}
+
+AccessibleEventListener SetAccessibleEventListener(AccessibleEventListener listener)
+{
+    AccessibleEventListener previous = std::move(ListenerSlot());
+    ListenerSlot() = std::move(listener);
+    return previous;
+}
 
 } // namespace pyrelle

@@ -12,6 +12,9 @@
 // - A frame of option buttons without a caption is named by the label above it ("First: Select
 //   Sport").
 
+#include <functional>
+
+class QAccessibleEvent;
 class QWidget;
 
 namespace pyrelle {
@@ -23,5 +26,14 @@ void InstallAccessibleInterfaces();
 // Relates the built controls of `screen` to their labels as described above. Run by
 // BuildControls once the table is built.
 void RelateLabels(QWidget& screen);
+
+// Tells screen readers of `event`, when one is listening; a listener set below hears every event
+// sent this way, screen reader or not.
+void SendAccessibleEvent(QAccessibleEvent& event);
+
+using AccessibleEventListener = std::function<void(QAccessibleEvent& event)>;
+// Replaces the listener (tests: what a screen reader would have been told, on a platform without
+// one); an empty listener removes it. Returns the previous listener.
+AccessibleEventListener SetAccessibleEventListener(AccessibleEventListener listener);
 
 } // namespace pyrelle

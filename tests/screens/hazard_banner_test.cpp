@@ -4,6 +4,7 @@
 
 #include "models/hazard_banner.h"
 #include "models/verdicts.h"
+#include "platform/accessibility.h"
 #include "platform/hazard_banner.h"
 #include "screen_fixture.h"
 #include "screens/field_calculator_screen.h"
@@ -14,6 +15,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 using namespace pyrelle;
@@ -87,10 +89,10 @@ std::vector<Told>& ToldSoFar()
     return told;
 }
 
-void RecordTold(QAccessibleEvent* event)
+void RecordTold(QAccessibleEvent& event)
 {
-    QAccessibleInterface* node = event->accessibleInterface();
-    ToldSoFar().push_back({ event->type(), event->object(),
+    QAccessibleInterface* node = event.accessibleInterface();
+    ToldSoFar().push_back({ event.type(), event.object(),
         node != nullptr ? node->text(QAccessible::Name) : QString() });
 }
 
@@ -414,15 +416,13 @@ private slots:
         auto* banner = screen->Control<HazardBanner>(QStringLiteral("hazardBanner"));
         QVERIFY(banner != nullptr);
 
-        // A screen reader is listening from here on.
-        QAccessible::installUpdateHandler(&RecordTold);
-        QAccessible::setActive(true);
-        const auto stopListening = qScopeGuard([] {
-            QAccessible::installUpdateHandler(nullptr);
+        // A screen reader is listening from here on. (Offscreen, Qt itself has none to tell and
+        // drops its events, so the test hears them where the program sends them.)
+        AccessibleEventListener before = SetAccessibleEventListener(&RecordTold);
+        const auto stopListening = qScopeGuard([&before] {
+            SetAccessibleEventListener(std::move(before));
             ToldSoFar().clear();
         });
-        if (!QAccessible::isActive())
-            QSKIP("no accessibility on this platform (offscreen): Qt drops every event unheard");
         ToldSoFar().clear();
         test::Click(screen->Control<QPushButton>(QStringLiteral("cmdCalculate")));
         QCOMPARE(fixture_->Messages(), QStringList());
