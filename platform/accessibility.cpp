@@ -126,10 +126,12 @@ namespace {
         }
 
         // --- Text.
+        // An end of -1 is the end of the text, as screen readers ask for it all.
         QString text(int startOffset, int endOffset) const override
         {
             const int start = Clamped(startOffset);
-            return PlainText().mid(start, std::max(0, Clamped(endOffset) - start));
+            const int end = endOffset < 0 ? characterCount() : Clamped(endOffset);
+            return PlainText().mid(start, std::max(0, end - start));
         }
         int characterCount() const override { return static_cast<int>(PlainText().size()); }
         // Lines are the lines laid out on screen, which the base class cannot know; the other

@@ -399,6 +399,7 @@ private slots:
         QCOMPARE(text->characterCount(), w.pane->TextLength());
         QCOMPARE(text->text(6, 11), QStringLiteral("World"));
         QCOMPARE(text->text(6, 99), QStringLiteral("World"));
+        QCOMPARE(text->text(0, -1), QStringLiteral("Hello\nWorld"));
     }
 
     void documentReadsByLine_data()
