@@ -17,12 +17,10 @@ namespace pyrelle {
 AirportHICalcScreen::AirportHICalcScreen()
     : Screen(form::kAirportHICalc)
 {
+    // The lists and the boxes their choices fill.
     struct {
-        QLineEdit* txtHeatIndex_C = nullptr;
         DropDownBox* cboCloud_Cover = nullptr;
         QLineEdit* txtSky = nullptr;
-        QLineEdit* txtWBGT_C = nullptr;
-        QLineEdit* txtWBGT = nullptr;
     } ui;
     CalculatorButtons buttons;
 
@@ -50,8 +48,7 @@ AirportHICalcScreen::AirportHICalcScreen()
                     .ToolTip(heatIndexTip),
                 ReadingBox(QStringLiteral("txtHeatIndex_C"), { 8040, 2160, 975, 495 },
                     FieldInput::HeatIndexC)
-                    .Accessible(QStringLiteral("Airport Heat Index in °C"))
-                    .Into(ui.txtHeatIndex_C),
+                    .Accessible(QStringLiteral("Airport Heat Index in °C")),
                 ctl::Label(
                     QStringLiteral("LblSky"), QStringLiteral("Sky >>"), { 4080, 3075, 975, 375 }),
                 // No key filter: typing changes only the list's own text, never the sky box.
@@ -69,8 +66,7 @@ AirportHICalcScreen::AirportHICalcScreen()
                     .ToolTip(QStringLiteral(
                         "Wet Bulb Globe Temperature. See \"Guidelines\" for full discussion.")),
                 ResultBox(QStringLiteral("txtWBGT_C"), { 8040, 3960, 975, 495 }, FieldResult::WbgtC)
-                    .Accessible(QStringLiteral("Playing Field WBGT (±1.1°) in °C"))
-                    .Into(ui.txtWBGT_C),
+                    .Accessible(QStringLiteral("Playing Field WBGT (±1.1°) in °C")),
                 ctl::Button(QStringLiteral("cmdReadMe"), QStringLiteral("Read About HI to WBGT"),
                     { 480, 4320, 2535, 495 })
                     .Font({ QStringLiteral("MS Sans Serif"), 8.25, true })
@@ -88,10 +84,7 @@ AirportHICalcScreen::AirportHICalcScreen()
                     { 600, 5640, 1815, 255 })
                     .Font({ QStringLiteral("MS Sans Serif"), 9.75, true }),
                 // The WBGT in °F, the working value the °C result is read back from.
-                ctl::TextBox(QStringLiteral("txtWBGT"))
-                    .Hidden()
-                    .Into(ui.txtWBGT)
-                    .Shows(FieldResult::WbgtF),
+                ctl::TextBox(QStringLiteral("txtWBGT")).Hidden().Shows(FieldResult::WbgtF),
             }),
         HeatIndexWbgtRequiredInputs(), { FieldResult::WbgtF, FieldResult::WbgtC });
 

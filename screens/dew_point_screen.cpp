@@ -17,15 +17,12 @@ namespace pyrelle {
 DewPointScreen::DewPointScreen()
     : Screen(form::kDPtoWBGT)
 {
+    // The lists and the boxes their choices fill.
     struct {
-        QLineEdit* txtTempDB_C = nullptr;
-        QLineEdit* txtDP_C = nullptr;
         DropDownBox* cboTime = nullptr;
         QLineEdit* txtTime = nullptr;
         DropDownBox* cboCloud_Cover = nullptr;
         QLineEdit* txtSky = nullptr;
-        QLineEdit* txtWB_C = nullptr;
-        QLineEdit* txtWBGT_C = nullptr;
     } ui;
     CalculatorButtons buttons;
 
@@ -45,15 +42,13 @@ DewPointScreen::DewPointScreen()
                     { 3240, 600, 4575, 495 }),
                 ReadingBox(
                     QStringLiteral("txtTempDB_C"), { 8160, 480, 975, 495 }, FieldInput::DryBulbC)
-                    .Accessible(QStringLiteral("Airport Temperature in °C"))
-                    .Into(ui.txtTempDB_C),
+                    .Accessible(QStringLiteral("Airport Temperature in °C")),
                 ctl::Label(QStringLiteral("lblDP"),
                     QStringLiteral("Airport Dew Point Temperature in °C *"),
                     { 3240, 1320, 4575, 495 }),
                 ReadingBox(
                     QStringLiteral("txtDP_C"), { 8160, 1200, 975, 495 }, FieldInput::DewPointC)
-                    .Accessible(QStringLiteral("Airport Dew Point Temperature in °C"))
-                    .Into(ui.txtDP_C),
+                    .Accessible(QStringLiteral("Airport Dew Point Temperature in °C")),
                 ctl::Label(QStringLiteral("LblTime"), QStringLiteral("Time >>>>>>"),
                     { 3240, 2160, 1695, 375 }),
                 // The lists take typing, which changes only their own text: their boxes are filled
@@ -86,15 +81,13 @@ DewPointScreen::DewPointScreen()
                         "Wet Bulb Temp is calculated from Dry Bulb and Dew Point Temps.")),
                 ResultBox(
                     QStringLiteral("txtWB_C"), { 8160, 3720, 975, 495 }, FieldResult::WetBulbC)
-                    .Accessible(QStringLiteral("Wet Bulb Temperature (±0.4°) in °C"))
-                    .Into(ui.txtWB_C),
+                    .Accessible(QStringLiteral("Wet Bulb Temperature (±0.4°) in °C")),
                 ctl::Label(QStringLiteral("LblWBGT"),
                     QStringLiteral("Playing Field WBGT (±1.1°) in °C"), { 4050, 4500, 3975, 375 })
                     .ToolTip(QStringLiteral(
                         "Wet Bulb Globe Temperature. See \"Guidelines\" for discussion.")),
                 ResultBox(QStringLiteral("txtWBGT_C"), { 8160, 4440, 975, 495 }, FieldResult::WbgtC)
-                    .Accessible(QStringLiteral("Playing Field WBGT (±1.1°) in °C"))
-                    .Into(ui.txtWBGT_C),
+                    .Accessible(QStringLiteral("Playing Field WBGT (±1.1°) in °C")),
                 ctl::Button(QStringLiteral("cmdShowDPInfo"),
                     QStringLiteral("Click Here to Read About Dew Point Temp"),
                     { 240, 3600, 2580, 615 })

@@ -17,11 +17,6 @@ namespace pyrelle {
 HeatIndexScreen::HeatIndexScreen()
     : Screen(form::kHeatIndex)
 {
-    struct {
-        QLineEdit* txtDryBulbTemp_C = nullptr;
-        QLineEdit* txtRH = nullptr;
-        QLineEdit* txtHeatIndex_C = nullptr;
-    } ui;
     CalculatorButtons buttons;
 
     SetUpWindow(WindowSpec(QStringLiteral("Heat Index Calculator"), 9375, 5925)
@@ -44,22 +39,19 @@ HeatIndexScreen::HeatIndexScreen()
                         "\"Dry Bulb Temperature\" is the \"Temperature\" reported in newscasts.")),
                 ReadingBox(QStringLiteral("txtDryBulbTemp_C"), { 7800, 1920, 975, 495 },
                     FieldInput::DryBulbC)
-                    .Accessible(QStringLiteral("Airport Dry Bulb Temp in °C"))
-                    .Into(ui.txtDryBulbTemp_C),
+                    .Accessible(QStringLiteral("Airport Dry Bulb Temp in °C")),
                 ctl::Label(QStringLiteral("LblHeatIndex_2"),
                     QStringLiteral("Airport Relative Humidity in % *"), { 3960, 3000, 3855, 495 }),
                 ReadingBox(
                     QStringLiteral("txtRH"), { 7800, 2880, 975, 495 }, FieldInput::RelHumidity)
-                    .Accessible(QStringLiteral("Airport Relative Humidity in %"))
-                    .Into(ui.txtRH),
+                    .Accessible(QStringLiteral("Airport Relative Humidity in %")),
                 ctl::Label(QStringLiteral("LblHeatIndex_3"),
                     QStringLiteral("Airport Heat Index in °C "), { 3960, 4200, 3015, 375 })
                     .ToolTip(QStringLiteral("This is the Steadman Heat Index used by the US "
                                             "National Weather Service.")),
                 ResultBox(QStringLiteral("txtHeatIndex_C"), { 7800, 4080, 975, 495 },
                     FieldResult::HeatIndexC)
-                    .Accessible(QStringLiteral("Airport Heat Index in °C"))
-                    .Into(ui.txtHeatIndex_C),
+                    .Accessible(QStringLiteral("Airport Heat Index in °C")),
                 ctl::Button(QStringLiteral("cmdReadme"),
                     QStringLiteral("Click Here to Read About Heat Index"), { 480, 4200, 2535, 615 })
                     .Font({ QStringLiteral("MS Sans Serif"), 9.75, true })
