@@ -11,6 +11,8 @@
 //   so that after a choice it is still announced with its question and not by its value alone.
 // - A frame of option buttons without a caption is named by the label above it ("First: Select
 //   Sport").
+// - A document pane is a read-only document, not an edit box: a screen reader reads it by
+//   character, word, line as laid out on screen, or paragraph, and follows its caret.
 
 #include <functional>
 
