@@ -92,8 +92,8 @@ protected:
     void BindBoxes(BoxBindings bindings);
 
     // The empty-box check and the engine's calculation. At the first empty required box, or when
-    // the engine refuses the reading, the message is shown and nothing comes back; the screen
-    // then stops with nothing changed.
+    // the engine refuses the reading, what is shown is marked out of date, the message is shown,
+    // focus goes to the box it names, and nothing comes back; the screen then stops.
     std::optional<FieldCalculation> CheckAndCalculate();
 
     // Writes the text of every result of the calculation into its box, in the engine's order,
