@@ -4,11 +4,23 @@
 #include "platform/emblem.h"
 #include "platform/screen.h"
 
+#include "platform/rich_text_pane.h"
+
+#include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <algorithm>
+#include <utility>
 
 namespace pyrelle {
 
@@ -38,6 +50,207 @@ namespace {
         }
     };
 
+    // A document pane: a read-only document a screen reader moves through by character, word,
+    // line (as laid out on screen) or paragraph, with the caret and selection of the pane.
+    // Offsets are positions in the pane's document; each paragraph break counts one.
+    class DocumentAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+    public:
+        explicit DocumentAccessible(QTextEdit* pane)
+            : QAccessibleWidget(pane, QAccessible::Document)
+        {
+        }
+
+        void* interface_cast(QAccessible::InterfaceType type) override
+        {
+            if (type == QAccessible::TextInterface)
+                return static_cast<QAccessibleTextInterface*>(this);
+            return QAccessibleWidget::interface_cast(type);
+        }
+
+        QAccessible::State state() const override
+        {
+            QAccessible::State state = QAccessibleWidget::state();
+            state.readOnly = true;
+            state.editable = false;
+            state.multiLine = true;
+            state.selectableText = true;
+            return state;
+        }
+
+        QString text(QAccessible::Text kind) const override
+        {
+            if (kind == QAccessible::Value)
+                return PlainText();
+            return QAccessibleWidget::text(kind);
+        }
+
+        // --- Selection and caret: the pane's own.
+        void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+        {
+            *startOffset = 0;
+            *endOffset = 0;
+            const QTextCursor cursor = Pane().textCursor();
+            if (selectionIndex == 0 && cursor.hasSelection()) {
+                *startOffset = cursor.selectionStart();
+                *endOffset = cursor.selectionEnd();
+            }
+        }
+        int selectionCount() const override { return Pane().textCursor().hasSelection() ? 1 : 0; }
+        void addSelection(int startOffset, int endOffset) override
+        {
+            setSelection(0, startOffset, endOffset);
+        }
+        void removeSelection(int selectionIndex) override
+        {
+            if (selectionIndex != 0)
+                return;
+            QTextCursor cursor = Pane().textCursor();
+            cursor.clearSelection();
+            Pane().setTextCursor(cursor);
+        }
+        void setSelection(int selectionIndex, int startOffset, int endOffset) override
+        {
+            if (selectionIndex != 0)
+                return;
+            QTextCursor cursor = Pane().textCursor();
+            cursor.setPosition(Clamped(startOffset));
+            cursor.setPosition(Clamped(endOffset), QTextCursor::KeepAnchor);
+            Pane().setTextCursor(cursor);
+        }
+        int cursorPosition() const override { return Pane().textCursor().position(); }
+        void setCursorPosition(int position) override
+        {
+            QTextCursor cursor = Pane().textCursor();
+            cursor.setPosition(Clamped(position));
+            Pane().setTextCursor(cursor);
+        }
+
+        // --- Text.
+        // An end of -1 is the end of the text, as screen readers ask for it all.
+        QString text(int startOffset, int endOffset) const override
+        {
+            const int start = Clamped(startOffset);
+            const int end = endOffset < 0 ? characterCount() : Clamped(endOffset);
+            return PlainText().mid(start, std::max(0, end - start));
+        }
+        int characterCount() const override { return static_cast<int>(PlainText().size()); }
+        // Lines are the lines laid out on screen, which the base class cannot know; the other
+        // boundaries it finds in the text.
+        QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+            int* endOffset) const override
+        {
+            if (boundary != QAccessible::LineBoundary)
+                return QAccessibleTextInterface::textAtOffset(
+                    offset, boundary, startOffset, endOffset);
+            return LineAt(offset, startOffset, endOffset);
+        }
+        QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary,
+            int* startOffset, int* endOffset) const override
+        {
+            if (boundary != QAccessible::LineBoundary)
+                return QAccessibleTextInterface::textBeforeOffset(
+                    offset, boundary, startOffset, endOffset);
+            int start = 0;
+            int end = 0;
+            LineAt(offset, &start, &end);
+            if (start == 0) {
+                *startOffset = 0;
+                *endOffset = 0;
+                return {};
+            }
+            return LineAt(start - 1, startOffset, endOffset);
+        }
+        QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary,
+            int* startOffset, int* endOffset) const override
+        {
+            if (boundary != QAccessible::LineBoundary)
+                return QAccessibleTextInterface::textAfterOffset(
+                    offset, boundary, startOffset, endOffset);
+            int start = 0;
+            int end = 0;
+            LineAt(offset, &start, &end);
+            if (end >= characterCount()) {
+                *startOffset = characterCount();
+                *endOffset = characterCount();
+                return {};
+            }
+            return LineAt(end, startOffset, endOffset);
+        }
+
+        // --- Geometry, in screen coordinates.
+        QRect characterRect(int offset) const override
+        {
+            QTextCursor cursor(Pane().document());
+            cursor.setPosition(Clamped(offset));
+            QRect rect = Pane().cursorRect(cursor);
+            const QString character = text(offset, offset + 1);
+            rect.setWidth(character.isEmpty() || character == QLatin1String("\n")
+                    ? 1
+                    : QFontMetrics(cursor.charFormat().font()).horizontalAdvance(character));
+            return rect.translated(Pane().viewport()->mapToGlobal(QPoint(0, 0)));
+        }
+        int offsetAtPoint(const QPoint& point) const override
+        {
+            const QPoint inViewport = Pane().viewport()->mapFromGlobal(point);
+            if (!Pane().viewport()->rect().contains(inViewport))
+                return -1;
+            return Pane().cursorForPosition(inViewport).position();
+        }
+        void scrollToSubstring(int startIndex, int endIndex) override
+        {
+            QTextCursor cursor(Pane().document());
+            cursor.setPosition(Clamped(startIndex));
+            const QRect first = Pane().cursorRect(cursor);
+            cursor.setPosition(Clamped(endIndex));
+            const QRect last = Pane().cursorRect(cursor);
+            const QRect shown = Pane().viewport()->rect();
+            QScrollBar* bar = Pane().verticalScrollBar();
+            if (first.top() < shown.top() || last.bottom() > shown.bottom())
+                bar->setValue(bar->value() + first.top() - shown.top());
+        }
+        // The pane offers its text, not its formatting: one run without attributes.
+        QString attributes(int offset, int* startOffset, int* endOffset) const override
+        {
+            Q_UNUSED(offset);
+            *startOffset = 0;
+            *endOffset = characterCount();
+            return {};
+        }
+
+    private:
+        QTextEdit& Pane() const { return *static_cast<QTextEdit*>(widget()); }
+        // QTextDocument's plain text keeps one character per position (paragraph breaks as
+        // "\n"), so its offsets are the document's positions.
+        QString PlainText() const { return Pane().document()->toPlainText(); }
+        int Clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+
+        // The laid-out line holding `offset`, with the paragraph break that ends it; the line a
+        // wrap ends keeps its trailing blank, so the lines put together give the whole text.
+        QString LineAt(int offset, int* startOffset, int* endOffset) const
+        {
+            QTextDocument& document = *Pane().document();
+            const QTextBlock block = document.findBlock(Clamped(offset));
+            int start = block.position();
+            // A paragraph's text and its break; the last paragraph has none.
+            int end = std::min(block.position() + block.length(), characterCount());
+            // Asking for the paragraph's box lays it out, so its lines are known.
+            document.documentLayout()->blockBoundingRect(block);
+            const QTextLayout* layout = block.layout();
+            if (layout != nullptr && layout->lineCount() > 1) {
+                const int inBlock = Clamped(offset) - block.position();
+                QTextLine line = layout->lineForTextPosition(inBlock);
+                if (!line.isValid())
+                    line = layout->lineAt(layout->lineCount() - 1);
+                start = block.position() + line.textStart();
+                if (line.lineNumber() < layout->lineCount() - 1)
+                    end = start + line.textLength();
+            }
+            *startOffset = start;
+            *endOffset = end;
+            return text(start, end);
+        }
+    };
+
     QAccessibleInterface* MakeInterface(const QString& className, QObject* object)
     {
         auto* widget = qobject_cast<QWidget*>(object);
@@ -47,6 +260,8 @@ namespace {
             return new ScreenAccessible(widget);
         if (className == QLatin1String(EmblemPicture::staticMetaObject.className()))
             return new DecorationAccessible(widget);
+        if (className == QLatin1String(RichTextPane::staticMetaObject.className()))
+            return new DocumentAccessible(static_cast<QTextEdit*>(widget));
         return nullptr;
     }
 
@@ -156,5 +371,30 @@ void InstallAccessibleInterfaces()
 }
 
 void RelateLabels(QWidget& screen) { RelateChildren(screen); }
+
+namespace {
+    AccessibleEventListener& ListenerSlot()
+    {
+        static AccessibleEventListener listener;
+        return listener;
+    }
+} // namespace
+
+void SendAccessibleEvent(QAccessibleEvent& event)
+{
+    if (const AccessibleEventListener& listener = ListenerSlot())
+        listener(event);
+    // Without a screen reader Qt drops the event anyway; asking first spares building its
+    // accessible interface.
+    if (QAccessible::isActive())
+        QAccessible::updateAccessibility(&event);
+}
+
+AccessibleEventListener SetAccessibleEventListener(AccessibleEventListener listener)
+{
+    AccessibleEventListener previous = std::move(ListenerSlot());
+    ListenerSlot() = std::move(listener);
+    return previous;
+}
 
 } // namespace pyrelle

@@ -11,7 +11,12 @@
 //   so that after a choice it is still announced with its question and not by its value alone.
 // - A frame of option buttons without a caption is named by the label above it ("First: Select
 //   Sport").
+// - A document pane is a read-only document, not an edit box: a screen reader reads it by
+//   character, word, line as laid out on screen, or paragraph, and follows its caret.
 
+#include <functional>
+
+class QAccessibleEvent;
 class QWidget;
 
 namespace pyrelle {
@@ -23,5 +28,14 @@ void InstallAccessibleInterfaces();
 // Relates the built controls of `screen` to their labels as described above. Run by
 // BuildControls once the table is built.
 void RelateLabels(QWidget& screen);
+
+// Tells screen readers of `event`, when one is listening; a listener set below hears every event
+// sent this way, screen reader or not.
+void SendAccessibleEvent(QAccessibleEvent& event);
+
+using AccessibleEventListener = std::function<void(QAccessibleEvent& event)>;
+// Replaces the listener (tests: what a screen reader would have been told, on a platform without
+// one); an empty listener removes it. Returns the previous listener.
+AccessibleEventListener SetAccessibleEventListener(AccessibleEventListener listener);
 
 } // namespace pyrelle

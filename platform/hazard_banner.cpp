@@ -1,5 +1,7 @@
 #include "platform/hazard_banner.h"
 
+#include "platform/accessibility.h"
+
 #include <QAccessible>
 #include <QAccessibleEvent>
 #include <QPalette>
@@ -79,12 +81,10 @@ void HazardBanner::Render(const QColor& background, const QColor& foreground)
 
 void HazardBanner::Announce()
 {
-    if (!QAccessible::isActive())
-        return;
     QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&nameChanged);
+    SendAccessibleEvent(nameChanged);
     QAccessibleEvent alert(this, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+    SendAccessibleEvent(alert);
 }
 
 } // namespace pyrelle

@@ -1,5 +1,6 @@
 #include "platform/rich_text_pane.h"
 
+#include "platform/accessibility.h"
 #include "platform/services.h"
 #include "platform/twips.h"
 
@@ -17,6 +18,8 @@ namespace pyrelle {
 RichTextPane::RichTextPane(QWidget* parent)
     : QTextBrowser(parent)
 {
+    // Screen readers meet a read-only document they can read by line, not an edit box.
+    InstallAccessibleInterfaces();
     // Links never make the pane navigate; a click is handed to the shell only when allowed.
     setOpenLinks(false);
     setOpenExternalLinks(false);

@@ -1,35 +1,36 @@
 #include "screens/airport_hi_calc_screen.h"
-#include "models/hazard_banner.h"
-#include "platform/hazard_banner.h"
-#include "screens/support/banner_content.h"
 
+#include "models/hazard_banner.h"
 #include "models/heat_index_wbgt.h"
-#include "models/shown_texts.h"
 #include "platform/controls.h"
-#include "platform/screen_registry.h"
-#include "platform/services.h"
 #include "screens/readme_viewer_screen.h"
-#include "screens/support/calculation_log.h"
+#include "screens/support/calculate_cycle.h"
 #include "screens/support/calculator_boxes.h"
-#include "screens/support/close_lists.h"
 #include "screens/support/document_catalogue.h"
 #include "screens/support/form_names.h"
 
 #include <QLineEdit>
-#include <QPushButton>
+#include <utility>
 
 namespace pyrelle {
 
 AirportHICalcScreen::AirportHICalcScreen()
     : Screen(form::kAirportHICalc)
 {
+    // The lists and the boxes their choices fill.
+    struct {
+        DropDownBox* cboCloud_Cover = nullptr;
+        QLineEdit* txtSky = nullptr;
+    } ui;
+    CalculatorButtons buttons;
+
     SetUpWindow(WindowSpec(QStringLiteral("Airport Heat Index to WBGT Calculator"), 9375, 5925)
                     .MinimizeButton()
                     .Font({ QStringLiteral("MS Sans Serif"), 12, true }));
 
     const QString heatIndexTip = QStringLiteral(
         "This is the Steadman Heat Index used by the US National Weather Service.");
-    boxes_ = CalculatorBoxes(*this,
+    CalculatorBoxes boxes(*this,
         BuildControls(*this,
             {
                 ctl::Rectangle(QStringLiteral("Shape1"), { 240, 1560, 3100, 3615 }),
@@ -47,8 +48,7 @@ AirportHICalcScreen::AirportHICalcScreen()
                     .ToolTip(heatIndexTip),
                 ReadingBox(QStringLiteral("txtHeatIndex_C"), { 8040, 2160, 975, 495 },
                     FieldInput::HeatIndexC)
-                    .Accessible(QStringLiteral("Airport Heat Index in °C"))
-                    .Into(ui_.txtHeatIndex_C),
+                    .Accessible(QStringLiteral("Airport Heat Index in °C")),
                 ctl::Label(
                     QStringLiteral("LblSky"), QStringLiteral("Sky >>"), { 4080, 3075, 975, 375 }),
                 // No key filter: typing changes only the list's own text, never the sky box.
@@ -56,98 +56,42 @@ AirportHICalcScreen::AirportHICalcScreen()
                     { 5040, 3045, 2655, 420 }, SkyConditionNames())
                     .ToolTip(QStringLiteral("See \"References\" for naming conventions."))
                     .Accessible(QStringLiteral("Sky"))
-                    .Into(ui_.cboCloud_Cover),
+                    .Into(ui.cboCloud_Cover),
                 ctl::Label(QStringLiteral("Label3"), QStringLiteral("*"), { 7750, 3000, 255, 255 }),
                 ListValueBox(QStringLiteral("txtSky"), { 8040, 3000, 975, 495 }, FieldInput::Sky)
                     .Accessible(QStringLiteral("Sky value"))
-                    .Into(ui_.txtSky),
+                    .Into(ui.txtSky),
                 ctl::Label(QStringLiteral("LblWBGT"),
                     QStringLiteral("Playing Field WBGT (±1.1°) in °C"), { 4080, 4080, 3975, 495 })
                     .ToolTip(QStringLiteral(
                         "Wet Bulb Globe Temperature. See \"Guidelines\" for full discussion.")),
                 ResultBox(QStringLiteral("txtWBGT_C"), { 8040, 3960, 975, 495 }, FieldResult::WbgtC)
-                    .Accessible(QStringLiteral("Playing Field WBGT (±1.1°) in °C"))
-                    .Into(ui_.txtWBGT_C),
+                    .Accessible(QStringLiteral("Playing Field WBGT (±1.1°) in °C")),
                 ctl::Button(QStringLiteral("cmdReadMe"), QStringLiteral("Read About HI to WBGT"),
                     { 480, 4320, 2535, 495 })
                     .Font({ QStringLiteral("MS Sans Serif"), 8.25, true })
-                    .Into(ui_.cmdReadMe),
+                    .Into(buttons.readMe),
                 ctl::Button(QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"),
                     { 3960, 5040, 1455, 495 })
-                    .Into(ui_.cmdCalculate),
+                    .Into(buttons.calculate),
                 ctl::Button(
                     QStringLiteral("cmdReset"), QStringLiteral("Reset"), { 5640, 5040, 975, 495 })
-                    .Into(ui_.cmdReset),
+                    .Into(buttons.reset),
                 ctl::Button(QStringLiteral("cmdBackFromReadme"),
                     QStringLiteral("Back to Directory"), { 6840, 5040, 2295, 495 })
-                    .Into(ui_.cmdBackFromReadme),
+                    .Into(buttons.back),
                 ctl::Label(QStringLiteral("Label1"), QStringLiteral("*Required Field"),
                     { 600, 5640, 1815, 255 })
                     .Font({ QStringLiteral("MS Sans Serif"), 9.75, true }),
                 // The WBGT in °F, the working value the °C result is read back from.
-                ctl::TextBox(QStringLiteral("txtWBGT"))
-                    .Hidden()
-                    .Into(ui_.txtWBGT)
-                    .Shows(FieldResult::WbgtF),
+                ctl::TextBox(QStringLiteral("txtWBGT")).Hidden().Shows(FieldResult::WbgtF),
             }),
         HeatIndexWbgtRequiredInputs(), { FieldResult::WbgtF, FieldResult::WbgtC });
 
-    connect(ui_.cboCloud_Cover, &DropDownBox::Click, this,
-        [this] { WriteListChoice(*ui_.cboCloud_Cover, *ui_.txtSky, ListValue::Sky); });
-    banner_ = AddBannerBeneath(*this);
-    MarkBannerOnChange(*banner_, boxes_.Bindings());
-    connect(ui_.cmdCalculate, &QPushButton::clicked, this, [this] { Calculate(); });
-    connect(ui_.cmdReset, &QPushButton::clicked, this, [this] { Reset(); });
-    connect(ui_.cmdReadMe, &QPushButton::clicked, this, [this] { ReadMe(); });
-    connect(ui_.cmdBackFromReadme, &QPushButton::clicked, this, [this] { BackToDirectory(); });
-}
-
-void AirportHICalcScreen::Calculate()
-{
-    const FieldReading reading = boxes_.Reading();
-    if (const std::optional<std::string_view> missing
-        = FirstMissingInput(HeatIndexWbgtRequiredInputs(), reading)) {
-        banner_->MarkOutOfDate(TextFromEngine(kOutOfDateMark));
-        ShowMessage(TextFromEngine(*missing));
-        return;
-    }
-    const Outcome<HeatIndexWbgtResult> outcome = CalculateHeatIndexWbgt(reading);
-    if (!outcome) {
-        // A reading no result can be computed from: the engine's reason, and nothing written.
-        banner_->MarkOutOfDate(TextFromEngine(kOutOfDateMark));
-        ShowMessage(QString::fromStdString(outcome.Refusal()));
-        return;
-    }
-    boxes_.Show(ShownTexts(*outcome));
-    ShowBannerContent(*banner_, AcsmBanner(outcome->wbgtC, ReadingWarnings(reading)));
-    banner_->Announce();
-    LogCalculation(*this);
-}
-
-void AirportHICalcScreen::Reset()
-{
-    banner_->Clear();
-    // The hidden °F box keeps its value; the list shows nothing chosen, as its box does.
-    ui_.txtSky->clear();
-    ui_.txtHeatIndex_C->clear();
-    ui_.txtWBGT_C->clear();
-    ui_.cboCloud_Cover->ClearChoice();
-}
-
-void AirportHICalcScreen::ReadMe()
-{
-    const bool opened = ReadMeViewerScreen::Open(
-        { doc::kAirportHeatIndexToWbgt, locator::kAirportHICalc, ViewerLinks::None });
-    // The viewer's Back opens this screen again, fresh. A document that cannot be shown opens
-    // no viewer, and the screen stays as it is.
-    if (opened)
-        screens::Close(FormName());
-}
-
-void AirportHICalcScreen::BackToDirectory()
-{
-    screens::Show(form::kDirectory);
-    closes::CloseSelfThen(FormName(), closes::kBackToDirectory);
+    auto* cycle = new CalculateCycle(*this, std::move(boxes),
+        [](CalculateCycle& self) { self.Run(CalculateHeatIndexWbgt, AcsmRowBanner {}); });
+    cycle->ChosenFrom(*ui.txtSky, *ui.cboCloud_Cover, ListValue::Sky);
+    cycle->RunButtons(buttons, doc::kAirportHeatIndexToWbgt, locator::kAirportHICalc);
 }
 
 } // namespace pyrelle

@@ -209,6 +209,15 @@ void EventSafetyScreen::Calculate()
     }
     if (const std::optional<std::string_view> missing = FirstMissingEventRiskFactor(points)) {
         ShowMessage(TextFromEngine(*missing));
+        // The message names the first factor still to be chosen, in the screen's order: the user
+        // lands on its list (of the two temperatures, the one still open).
+        for (const FactorRow& row : FactorRows()) {
+            DropDownBox* list = ui_.*row.list;
+            if (row.points != nullptr && (ui_.*row.points)->text().isEmpty() && list->isEnabled()) {
+                list->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+        }
         return;
     }
 

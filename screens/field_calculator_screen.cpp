@@ -7,15 +7,14 @@
 #include "platform/hazard_banner.h"
 #include "platform/rich_text_pane.h"
 #include "platform/screen_registry.h"
-#include "platform/services.h"
 #include "platform/twips.h"
 #include "screens/choose_sport_screen.h"
 #include "screens/support/banner_content.h"
+#include "screens/support/calculate_cycle.h"
 #include "screens/support/close_lists.h"
 #include "screens/support/form_names.h"
 #include "screens/support/pane_documents.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLineEdit>
 #include <QPushButton>
 #include <utility>
@@ -32,6 +31,8 @@ void FieldCalculatorScreen::SetSportText(const QString& sport) { ui_.txtSportNam
 
 QString FieldCalculatorScreen::SportText() const { return ui_.txtSportName->text(); }
 
+const HazardBanner& FieldCalculatorScreen::Banner() const { return cycle_->Banner(); }
+
 void FieldCalculatorScreen::BindBoxes(BoxBindings bindings)
 {
     boxes_ = CalculatorBoxes(
@@ -40,19 +41,13 @@ void FieldCalculatorScreen::BindBoxes(BoxBindings bindings)
 
 void FieldCalculatorScreen::ConnectCommonHandlers()
 {
-    connect(ui_.cboCloud_Cover, &DropDownBox::Click, this,
-        [this] { WriteListChoice(*ui_.cboCloud_Cover, *ui_.txtSky, ListValue::Sky); });
-    if (ui_.cboTime != nullptr)
-        connect(ui_.cboTime, &DropDownBox::Click, this,
-            [this] { WriteListChoice(*ui_.cboTime, *ui_.txtTime, ListValue::Time); });
     RichTextPane* pane = ui_.txtGuidelines;
     connect(pane, &RichTextPane::Changed, this, [pane] { ApplyGuidanceIndentRule(*pane); });
     connect(ui_.cmdCalculate, &QPushButton::clicked, this, [this] { Calculate(); });
     connect(ui_.cmdReset, &QPushButton::clicked, this, [this] {
         Reset();
         // Reset empties the results and the pane; nothing is left to call current or stale.
-        ClearOutOfDate();
-        banner_->Clear();
+        cycle_->Clear();
     });
     connect(ui_.cmdHome, &QPushButton::clicked, this, [this] { Home(); });
     // The small box stands in the pane's area; beneath the pane it never hides the document.
@@ -60,49 +55,14 @@ void FieldCalculatorScreen::ConnectCommonHandlers()
     // The sport box above it is read-only: a fresh screen takes typing in the first reading.
     ui_.txtTempDB_C->setFocus();
 
-    banner_ = AddBannerBeneath(*this);
     // Any change to what a Calculate reads leaves the results shown without their reading: a
     // typed reading, a list's value, the sport set by the selector.
-    for (const auto& [input, box] : boxes_.Bindings().reads) {
-        connect(box, &QLineEdit::textChanged, this, [this] { MarkOutOfDate(); });
-        if (!box->isReadOnly())
-            connect(box, &QLineEdit::returnPressed, this, [this] { Calculate(); });
-    }
-    connect(ui_.txtSportName, &QLineEdit::textChanged, this, [this] { MarkOutOfDate(); });
-}
-
-void FieldCalculatorScreen::MarkOutOfDate()
-{
-    if (outOfDate_ || banner_ == nullptr || banner_->IsEmpty())
-        return;
-    outOfDate_ = true;
-    const QString mark = TextFromEngine(kOutOfDateMark);
-    banner_->MarkOutOfDate(mark);
-    // The numbers and the document stay readable, faded, and say why to a screen reader.
-    std::vector<QWidget*> stale { ui_.txtGuidelines };
-    for (const auto& [result, box] : boxes_.Bindings().shows)
-        if (!box->isHidden())
-            stale.push_back(box);
-    for (QWidget* control : stale) {
-        auto* fade = new QGraphicsOpacityEffect(control);
-        fade->setOpacity(0.45);
-        control->setGraphicsEffect(fade);
-        control->setAccessibleDescription(mark);
-    }
-}
-
-void FieldCalculatorScreen::ClearOutOfDate()
-{
-    if (!outOfDate_)
-        return;
-    outOfDate_ = false;
-    std::vector<QWidget*> stale { ui_.txtGuidelines };
-    for (const auto& [result, box] : boxes_.Bindings().shows)
-        stale.push_back(box);
-    for (QWidget* control : stale) {
-        control->setGraphicsEffect(nullptr);
-        control->setAccessibleDescription(QString());
-    }
+    cycle_ = new CalculateCycle(*this, boxes_, [this](CalculateCycle&) { Calculate(); });
+    cycle_->AlsoFades(*pane);
+    cycle_->AlsoWatches(*ui_.txtSportName);
+    cycle_->ChosenFrom(*ui_.txtSky, *ui_.cboCloud_Cover, ListValue::Sky);
+    if (ui_.cboTime != nullptr)
+        cycle_->ChosenFrom(*ui_.txtTime, *ui_.cboTime, ListValue::Time);
 }
 
 std::optional<FieldCalculation> FieldCalculatorScreen::CheckAndCalculate()
@@ -110,16 +70,11 @@ std::optional<FieldCalculation> FieldCalculatorScreen::CheckAndCalculate()
     FieldReading reading = boxes_.Reading();
     reading.sport = SportNamed(ui_.txtSportName->text().toStdString());
 
-    // A refused Calculate leaves the earlier results on screen, marked as not of these readings.
-    if (const std::optional<std::string_view> missing = FirstMissingFieldInput(source_, reading)) {
-        MarkOutOfDate();
-        ShowMessage(TextFromEngine(*missing));
-        return std::nullopt;
-    }
+    // A refused Calculate (an empty required box first, in the source's order) leaves the
+    // earlier results on screen, marked as not of these readings.
     Outcome<FieldCalculation> outcome = CalculateField(source_, reading);
     if (!outcome) {
-        MarkOutOfDate();
-        ShowMessage(QString::fromStdString(outcome.Refusal()));
+        cycle_->Refuse(outcome.Refusal(), outcome.Blamed());
         return std::nullopt;
     }
     calculated_ = reading;
@@ -129,8 +84,8 @@ std::optional<FieldCalculation> FieldCalculatorScreen::CheckAndCalculate()
 void FieldCalculatorScreen::WriteResults(const FieldCalculation& calculation)
 {
     boxes_.Show(ShownTexts(calculation));
-    ClearOutOfDate();
-    ShowBannerContent(*banner_, FieldBanner(calculation, calculated_));
+    cycle_->ClearOutOfDate();
+    ShowBannerContent(cycle_->Banner(), FieldBanner(calculation, calculated_));
 }
 
 void FieldCalculatorScreen::LoadGuidance(const std::vector<std::string>& documentNames)
@@ -158,7 +113,7 @@ void FieldCalculatorScreen::FocusAfterCalculate()
     ui_.txtGuidelines->setFocus();
     ui_.cmdCalculate->setFocus();
     // Focus stays on Calculate; the new level is read out from the banner.
-    banner_->Announce();
+    cycle_->Banner().Announce();
 }
 
 void FieldCalculatorScreen::EmptyBoxes(std::initializer_list<QWidget*> boxes)

@@ -32,6 +32,7 @@ class QPushButton;
 
 namespace pyrelle {
 
+class CalculateCycle;
 class DropDownBox;
 class HazardBanner;
 class RichTextPane;
@@ -48,7 +49,7 @@ public:
 
     // The hazard banner beneath the screen's controls: level, action, driver and warnings of the
     // last Calculate.
-    const HazardBanner& Banner() const { return *banner_; }
+    const HazardBanner& Banner() const;
 
 protected:
     // The controls every field calculator has, or may have (null where a screen has none); the
@@ -91,8 +92,8 @@ protected:
     void BindBoxes(BoxBindings bindings);
 
     // The empty-box check and the engine's calculation. At the first empty required box, or when
-    // the engine refuses the reading, the message is shown and nothing comes back; the screen
-    // then stops with nothing changed.
+    // the engine refuses the reading, what is shown is marked out of date, the message is shown,
+    // focus goes to the box it names, and nothing comes back; the screen then stops.
     std::optional<FieldCalculation> CheckAndCalculate();
 
     // Writes the text of every result of the calculation into its box, in the engine's order,
@@ -120,15 +121,11 @@ protected:
     FieldControls ui_;
 
 private:
-    // Results, banner and pane, if anything is shown, marked as not of the readings on screen.
-    void MarkOutOfDate();
-    void ClearOutOfDate();
-
     WeatherSource source_;
     CalculatorBoxes boxes_;
-    HazardBanner* banner_ = nullptr;
+    // Results, banner and pane marked out of date on any change; Enter; focus after a refusal.
+    CalculateCycle* cycle_ = nullptr;
     FieldReading calculated_; // the reading of the Calculate under way
-    bool outOfDate_ = false;
 };
 
 } // namespace pyrelle

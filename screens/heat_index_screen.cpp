@@ -1,33 +1,29 @@
 #include "screens/heat_index_screen.h"
-#include "models/hazard_banner.h"
-#include "platform/hazard_banner.h"
-#include "screens/support/banner_content.h"
 
+#include "models/hazard_banner.h"
 #include "models/nws_heat_index.h"
-#include "models/shown_texts.h"
 #include "platform/controls.h"
-#include "platform/screen_registry.h"
-#include "platform/services.h"
 #include "screens/readme_viewer_screen.h"
-#include "screens/support/calculation_log.h"
+#include "screens/support/calculate_cycle.h"
 #include "screens/support/calculator_boxes.h"
-#include "screens/support/close_lists.h"
 #include "screens/support/document_catalogue.h"
 #include "screens/support/form_names.h"
 
 #include <QLineEdit>
-#include <QPushButton>
+#include <utility>
 
 namespace pyrelle {
 
 HeatIndexScreen::HeatIndexScreen()
     : Screen(form::kHeatIndex)
 {
+    CalculatorButtons buttons;
+
     SetUpWindow(WindowSpec(QStringLiteral("Heat Index Calculator"), 9375, 5925)
                     .MinimizeButton()
                     .Font({ QStringLiteral("MS Sans Serif"), 12, true }));
 
-    boxes_ = CalculatorBoxes(*this,
+    CalculatorBoxes boxes(*this,
         BuildControls(*this,
             {
                 ctl::Rectangle(QStringLiteral("Shape1"), { 240, 1320, 3015, 3735 }),
@@ -43,94 +39,44 @@ HeatIndexScreen::HeatIndexScreen()
                         "\"Dry Bulb Temperature\" is the \"Temperature\" reported in newscasts.")),
                 ReadingBox(QStringLiteral("txtDryBulbTemp_C"), { 7800, 1920, 975, 495 },
                     FieldInput::DryBulbC)
-                    .Accessible(QStringLiteral("Airport Dry Bulb Temp in °C"))
-                    .Into(ui_.txtDryBulbTemp_C),
+                    .Accessible(QStringLiteral("Airport Dry Bulb Temp in °C")),
                 ctl::Label(QStringLiteral("LblHeatIndex_2"),
                     QStringLiteral("Airport Relative Humidity in % *"), { 3960, 3000, 3855, 495 }),
                 ReadingBox(
                     QStringLiteral("txtRH"), { 7800, 2880, 975, 495 }, FieldInput::RelHumidity)
-                    .Accessible(QStringLiteral("Airport Relative Humidity in %"))
-                    .Into(ui_.txtRH),
+                    .Accessible(QStringLiteral("Airport Relative Humidity in %")),
                 ctl::Label(QStringLiteral("LblHeatIndex_3"),
                     QStringLiteral("Airport Heat Index in °C "), { 3960, 4200, 3015, 375 })
                     .ToolTip(QStringLiteral("This is the Steadman Heat Index used by the US "
                                             "National Weather Service.")),
                 ResultBox(QStringLiteral("txtHeatIndex_C"), { 7800, 4080, 975, 495 },
                     FieldResult::HeatIndexC)
-                    .Accessible(QStringLiteral("Airport Heat Index in °C"))
-                    .Into(ui_.txtHeatIndex_C),
+                    .Accessible(QStringLiteral("Airport Heat Index in °C")),
                 ctl::Button(QStringLiteral("cmdReadme"),
                     QStringLiteral("Click Here to Read About Heat Index"), { 480, 4200, 2535, 615 })
                     .Font({ QStringLiteral("MS Sans Serif"), 9.75, true })
-                    .Into(ui_.cmdReadme),
+                    .Into(buttons.readMe),
                 ctl::Button(QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"),
                     { 3600, 5040, 1695, 615 })
-                    .Into(ui_.cmdCalculate),
+                    .Into(buttons.calculate),
                 ctl::Button(
                     QStringLiteral("cmdReset"), QStringLiteral("Reset"), { 5400, 5040, 1095, 615 })
-                    .Into(ui_.cmdReset),
+                    .Into(buttons.reset),
                 ctl::Button(QStringLiteral("cmdBackFromReadme"),
                     QStringLiteral("Back to Directory"), { 6600, 5040, 2535, 615 })
-                    .Into(ui_.cmdBackFromReadme),
+                    .Into(buttons.back),
                 ctl::Label(QStringLiteral("Label1"), QStringLiteral("*Required Field"),
                     { 360, 5520, 1695, 255 })
                     .Font({ QStringLiteral("MS Sans Serif"), 9.75, true }),
             }),
         NwsHeatIndexRequiredInputs(), { FieldResult::HeatIndexC });
 
-    banner_ = AddBannerBeneath(*this);
-    MarkBannerOnChange(*banner_, boxes_.Bindings());
-    connect(ui_.cmdCalculate, &QPushButton::clicked, this, [this] { Calculate(); });
-    connect(ui_.cmdReset, &QPushButton::clicked, this, [this] { Reset(); });
-    connect(ui_.cmdReadme, &QPushButton::clicked, this, [this] { ReadMe(); });
-    connect(ui_.cmdBackFromReadme, &QPushButton::clicked, this, [this] { BackToDirectory(); });
-}
-
-void HeatIndexScreen::Calculate()
-{
-    const FieldReading reading = boxes_.Reading();
-    if (const std::optional<std::string_view> missing
-        = FirstMissingInput(NwsHeatIndexRequiredInputs(), reading)) {
-        // An earlier result stays shown.
-        banner_->MarkOutOfDate(TextFromEngine(kOutOfDateMark));
-        ShowMessage(TextFromEngine(*missing));
-        return;
-    }
-    const Outcome<NwsHeatIndexResult> outcome = CalculateNwsHeatIndex(reading);
-    if (!outcome) {
-        // A reading no result can be computed from: the engine's reason, and nothing written.
-        banner_->MarkOutOfDate(TextFromEngine(kOutOfDateMark));
-        ShowMessage(QString::fromStdString(outcome.Refusal()));
-        return;
-    }
-    boxes_.Show(ShownTexts(*outcome));
-    ShowBannerContent(*banner_, NwsHeatIndexBanner(reading));
-    banner_->Announce();
-    LogCalculation(*this);
-}
-
-void HeatIndexScreen::Reset()
-{
-    banner_->Clear();
-    ui_.txtDryBulbTemp_C->clear();
-    ui_.txtHeatIndex_C->clear();
-    ui_.txtRH->clear();
-}
-
-void HeatIndexScreen::ReadMe()
-{
-    const bool opened = ReadMeViewerScreen::Open(
-        { doc::kHeatIndexProblems, locator::kHeatIndex, ViewerLinks::None });
-    // The viewer's Back opens this screen again, fresh. A document that cannot be shown opens
-    // no viewer, and the screen stays as it is.
-    if (opened)
-        screens::Close(FormName());
-}
-
-void HeatIndexScreen::BackToDirectory()
-{
-    screens::Show(form::kDirectory);
-    closes::CloseSelfThen(FormName(), closes::kBackToDirectory);
+    auto* cycle = new CalculateCycle(*this, std::move(boxes), [](CalculateCycle& self) {
+        self.Run(CalculateNwsHeatIndex, [](const NwsHeatIndexResult&, const FieldReading& reading) {
+            return NwsHeatIndexBanner(reading);
+        });
+    });
+    cycle->RunButtons(buttons, doc::kHeatIndexProblems, locator::kHeatIndex);
 }
 
 } // namespace pyrelle

@@ -70,11 +70,4 @@ HazardBanner* AddBannerBeneath(QWidget& screen)
     return banner;
 }
 
-void MarkBannerOnChange(HazardBanner& banner, const BoxBindings& bindings)
-{
-    for (const auto& [input, box] : bindings.reads)
-        QObject::connect(box, &QLineEdit::textChanged, &banner,
-            [&banner] { banner.MarkOutOfDate(TextFromEngine(kOutOfDateMark)); });
-}
-
 } // namespace pyrelle

@@ -14,7 +14,4 @@ void ShowBannerContent(HazardBanner& banner, const HazardBannerContent& content)
 // A banner across the bottom of `screen`, beneath its controls; the window grows to hold it.
 HazardBanner* AddBannerBeneath(QWidget& screen);
 
-// A change to any box of `reads` marks the banner out of date.
-void MarkBannerOnChange(HazardBanner& banner, const BoxBindings& bindings);
-
 } // namespace pyrelle

@@ -4,6 +4,7 @@
 #include "platform/twips.h"
 #include "tests/platform/platform_fixture.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -47,6 +48,33 @@ private:
         return indents;
     }
 };
+
+// One line as a screen reader asks for it: the text and where it starts and ends.
+struct Line {
+    QString text;
+    int start = -1;
+    int end = -1;
+};
+
+enum class Ask { At, Before, After };
+
+Line LineOf(QAccessibleTextInterface& text, Ask ask, int offset)
+{
+    Line line;
+    switch (ask) {
+    case Ask::At:
+        line.text = text.textAtOffset(offset, QAccessible::LineBoundary, &line.start, &line.end);
+        break;
+    case Ask::Before:
+        line.text
+            = text.textBeforeOffset(offset, QAccessible::LineBoundary, &line.start, &line.end);
+        break;
+    case Ask::After:
+        line.text = text.textAfterOffset(offset, QAccessible::LineBoundary, &line.start, &line.end);
+        break;
+    }
+    return line;
+}
 
 const QByteArray kRtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Hello\\par World}";
 
@@ -350,6 +378,131 @@ private slots:
         w.pane->SetLinksOpenable(true);
         emit w.pane->anchorClicked(page);
         QCOMPARE(fixture.webTargets, QStringList { page.toString() });
+    }
+
+    void screenReadersMeetAReadOnlyDocument()
+    {
+        PaneWindow w;
+        w.Fill(QStringLiteral("Hello\nWorld"));
+        QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(w.pane);
+        QVERIFY(pane != nullptr);
+        QCOMPARE(pane->role(), QAccessible::Document);
+        QVERIFY(pane->state().readOnly);
+        QVERIFY(!pane->state().editable);
+        QVERIFY(pane->state().multiLine);
+        QVERIFY(pane->state().focusable);
+        QCOMPARE(pane->text(QAccessible::Value), QStringLiteral("Hello\nWorld"));
+        // Nothing a screen reader could type into the text.
+        QVERIFY(pane->editableTextInterface() == nullptr);
+        QAccessibleTextInterface* text = pane->textInterface();
+        QVERIFY(text != nullptr);
+        QCOMPARE(text->characterCount(), w.pane->TextLength());
+        QCOMPARE(text->text(6, 11), QStringLiteral("World"));
+        QCOMPARE(text->text(6, 99), QStringLiteral("World"));
+        QCOMPARE(text->text(0, -1), QStringLiteral("Hello\nWorld"));
+    }
+
+    void documentReadsByLine_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<int>("ask");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        const QString two = QStringLiteral("Hello\nWorld");
+        const int at = int(Ask::At);
+        QTest::newRow("a first line ends with its paragraph break")
+            << two << at << 0 << QStringLiteral("Hello\n") << 0 << 6;
+        QTest::newRow("the offset just before the break is on that line")
+            << two << at << 5 << QStringLiteral("Hello\n") << 0 << 6;
+        QTest::newRow("the last line has no break")
+            << two << at << 8 << QStringLiteral("World") << 6 << 11;
+        QTest::newRow("the end of the text is on the last line")
+            << two << at << 11 << QStringLiteral("World") << 6 << 11;
+        QTest::newRow("an empty paragraph is a line of its own")
+            << QStringLiteral("A\n\nB") << at << 2 << QStringLiteral("\n") << 2 << 3;
+        QTest::newRow("the line before the second")
+            << two << int(Ask::Before) << 8 << QStringLiteral("Hello\n") << 0 << 6;
+        QTest::newRow("nothing before the first line")
+            << two << int(Ask::Before) << 3 << QString() << 0 << 0;
+        QTest::newRow("the line after the first")
+            << two << int(Ask::After) << 2 << QStringLiteral("World") << 6 << 11;
+        QTest::newRow("nothing after the last line")
+            << two << int(Ask::After) << 8 << QString() << 11 << 11;
+        QTest::newRow("an empty pane") << QString() << at << 0 << QString() << 0 << 0;
+    }
+
+    void documentReadsByLine()
+    {
+        QFETCH(QString, content);
+        QFETCH(int, ask);
+        QFETCH(int, offset);
+        PaneWindow w;
+        w.Fill(content);
+        QAccessibleTextInterface* text
+            = QAccessible::queryAccessibleInterface(w.pane)->textInterface();
+        QVERIFY(text != nullptr);
+        const Line line = LineOf(*text, static_cast<Ask>(ask), offset);
+        QTEST(line.text, "line");
+        QTEST(line.start, "start");
+        QTEST(line.end, "end");
+    }
+
+    void aWrappedParagraphIsReadLineByLineAsLaidOut()
+    {
+        PaneWindow w;
+        QString paragraph;
+        for (int i = 0; i < 40; ++i)
+            paragraph += QStringLiteral("Drink water every fifteen minutes. ");
+        w.Fill(paragraph + QStringLiteral("\nRest in the shade."));
+        QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+        int laidOut = 0;
+        for (QTextBlock block = w.pane->document()->begin(); block.isValid(); block = block.next())
+            laidOut += block.layout()->lineCount();
+        QVERIFY2(laidOut > 3, "the paragraph does not wrap");
+
+        // Line after line from the start gives the whole text back, one laid-out line at a
+        // time, each no wider than the pane.
+        QAccessibleTextInterface* text
+            = QAccessible::queryAccessibleInterface(w.pane)->textInterface();
+        QString joined;
+        int lines = 0;
+        Line line = LineOf(*text, Ask::At, 0);
+        while (!line.text.isEmpty() && lines <= laidOut) {
+            QCOMPARE(line.start, static_cast<int>(joined.size()));
+            QVERIFY2(line.text.size() < paragraph.size(), qPrintable(line.text));
+            joined += line.text;
+            ++lines;
+            line = LineOf(*text, Ask::After, line.start);
+        }
+        QCOMPARE(lines, laidOut);
+        QCOMPARE(joined, w.pane->Text());
+    }
+
+    void caretAndSelectionAreThePanes()
+    {
+        PaneWindow w;
+        w.Fill(QStringLiteral("Hello\nWorld"));
+        QAccessibleTextInterface* text
+            = QAccessible::queryAccessibleInterface(w.pane)->textInterface();
+        text->setCursorPosition(7);
+        QCOMPARE(w.pane->textCursor().position(), 7);
+        QCOMPARE(text->cursorPosition(), 7);
+        QCOMPARE(text->selectionCount(), 0);
+        text->setSelection(0, 6, 11);
+        QCOMPARE(w.pane->textCursor().selectedText(), QStringLiteral("World"));
+        int start = -1;
+        int end = -1;
+        text->selection(0, &start, &end);
+        QCOMPARE(start, 6);
+        QCOMPARE(end, 11);
+        text->removeSelection(0);
+        QCOMPARE(text->selectionCount(), 0);
+        // The caret's character is where a screen reader's pointer finds it.
+        const QRect world = text->characterRect(6);
+        QVERIFY(world.isValid());
+        QCOMPARE(text->offsetAtPoint(world.topLeft() + QPoint(1, world.height() / 2)), 6);
     }
 };
 

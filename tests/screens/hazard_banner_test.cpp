@@ -4,13 +4,18 @@
 
 #include "models/hazard_banner.h"
 #include "models/verdicts.h"
+#include "platform/accessibility.h"
 #include "platform/hazard_banner.h"
 #include "screen_fixture.h"
 #include "screens/field_calculator_screen.h"
 #include "screens/support/form_names.h"
 
+#include <QAccessible>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 using namespace pyrelle;
@@ -61,6 +66,26 @@ struct TableRowCase {
 QPair<QString, QString> E(const char* control, const char* text)
 {
     return { QString::fromLatin1(control), QString::fromUtf8(text) };
+}
+
+// What a screen reader is told: each accessibility event, with the name its object has then.
+struct Told {
+    QAccessible::Event type;
+    QObject* object;
+    QString name;
+};
+
+std::vector<Told>& ToldSoFar()
+{
+    static std::vector<Told> told;
+    return told;
+}
+
+void RecordTold(QAccessibleEvent& event)
+{
+    QAccessibleInterface* node = event.accessibleInterface();
+    ToldSoFar().push_back({ event.type(), event.object(),
+        node != nullptr ? node->text(QAccessible::Name) : QString() });
 }
 
 } // namespace
@@ -343,6 +368,78 @@ private slots:
         test::Type(screen->Control<QLineEdit>(c.typed.first().first), QStringLiteral("1"));
         QVERIFY(banner->IsOutOfDate());
         QCOMPARE(banner->ShownText().split(QLatin1Char('\n')).first(), kMark);
+    }
+
+    void calculateAndTheMarkAreAnnounced_data()
+    {
+        QTest::addColumn<TableRowCase>("c");
+        const auto partly = E("cboCloud_Cover", "Partly Cloudy");
+        QTest::newRow("sling psychrometer") << TableRowCase { form::kSlingPsychrometer,
+            { E("txtTempDB_C", "25"), E("txtTempWB_C", "25") }, { partly },
+            { QStringLiteral("Level 3 of 5: High") } };
+        QTest::newRow("heat index to WBGT") << TableRowCase { form::kAirportHICalc,
+            { E("txtHeatIndex_C", "40") }, { partly },
+            { QStringLiteral("ACSM 2007 table, row 4 of 4: WBGT above 32.2 °C (90.0 °F)") } };
+        QTest::newRow("dew point")
+            << TableRowCase { form::kDPtoWBGT, { E("txtTempDB_C", "30"), E("txtDP_C", "20") },
+                   { E("cboTime", "1 pm"), E("cboCloud_Cover", "Sunny") },
+                   { QStringLiteral(
+                       "ACSM 2007 table, row 2 of 4: WBGT 27.9 to 30.0 °C (82.1 to 86.0 °F)") } };
+        QTest::newRow("NWS heat index") << TableRowCase { form::kHeatIndex,
+            { E("txtDryBulbTemp_C", "35"), E("txtRH", "40") }, {},
+            { QStringLiteral("A heat index is no WBGT: the ACSM 2007 table does not rate it.") } };
+    }
+
+    void calculateAndTheMarkAreAnnounced()
+    {
+        QFETCH(TableRowCase, c);
+        Screen* screen = nullptr;
+        if (c.screen == form::kSlingPsychrometer) {
+            screen = Opened(c.screen, QStringLiteral("OptFootball"));
+        } else {
+            fixture_->Registry().Show(c.screen);
+            screen = fixture_->Find(c.screen);
+        }
+        QVERIFY(screen != nullptr);
+        for (const auto& [box, text] : c.typed)
+            test::Type(screen->Control<QLineEdit>(box), text);
+        for (const auto& [list, entry] : c.picked)
+            QVERIFY(test::Pick(screen->Control<DropDownBox>(list), entry));
+        auto* banner = screen->Control<HazardBanner>(QStringLiteral("hazardBanner"));
+        QVERIFY(banner != nullptr);
+
+        // A screen reader is listening from here on. (Offscreen, Qt itself has none to tell and
+        // drops its events, so the test hears them where the program sends them.)
+        AccessibleEventListener before = SetAccessibleEventListener(&RecordTold);
+        const auto stopListening = qScopeGuard([&before] {
+            SetAccessibleEventListener(std::move(before));
+            ToldSoFar().clear();
+        });
+        ToldSoFar().clear();
+        test::Click(screen->Control<QPushButton>(QStringLiteral("cmdCalculate")));
+        QCOMPARE(fixture_->Messages(), QStringList());
+
+        // The banner's new lines are its name, announced as an alert when Calculate ends.
+        const auto alertOf = [banner](const QString& firstLine) {
+            for (const Told& told : ToldSoFar())
+                if (told.type == QAccessible::Alert && told.object == banner
+                    && told.name.startsWith(firstLine))
+                    return true;
+            return false;
+        };
+        QVERIFY2(alertOf(c.lines.first()), qPrintable(banner->ShownText()));
+        QVERIFY(std::any_of(ToldSoFar().begin(), ToldSoFar().end(), [banner](const Told& told) {
+            return told.type == QAccessible::NameChanged && told.object == banner;
+        }));
+        // The banner speaks once per Calculate, after its lines changed, not on every box.
+        const auto alerts = std::count_if(ToldSoFar().begin(), ToldSoFar().end(),
+            [](const Told& told) { return told.type == QAccessible::Alert; });
+        QCOMPARE(alerts, 1);
+
+        // A changed reading announces the mark at once.
+        ToldSoFar().clear();
+        test::Type(screen->Control<QLineEdit>(c.typed.first().first), QStringLiteral("1"));
+        QVERIFY(alertOf(kMark));
     }
 
 private:

@@ -1,0 +1,135 @@
+#pragma once
+
+// What every calculator screen does around its Calculate, in one place:
+//
+//   a reading changed, or a Calculate refused → results, banner (and pane) marked out of date at
+//                                               once: kept on screen, faded, the mark announced
+//   a Calculate refused                       → its message, then focus in the box it names
+//   Enter or keypad Enter in a reading box    → Calculate
+//   new results                               → the mark cleared, the banner shows them
+//
+// The screen owns the cycle; the cycle owns the banner it adds beneath the screen's controls. A
+// Directory calculator (heat index, dew point, NWS) is its control table, its engine call and its
+// banner: the cycle runs its buttons too.
+
+#include "models/outcome.h"
+#include "models/readings.h"
+#include "models/shown_texts.h"
+#include "screens/support/calculator_boxes.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace pyrelle {
+
+class DropDownBox;
+class HazardBanner;
+class Screen;
+struct HazardBannerContent;
+
+// The WBGT's row of the ACSM 2007 table, with warnings for the readings no instrument gives.
+HazardBannerContent AcsmRowOf(double wbgtC, const FieldReading& reading);
+
+// The banner of a calculator that gives a WBGT for no sport: AcsmRowOf its WBGT.
+struct AcsmRowBanner {
+    template <typename Result>
+    auto operator()(const Result& result, const FieldReading& reading) const
+    {
+        return AcsmRowOf(result.wbgtC, reading);
+    }
+};
+
+// The buttons of a Directory calculator, filled by its control table.
+struct CalculatorButtons {
+    QPushButton* readMe = nullptr;
+    QPushButton* calculate = nullptr;
+    QPushButton* reset = nullptr;
+    QPushButton* back = nullptr;
+};
+
+class CalculateCycle : public QObject {
+    Q_OBJECT
+
+public:
+    // Adds the banner beneath `screen`'s controls (the window grows to hold it) and watches every
+    // box `boxes` reads: a change marks what is shown out of date, and Enter in a box the user
+    // types into runs `calculate`.
+    using Calculation = std::function<void(CalculateCycle&)>;
+    CalculateCycle(Screen& screen, CalculatorBoxes boxes, Calculation calculate);
+
+    const CalculatorBoxes& Boxes() const { return boxes_; }
+    HazardBanner& Banner() const { return *banner_; }
+
+    // A control faded with the results while they are out of date (the guidance pane).
+    void AlsoFades(QWidget& control);
+    // A box whose change also leaves the results without their reading (the sport box).
+    void AlsoWatches(QLineEdit& box);
+    // The list whose choice writes its sky or time value into the read-only `box`; a refusal
+    // about the box's reading gives focus to the list, where the user can mend it.
+    void ChosenFrom(QLineEdit& box, DropDownBox& list, ListValue value);
+
+    // Results, banner and faded controls marked as not of the readings on screen; nothing
+    // happens while the banner is empty (nothing calculated yet) or already marked.
+    void MarkOutOfDate();
+    // What is shown is current again (or gone): no mark, no fading.
+    void ClearOutOfDate();
+    bool IsOutOfDate() const { return outOfDate_; }
+
+    // A refused Calculate: what is shown is marked out of date, `message` is shown, and focus
+    // goes to the box of the reading it blames (none for a refusal of the readings together).
+    void Refuse(const std::string& message, RefusedReading blamed);
+
+    // The box a refusal blaming `blamed` sends the user to, or null.
+    QWidget* FocusTarget(RefusedReading blamed) const;
+
+    // The results of a calculator whose whole result is its boxes and its banner: written, the
+    // banner current with `banner` and announced, and the calculation logged.
+    void ShowResults(const std::vector<ShownText>& texts, const HazardBannerContent& banner);
+
+    // A Calculate of such a calculator: the boxes' reading through `engine`; a refusal goes to
+    // Refuse, a result to ShowResults with the banner `bannerOf(result, reading)` gives.
+    template <typename Engine, typename BannerOf> void Run(Engine engine, BannerOf bannerOf)
+    {
+        const FieldReading reading = boxes_.Reading();
+        const auto outcome = engine(reading);
+        if (!outcome) {
+            Refuse(outcome.Refusal(), outcome.Blamed());
+            return;
+        }
+        ShowResults(ShownTexts(*outcome), bannerOf(*outcome, reading));
+    }
+
+    // No mark and an empty banner, after a Reset has emptied the results.
+    void Clear();
+
+    // A Directory calculator's Reset: banner, reading and result boxes emptied (a hidden working
+    // box keeps its value), and the lists show nothing chosen.
+    void Reset();
+
+    // A Directory calculator's buttons: Calculate, Reset, the read-me button opening `document`
+    // in the viewer in the screen's place (the viewer's Back returns to `locator`), and Back to
+    // the Directory.
+    void RunButtons(
+        const CalculatorButtons& buttons, const QString& document, const QString& locator);
+
+private:
+    void Watch(QLineEdit& box);
+
+    Screen& screen_;
+    CalculatorBoxes boxes_;
+    HazardBanner* banner_ = nullptr;
+    std::vector<QWidget*> alsoFaded_;
+    Calculation calculate_;
+    std::map<const QLineEdit*, DropDownBox*> lists_;
+    bool outOfDate_ = false;
+};
+
+} // namespace pyrelle
