@@ -12,17 +12,54 @@
 #include "screens/support/close_lists.h"
 #include "screens/support/form_names.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QAbstractScrollArea>
+#include <QGraphicsEffect>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
+#include <QTransform>
 #include <utility>
 
 namespace pyrelle {
 
 namespace {
     // Faded enough to read as not current, not so far that the numbers cannot be read.
-    constexpr double kStaleOpacity = 0.45;
+    constexpr int kWashAlpha = 140;
+
+    // Washes what a control draws toward white. The control stays opaque: a plain opacity would
+    // let a box stacked beneath the guidance pane show through its text.
+    class StaleWash : public QGraphicsEffect {
+    public:
+        using QGraphicsEffect::QGraphicsEffect;
+
+    protected:
+        void draw(QPainter* painter) override
+        {
+            QPoint offset;
+            QPixmap washed = sourcePixmap(Qt::DeviceCoordinates, &offset, NoPad);
+            if (washed.isNull())
+                return;
+            {
+                QPainter wash(&washed);
+                // Only where the control drew: a rounded box keeps its corners clear.
+                wash.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+                wash.fillRect(washed.rect(), QColor(255, 255, 255, kWashAlpha));
+            }
+            painter->save();
+            painter->setWorldTransform(QTransform());
+            painter->drawPixmap(offset, washed);
+            painter->restore();
+        }
+    };
 } // namespace
+
+QWidget* StalePaintedPart(QWidget& control)
+{
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(&control))
+        return area->viewport();
+    return &control;
+}
 
 HazardBannerContent AcsmRowOf(double wbgtC, const FieldReading& reading)
 {
@@ -73,9 +110,8 @@ void CalculateCycle::MarkOutOfDate()
         if (!box->isHidden())
             stale.push_back(box);
     for (QWidget* control : stale) {
-        auto* fade = new QGraphicsOpacityEffect(control);
-        fade->setOpacity(kStaleOpacity);
-        control->setGraphicsEffect(fade);
+        QWidget* painted = StalePaintedPart(*control);
+        painted->setGraphicsEffect(new StaleWash(painted));
         control->setAccessibleDescription(mark);
     }
 }
@@ -89,7 +125,7 @@ void CalculateCycle::ClearOutOfDate()
     for (const auto& [result, box] : boxes_.Bindings().shows)
         stale.push_back(box);
     for (QWidget* control : stale) {
-        control->setGraphicsEffect(nullptr);
+        StalePaintedPart(*control)->setGraphicsEffect(nullptr);
         control->setAccessibleDescription(QString());
     }
 }

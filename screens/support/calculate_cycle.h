@@ -47,6 +47,10 @@ struct AcsmRowBanner {
     }
 };
 
+// The part of `control` that an out-of-date mark fades: the control, or a scroll area's viewport,
+// where it draws its text.
+QWidget* StalePaintedPart(QWidget& control);
+
 // The buttons of a Directory calculator, filled by its control table.
 struct CalculatorButtons {
     QPushButton* readMe = nullptr;

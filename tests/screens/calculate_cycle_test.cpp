@@ -5,9 +5,9 @@
 
 #include "platform/hazard_banner.h"
 #include "screen_fixture.h"
+#include "screens/support/calculate_cycle.h"
 #include "screens/support/form_names.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QPushButton>
 #include <QTest>
 
@@ -80,10 +80,7 @@ QString SourceOption(const QString& screen)
     return QStringLiteral("OptSlingPsychrometer");
 }
 
-bool IsFaded(const QWidget* control)
-{
-    return qobject_cast<const QGraphicsOpacityEffect*>(control->graphicsEffect()) != nullptr;
-}
+bool IsFaded(QWidget* control) { return StalePaintedPart(*control)->graphicsEffect() != nullptr; }
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/hazard_banner.h"
 #include "screen_fixture.h"
 #include "screens/field_calculator_screen.h"
+#include "screens/support/calculate_cycle.h"
 #include "screens/support/form_names.h"
 
 #include <QAccessible>
@@ -228,6 +229,9 @@ private slots:
         QCOMPARE(screen->Banner().ShownText(), kMark + QLatin1Char('\n') + before);
         QCOMPARE(fixture_->Text(form::kSlingPsychrometer, QStringLiteral("txtWBGT_C")), wbgt);
         QCOMPARE(Pane(screen)->accessibleDescription(), kMark);
+        // The document fades where it draws its text, its viewport.
+        QVERIFY(StalePaintedPart(*Pane(screen)) != Pane(screen));
+        QVERIFY(StalePaintedPart(*Pane(screen))->graphicsEffect() != nullptr);
         QCOMPARE(screen->Control<QLineEdit>(QStringLiteral("txtWBGT_C"))->accessibleDescription(),
             kMark);
         QCOMPARE(test::ShownDocument(Pane(screen)), QStringLiteral("FootballHigh"));
@@ -239,7 +243,7 @@ private slots:
         QVERIFY(!screen->Banner().IsOutOfDate());
         QVERIFY(!screen->Banner().ShownText().contains(kMark));
         QCOMPARE(Pane(screen)->accessibleDescription(), QString());
-        QVERIFY(Pane(screen)->graphicsEffect() == nullptr);
+        QVERIFY(StalePaintedPart(*Pane(screen))->graphicsEffect() == nullptr);
     }
 
     void resetClearsTheBannerAndNoMarkFollows()
