@@ -1,92 +1,168 @@
 #include "models/shown_texts.h"
 
+#include <array>
+
 #include "models/vocabulary.h"
 
 namespace pyrelle {
 
-std::optional<std::string> ShownTextOf(const AirportWbgtResult& r, FieldResult result)
-{
-    switch (result) {
-    case FieldResult::WetBulbF:
-        return FormatSignPadded(r.wetBulbF);
-    case FieldResult::WetBulbC:
-        return FormatSignPadded(r.wetBulbC);
-    case FieldResult::AdjWetBulbF:
-        return FormatSignPadded(r.adjWetBulbF);
-    case FieldResult::AdjWetBulbC:
-        return FormatSignPadded(r.adjWetBulbC);
-    case FieldResult::AdjDryBulbF:
-        return FormatSignPadded(r.adjDryBulbF);
-    case FieldResult::AdjDryBulbC:
-        return FormatSignPadded(r.adjDryBulbC);
-    case FieldResult::WbgtF:
-        return FormatSignPadded(r.wbgtF);
-    case FieldResult::WbgtC:
-        return FormatSignPadded(r.wbgtC);
-    default:
+namespace {
+
+    // Where a model keeps one shown result: a double (15 digits) or a single (7 digits).
+    template <typename Model> struct ShownResult {
+        FieldResult result;
+        double Model::*wide = nullptr;
+        float Model::*single = nullptr;
+    };
+
+    using A = AirportWbgtResult;
+    constexpr std::array<ShownResult<A>, 8> kAirportShown { {
+        { FieldResult::WetBulbF, &A::wetBulbF },
+        { FieldResult::WetBulbC, &A::wetBulbC },
+        { FieldResult::AdjWetBulbF, &A::adjWetBulbF },
+        { FieldResult::AdjWetBulbC, &A::adjWetBulbC },
+        { FieldResult::AdjDryBulbF, &A::adjDryBulbF },
+        { FieldResult::AdjDryBulbC, &A::adjDryBulbC },
+        { FieldResult::WbgtF, &A::wbgtF },
+        { FieldResult::WbgtC, &A::wbgtC },
+    } };
+
+    using S = SlingWbgtResult;
+    constexpr std::array<ShownResult<S>, 6> kSlingShown { {
+        { FieldResult::DryBulbF, &S::dryBulbF },
+        { FieldResult::WetBulbF, &S::wetBulbF },
+        { FieldResult::RelHumidity, &S::relHumidity },
+        { FieldResult::DryBulbPlusRh, &S::dryBulbPlusRh },
+        { FieldResult::WbgtF, &S::wbgtF },
+        { FieldResult::WbgtC, &S::wbgtC },
+    } };
+
+    using M = MannixWbgtResult;
+    constexpr std::array<ShownResult<M>, 6> kMannixShown { {
+        { FieldResult::DryBulbF, nullptr, &M::dryBulbF },
+        { FieldResult::WetBulbF, nullptr, &M::wetBulbF },
+        { FieldResult::AdjRelHumidity, &M::adjRelHumidity },
+        { FieldResult::AdjDryBulbPlusRh, &M::adjDryBulbPlusRh },
+        { FieldResult::WbgtF, &M::wbgtF },
+        { FieldResult::WbgtC, &M::wbgtC },
+    } };
+
+    template <typename Model, std::size_t N>
+    bool ShownNumber(const Model& model, const std::array<ShownResult<Model>, N>& table,
+        FieldResult result, NumberText& out)
+    {
+        for (const ShownResult<Model>& entry : table) {
+            if (entry.result != result)
+                continue;
+            if (entry.wide)
+                WriteSignPadded(model.*entry.wide, out);
+            else
+                WriteSignPadded(model.*entry.single, out);
+            return true;
+        }
+        return false;
+    }
+
+    template <typename Model, std::size_t N>
+    std::optional<double> ShownValueIn(
+        const Model& model, const std::array<ShownResult<Model>, N>& table, FieldResult result)
+    {
+        for (const ShownResult<Model>& entry : table) {
+            if (entry.result == result)
+                return entry.wide ? ShownValue(model.*entry.wide) : ShownValue(model.*entry.single);
+        }
         return std::nullopt;
     }
-}
 
-std::optional<std::string> ShownTextOf(const SlingWbgtResult& r, FieldResult result)
-{
-    switch (result) {
-    case FieldResult::DryBulbF:
-        return FormatSignPadded(r.dryBulbF);
-    case FieldResult::WetBulbF:
-        return FormatSignPadded(r.wetBulbF);
-    case FieldResult::RelHumidity:
-        return FormatSignPadded(r.relHumidity);
-    case FieldResult::DryBulbPlusRh:
-        return FormatSignPadded(r.dryBulbPlusRh);
-    case FieldResult::WbgtF:
-        return FormatSignPadded(r.wbgtF);
-    case FieldResult::WbgtC:
-        return FormatSignPadded(r.wbgtC);
-    default:
-        return std::nullopt;
+    template <typename Model>
+    std::optional<std::string> AsString(const Model& model, FieldResult result)
+    {
+        NumberText text;
+        if (!ShownNumberOf(model, result, text))
+            return std::nullopt;
+        return text.String();
     }
-}
 
-std::optional<std::string> ShownTextOf(const MannixWbgtResult& r, FieldResult result)
+} // namespace
+
+bool ShownNumberOf(const AirportWbgtResult& r, FieldResult result, NumberText& out)
 {
-    switch (result) {
-    case FieldResult::DryBulbF:
-        return FormatSignPadded(r.dryBulbF); // a single: 7 digits
-    case FieldResult::WetBulbF:
-        return FormatSignPadded(r.wetBulbF); // a single: 7 digits
-    case FieldResult::AdjRelHumidity:
-        return FormatSignPadded(r.adjRelHumidity);
-    case FieldResult::AdjDryBulbPlusRh:
-        return FormatSignPadded(r.adjDryBulbPlusRh);
-    case FieldResult::WbgtF:
-        return FormatSignPadded(r.wbgtF);
-    case FieldResult::WbgtC:
-        return FormatSignPadded(r.wbgtC);
-    default:
-        return std::nullopt;
-    }
+    return ShownNumber(r, kAirportShown, result, out);
 }
 
-std::optional<std::string> ShownTextOf(const FieldCalculation& calculation, FieldResult result)
+bool ShownNumberOf(const SlingWbgtResult& r, FieldResult result, NumberText& out)
+{
+    return ShownNumber(r, kSlingShown, result, out);
+}
+
+bool ShownNumberOf(const MannixWbgtResult& r, FieldResult result, NumberText& out)
+{
+    return ShownNumber(r, kMannixShown, result, out);
+}
+
+bool ShownNumberOf(const FieldCalculation& calculation, FieldResult result, NumberText& out)
 {
     switch (result) {
     case FieldResult::WbgtRisk:
-        return FormatPlain(calculation.wbgtRisk);
+        WritePlain(calculation.wbgtRisk, out);
+        return true;
     case FieldResult::WbHazard:
-        return FormatPlain(calculation.wbHazard);
+        WritePlain(calculation.wbHazard, out);
+        return true;
     case FieldResult::MaxHazard:
-        return FormatPlain(calculation.maxHazard);
+        WritePlain(calculation.maxHazard, out);
+        return true;
     default:
         break;
     }
     if (calculation.airport)
-        return ShownTextOf(*calculation.airport, result);
+        return ShownNumberOf(*calculation.airport, result, out);
     if (calculation.sling)
-        return ShownTextOf(*calculation.sling, result);
+        return ShownNumberOf(*calculation.sling, result, out);
     if (calculation.mannix)
-        return ShownTextOf(*calculation.mannix, result);
+        return ShownNumberOf(*calculation.mannix, result, out);
+    return false;
+}
+
+std::optional<double> ShownValueOf(const FieldCalculation& calculation, FieldResult result)
+{
+    switch (result) {
+    case FieldResult::WbgtRisk:
+        return calculation.wbgtRisk;
+    case FieldResult::WbHazard:
+        return calculation.wbHazard;
+    case FieldResult::MaxHazard:
+        return calculation.maxHazard;
+    default:
+        break;
+    }
+    if (calculation.airport)
+        return ShownValueIn(*calculation.airport, kAirportShown, result);
+    if (calculation.sling)
+        return ShownValueIn(*calculation.sling, kSlingShown, result);
+    if (calculation.mannix)
+        return ShownValueIn(*calculation.mannix, kMannixShown, result);
     return std::nullopt;
+}
+
+std::optional<std::string> ShownTextOf(const AirportWbgtResult& r, FieldResult result)
+{
+    return AsString(r, result);
+}
+
+std::optional<std::string> ShownTextOf(const SlingWbgtResult& r, FieldResult result)
+{
+    return AsString(r, result);
+}
+
+std::optional<std::string> ShownTextOf(const MannixWbgtResult& r, FieldResult result)
+{
+    return AsString(r, result);
+}
+
+std::optional<std::string> ShownTextOf(const FieldCalculation& calculation, FieldResult result)
+{
+    return AsString(calculation, result);
 }
 
 std::vector<ShownText> ShownTexts(const FieldCalculation& calculation)
@@ -94,9 +170,10 @@ std::vector<ShownText> ShownTexts(const FieldCalculation& calculation)
     const std::vector<FieldResult>& results = FieldResultsOf(calculation.source);
     std::vector<ShownText> texts;
     texts.reserve(results.size());
+    NumberText text;
     for (FieldResult result : results)
-        if (auto text = ShownTextOf(calculation, result))
-            texts.push_back({ result, std::move(*text) });
+        if (ShownNumberOf(calculation, result, text))
+            texts.push_back({ result, text.String() });
     return texts;
 }
 
