@@ -15,8 +15,29 @@ namespace {
         float Model::*single = nullptr;
     };
 
+    // A model's shown results, found by what they are without a search.
+    template <typename Model, std::size_t N> struct ShownTable {
+        std::array<ShownResult<Model>, N> entries;
+        std::array<signed char, kFieldResultCount> index {}; // per result: its entry, or -1
+
+        constexpr explicit ShownTable(const std::array<ShownResult<Model>, N>& shown)
+            : entries(shown)
+        {
+            for (signed char& entry : index)
+                entry = -1;
+            for (std::size_t i = 0; i < N; ++i)
+                index[static_cast<std::size_t>(shown[i].result)] = static_cast<signed char>(i);
+        }
+
+        const ShownResult<Model>* Find(FieldResult result) const
+        {
+            const int i = index[static_cast<std::size_t>(result)];
+            return i < 0 ? nullptr : &entries[static_cast<std::size_t>(i)];
+        }
+    };
+
     using A = AirportWbgtResult;
-    constexpr std::array<ShownResult<A>, 8> kAirportShown { {
+    constexpr ShownTable<A, 8> kAirportShown { std::array<ShownResult<A>, 8> { {
         { FieldResult::WetBulbF, &A::wetBulbF },
         { FieldResult::WetBulbC, &A::wetBulbC },
         { FieldResult::AdjWetBulbF, &A::adjWetBulbF },
@@ -25,53 +46,50 @@ namespace {
         { FieldResult::AdjDryBulbC, &A::adjDryBulbC },
         { FieldResult::WbgtF, &A::wbgtF },
         { FieldResult::WbgtC, &A::wbgtC },
-    } };
+    } } };
 
     using S = SlingWbgtResult;
-    constexpr std::array<ShownResult<S>, 6> kSlingShown { {
+    constexpr ShownTable<S, 6> kSlingShown { std::array<ShownResult<S>, 6> { {
         { FieldResult::DryBulbF, &S::dryBulbF },
         { FieldResult::WetBulbF, &S::wetBulbF },
         { FieldResult::RelHumidity, &S::relHumidity },
         { FieldResult::DryBulbPlusRh, &S::dryBulbPlusRh },
         { FieldResult::WbgtF, &S::wbgtF },
         { FieldResult::WbgtC, &S::wbgtC },
-    } };
+    } } };
 
     using M = MannixWbgtResult;
-    constexpr std::array<ShownResult<M>, 6> kMannixShown { {
+    constexpr ShownTable<M, 6> kMannixShown { std::array<ShownResult<M>, 6> { {
         { FieldResult::DryBulbF, nullptr, &M::dryBulbF },
         { FieldResult::WetBulbF, nullptr, &M::wetBulbF },
         { FieldResult::AdjRelHumidity, &M::adjRelHumidity },
         { FieldResult::AdjDryBulbPlusRh, &M::adjDryBulbPlusRh },
         { FieldResult::WbgtF, &M::wbgtF },
         { FieldResult::WbgtC, &M::wbgtC },
-    } };
+    } } };
 
     template <typename Model, std::size_t N>
-    bool ShownNumber(const Model& model, const std::array<ShownResult<Model>, N>& table,
-        FieldResult result, NumberText& out)
+    bool ShownNumber(
+        const Model& model, const ShownTable<Model, N>& table, FieldResult result, NumberText& out)
     {
-        for (const ShownResult<Model>& entry : table) {
-            if (entry.result != result)
-                continue;
-            if (entry.wide)
-                WriteSignPadded(model.*entry.wide, out);
-            else
-                WriteSignPadded(model.*entry.single, out);
-            return true;
-        }
-        return false;
+        const ShownResult<Model>* entry = table.Find(result);
+        if (!entry)
+            return false;
+        if (entry->wide)
+            WriteSignPadded(model.*entry->wide, out);
+        else
+            WriteSignPadded(model.*entry->single, out);
+        return true;
     }
 
     template <typename Model, std::size_t N>
     std::optional<double> ShownValueIn(
-        const Model& model, const std::array<ShownResult<Model>, N>& table, FieldResult result)
+        const Model& model, const ShownTable<Model, N>& table, FieldResult result)
     {
-        for (const ShownResult<Model>& entry : table) {
-            if (entry.result == result)
-                return entry.wide ? ShownValue(model.*entry.wide) : ShownValue(model.*entry.single);
-        }
-        return std::nullopt;
+        const ShownResult<Model>* entry = table.Find(result);
+        if (!entry)
+            return std::nullopt;
+        return entry->wide ? ShownValue(model.*entry->wide) : ShownValue(model.*entry->single);
     }
 
     template <typename Model>

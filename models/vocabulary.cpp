@@ -191,9 +191,6 @@ namespace {
         const bool negative = k < 0;
         const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(k)
                                                       : static_cast<unsigned long long>(k);
-        char digits[24];
-        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, magnitude / 10);
-        (void)error;
         std::size_t size = 0;
         if (negative)
             body[size++] = '-';
@@ -201,8 +198,16 @@ namespace {
             body[size++] = ' ';
         // Below 1 the "0" before the point is kept only in the plain form.
         if (magnitude >= 10 || !signPadded) {
-            for (const char* c = digits; c != end; ++c)
-                body[size++] = *c;
+            // The whole part's digits, last first, then turned round (at most 14 of them).
+            char digits[24];
+            std::size_t count = 0;
+            unsigned long long whole = magnitude / 10;
+            do {
+                digits[count++] = static_cast<char>('0' + whole % 10);
+                whole /= 10;
+            } while (whole != 0);
+            while (count > 0)
+                body[size++] = digits[--count];
         }
         if (magnitude % 10 != 0) {
             body[size++] = '.';
