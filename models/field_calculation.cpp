@@ -1,5 +1,7 @@
 #include "models/field_calculation.h"
 
+#include <utility>
+
 #include "models/finite.h"
 #include "models/messages.h"
 #include "models/shown_texts.h"
@@ -9,15 +11,16 @@ namespace pyrelle {
 
 namespace {
 
-    // A result as its shown text gives it back, read the lenient or the strict way.
+    // A result as its shown text gives it back, read the lenient way (an empty text reads as 0)
+    // or the strict way (an empty text is no number).
     double ReadBackLenient(const FieldCalculation& calculation, FieldResult result)
     {
-        return ParseLenient(ShownTextOf(calculation, result).value_or(std::string()));
+        return ShownValueOf(calculation, result).value_or(0.0);
     }
 
     std::optional<double> ReadBackStrict(const FieldCalculation& calculation, FieldResult result)
     {
-        return ParseStrict(ShownTextOf(calculation, result).value_or(std::string()));
+        return ShownValueOf(calculation, result);
     }
 
     // What every source shares after its model: the max hazard of the two ratings and the
@@ -48,61 +51,61 @@ namespace {
             message::kReadingsOutOfRange, RefusedReading::Readings);
     }
 
-    Outcome<FieldCalculation> CalculateAirport(const FieldReading& reading)
+    // A calculation from a model's outcome: the result kept in its `slot`, rated by `rate`
+    // (the WBGT risk and the wet-bulb hazard, from the calculation), then guided on the WBGT
+    // and `dryBulb` as shown.
+    template <typename Model, typename Rate>
+    Outcome<FieldCalculation> Calculate(const Outcome<Model>& model, WeatherSource source,
+        std::optional<Model> FieldCalculation::*slot, const FieldReading& reading,
+        FieldResult dryBulb, Rate rate)
     {
-        const auto model = ComputeAirportWbgt(*reading.dryBulbC, *reading.relHumidity,
-            TimeValueOf(*reading.time), SkyValueOf(*reading.sky));
         if (!model)
             return Outcome<FieldCalculation>::Refused(model.Refusal(), model.Blamed());
-
         FieldCalculation calculation;
-        calculation.source = WeatherSource::AirportData;
-        calculation.airport = *model;
-        // Both ratings read their values back as shown: an 82.96 °F WBGT is rated as the 83 it
-        // shows. The wet-bulb hazard rates the adjusted wet bulb, not the wet bulb.
-        const HazardLevel wbgtRisk = RateWbgtRisk(ReadBackLenient(calculation, FieldResult::WbgtF));
-        const HazardLevel wbHazard
-            = RateWbHazard(ReadBackLenient(calculation, FieldResult::AdjWetBulbF));
-        if (!RateAndGuide(calculation, reading.sport, wbgtRisk, wbHazard, FieldResult::AdjDryBulbF))
+        calculation.source = source;
+        calculation.*slot = *model;
+        const auto [wbgtRisk, wbHazard] = rate(calculation);
+        if (!RateAndGuide(calculation, reading.sport, wbgtRisk, wbHazard, dryBulb))
             return OutOfRange();
         return calculation;
+    }
+
+    Outcome<FieldCalculation> CalculateAirport(const FieldReading& reading)
+    {
+        // Both ratings read their values back as shown: an 82.96 °F WBGT is rated as the 83 it
+        // shows. The wet-bulb hazard rates the adjusted wet bulb, not the wet bulb.
+        return Calculate(ComputeAirportWbgt(*reading.dryBulbC, *reading.relHumidity,
+                             TimeValueOf(*reading.time), SkyValueOf(*reading.sky)),
+            WeatherSource::AirportData, &FieldCalculation::airport, reading,
+            FieldResult::AdjDryBulbF, [](const FieldCalculation& calculation) {
+                return std::pair(RateWbgtRisk(ReadBackLenient(calculation, FieldResult::WbgtF)),
+                    RateWbHazard(ReadBackLenient(calculation, FieldResult::AdjWetBulbF)));
+            });
     }
 
     Outcome<FieldCalculation> CalculateSling(const FieldReading& reading)
     {
-        const auto model
-            = ComputeSlingWbgt(*reading.dryBulbC, *reading.wetBulbC, SkyValueOf(*reading.sky));
-        if (!model)
-            return Outcome<FieldCalculation>::Refused(model.Refusal(), model.Blamed());
-        const SlingWbgtResult& r = *model;
-
-        FieldCalculation calculation;
-        calculation.source = WeatherSource::SlingPsychrometer;
-        calculation.sling = r;
         // Rated on the exact values; the document rules then see the rounded WBGT.
-        if (!RateAndGuide(calculation, reading.sport, RateWbgtRisk(r.wbgtExactF),
-                RateWbHazard(r.wetBulbF), FieldResult::DryBulbF))
-            return OutOfRange();
-        return calculation;
+        return Calculate(
+            ComputeSlingWbgt(*reading.dryBulbC, *reading.wetBulbC, SkyValueOf(*reading.sky)),
+            WeatherSource::SlingPsychrometer, &FieldCalculation::sling, reading,
+            FieldResult::DryBulbF, [](const FieldCalculation& calculation) {
+                return std::pair(RateWbgtRisk(calculation.sling->wbgtExactF),
+                    RateWbHazard(calculation.sling->wetBulbF));
+            });
     }
 
     Outcome<FieldCalculation> CalculateMannix(const FieldReading& reading)
     {
-        const auto model = ComputeMannixWbgt(
-            *reading.dryBulbC, *reading.wetBulbC, *reading.relHumidity, SkyValueOf(*reading.sky));
-        if (!model)
-            return Outcome<FieldCalculation>::Refused(model.Refusal(), model.Blamed());
-        const MannixWbgtResult& r = *model;
-
-        FieldCalculation calculation;
-        calculation.source = WeatherSource::MannixDigitalPsychrometer;
-        calculation.mannix = r;
         // The WBGT is rated as computed; the wet bulb as the single the instrument's value was
         // held in, compared in single precision.
-        if (!RateAndGuide(calculation, reading.sport, RateWbgtRisk(r.wbgtF),
-                RateWbHazard(r.wetBulbF), FieldResult::DryBulbF))
-            return OutOfRange();
-        return calculation;
+        return Calculate(ComputeMannixWbgt(*reading.dryBulbC, *reading.wetBulbC,
+                             *reading.relHumidity, SkyValueOf(*reading.sky)),
+            WeatherSource::MannixDigitalPsychrometer, &FieldCalculation::mannix, reading,
+            FieldResult::DryBulbF, [](const FieldCalculation& calculation) {
+                return std::pair(RateWbgtRisk(calculation.mannix->wbgtF),
+                    RateWbHazard(calculation.mannix->wetBulbF));
+            });
     }
 
 } // namespace
@@ -167,6 +170,11 @@ const std::vector<FieldResult>& FieldResultsOf(WeatherSource source)
 std::optional<std::string> FieldCalculation::TextOf(FieldResult result) const
 {
     return ShownTextOf(*this, result);
+}
+
+bool FieldCalculation::NumberTextOf(FieldResult result, NumberText& out) const
+{
+    return ShownNumberOf(*this, result, out);
 }
 
 Outcome<FieldCalculation> CalculateField(WeatherSource source, const FieldReading& reading)

@@ -38,6 +38,7 @@
 #include "models/outcome.h"
 #include "models/readings.h"
 #include "models/sling.h"
+#include "models/vocabulary.h"
 
 namespace pyrelle {
 
@@ -77,6 +78,9 @@ struct FieldCalculation {
 
     // The text shown for `result`, or nothing if this calculation does not show it.
     std::optional<std::string> TextOf(FieldResult result) const;
+    // The same text written in place into `out`, for callers that write many rows; false (and
+    // `out` untouched) if this calculation does not show it.
+    bool NumberTextOf(FieldResult result, NumberText& out) const;
 };
 
 // Runs a field calculation on a typed reading. Refused (message in the Outcome) when a required

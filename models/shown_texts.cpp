@@ -1,92 +1,186 @@
 #include "models/shown_texts.h"
 
+#include <array>
+
 #include "models/vocabulary.h"
 
 namespace pyrelle {
 
-std::optional<std::string> ShownTextOf(const AirportWbgtResult& r, FieldResult result)
-{
-    switch (result) {
-    case FieldResult::WetBulbF:
-        return FormatSignPadded(r.wetBulbF);
-    case FieldResult::WetBulbC:
-        return FormatSignPadded(r.wetBulbC);
-    case FieldResult::AdjWetBulbF:
-        return FormatSignPadded(r.adjWetBulbF);
-    case FieldResult::AdjWetBulbC:
-        return FormatSignPadded(r.adjWetBulbC);
-    case FieldResult::AdjDryBulbF:
-        return FormatSignPadded(r.adjDryBulbF);
-    case FieldResult::AdjDryBulbC:
-        return FormatSignPadded(r.adjDryBulbC);
-    case FieldResult::WbgtF:
-        return FormatSignPadded(r.wbgtF);
-    case FieldResult::WbgtC:
-        return FormatSignPadded(r.wbgtC);
-    default:
-        return std::nullopt;
+namespace {
+
+    // Where a model keeps one shown result: a double (15 digits) or a single (7 digits).
+    template <typename Model> struct ShownResult {
+        FieldResult result;
+        double Model::*wide = nullptr;
+        float Model::*single = nullptr;
+    };
+
+    // A model's shown results, found by what they are without a search.
+    template <typename Model, std::size_t N> struct ShownTable {
+        std::array<ShownResult<Model>, N> entries;
+        std::array<signed char, kFieldResultCount> index {}; // per result: its entry, or -1
+
+        constexpr explicit ShownTable(const std::array<ShownResult<Model>, N>& shown)
+            : entries(shown)
+        {
+            for (signed char& entry : index)
+                entry = -1;
+            for (std::size_t i = 0; i < N; ++i)
+                index[static_cast<std::size_t>(shown[i].result)] = static_cast<signed char>(i);
+        }
+
+        const ShownResult<Model>* Find(FieldResult result) const
+        {
+            const int i = index[static_cast<std::size_t>(result)];
+            return i < 0 ? nullptr : &entries[static_cast<std::size_t>(i)];
+        }
+    };
+
+    using A = AirportWbgtResult;
+    constexpr ShownTable<A, 8> kAirportShown { std::array<ShownResult<A>, 8> { {
+        { FieldResult::WetBulbF, &A::wetBulbF },
+        { FieldResult::WetBulbC, &A::wetBulbC },
+        { FieldResult::AdjWetBulbF, &A::adjWetBulbF },
+        { FieldResult::AdjWetBulbC, &A::adjWetBulbC },
+        { FieldResult::AdjDryBulbF, &A::adjDryBulbF },
+        { FieldResult::AdjDryBulbC, &A::adjDryBulbC },
+        { FieldResult::WbgtF, &A::wbgtF },
+        { FieldResult::WbgtC, &A::wbgtC },
+    } } };
+
+    using S = SlingWbgtResult;
+    constexpr ShownTable<S, 6> kSlingShown { std::array<ShownResult<S>, 6> { {
+        { FieldResult::DryBulbF, &S::dryBulbF },
+        { FieldResult::WetBulbF, &S::wetBulbF },
+        { FieldResult::RelHumidity, &S::relHumidity },
+        { FieldResult::DryBulbPlusRh, &S::dryBulbPlusRh },
+        { FieldResult::WbgtF, &S::wbgtF },
+        { FieldResult::WbgtC, &S::wbgtC },
+    } } };
+
+    using M = MannixWbgtResult;
+    constexpr ShownTable<M, 6> kMannixShown { std::array<ShownResult<M>, 6> { {
+        { FieldResult::DryBulbF, nullptr, &M::dryBulbF },
+        { FieldResult::WetBulbF, nullptr, &M::wetBulbF },
+        { FieldResult::AdjRelHumidity, &M::adjRelHumidity },
+        { FieldResult::AdjDryBulbPlusRh, &M::adjDryBulbPlusRh },
+        { FieldResult::WbgtF, &M::wbgtF },
+        { FieldResult::WbgtC, &M::wbgtC },
+    } } };
+
+    template <typename Model, std::size_t N>
+    bool ShownNumber(
+        const Model& model, const ShownTable<Model, N>& table, FieldResult result, NumberText& out)
+    {
+        const ShownResult<Model>* entry = table.Find(result);
+        if (!entry)
+            return false;
+        if (entry->wide)
+            WriteSignPadded(model.*entry->wide, out);
+        else
+            WriteSignPadded(model.*entry->single, out);
+        return true;
     }
+
+    template <typename Model, std::size_t N>
+    std::optional<double> ShownValueIn(
+        const Model& model, const ShownTable<Model, N>& table, FieldResult result)
+    {
+        const ShownResult<Model>* entry = table.Find(result);
+        if (!entry)
+            return std::nullopt;
+        return entry->wide ? ShownValue(model.*entry->wide) : ShownValue(model.*entry->single);
+    }
+
+    template <typename Model>
+    std::optional<std::string> AsString(const Model& model, FieldResult result)
+    {
+        NumberText text;
+        if (!ShownNumberOf(model, result, text))
+            return std::nullopt;
+        return text.String();
+    }
+
+} // namespace
+
+bool ShownNumberOf(const AirportWbgtResult& r, FieldResult result, NumberText& out)
+{
+    return ShownNumber(r, kAirportShown, result, out);
 }
 
-std::optional<std::string> ShownTextOf(const SlingWbgtResult& r, FieldResult result)
+bool ShownNumberOf(const SlingWbgtResult& r, FieldResult result, NumberText& out)
 {
-    switch (result) {
-    case FieldResult::DryBulbF:
-        return FormatSignPadded(r.dryBulbF);
-    case FieldResult::WetBulbF:
-        return FormatSignPadded(r.wetBulbF);
-    case FieldResult::RelHumidity:
-        return FormatSignPadded(r.relHumidity);
-    case FieldResult::DryBulbPlusRh:
-        return FormatSignPadded(r.dryBulbPlusRh);
-    case FieldResult::WbgtF:
-        return FormatSignPadded(r.wbgtF);
-    case FieldResult::WbgtC:
-        return FormatSignPadded(r.wbgtC);
-    default:
-        return std::nullopt;
-    }
+    return ShownNumber(r, kSlingShown, result, out);
 }
 
-std::optional<std::string> ShownTextOf(const MannixWbgtResult& r, FieldResult result)
+bool ShownNumberOf(const MannixWbgtResult& r, FieldResult result, NumberText& out)
 {
-    switch (result) {
-    case FieldResult::DryBulbF:
-        return FormatSignPadded(r.dryBulbF); // a single: 7 digits
-    case FieldResult::WetBulbF:
-        return FormatSignPadded(r.wetBulbF); // a single: 7 digits
-    case FieldResult::AdjRelHumidity:
-        return FormatSignPadded(r.adjRelHumidity);
-    case FieldResult::AdjDryBulbPlusRh:
-        return FormatSignPadded(r.adjDryBulbPlusRh);
-    case FieldResult::WbgtF:
-        return FormatSignPadded(r.wbgtF);
-    case FieldResult::WbgtC:
-        return FormatSignPadded(r.wbgtC);
-    default:
-        return std::nullopt;
-    }
+    return ShownNumber(r, kMannixShown, result, out);
 }
 
-std::optional<std::string> ShownTextOf(const FieldCalculation& calculation, FieldResult result)
+bool ShownNumberOf(const FieldCalculation& calculation, FieldResult result, NumberText& out)
 {
     switch (result) {
     case FieldResult::WbgtRisk:
-        return FormatPlain(calculation.wbgtRisk);
+        WritePlain(calculation.wbgtRisk, out);
+        return true;
     case FieldResult::WbHazard:
-        return FormatPlain(calculation.wbHazard);
+        WritePlain(calculation.wbHazard, out);
+        return true;
     case FieldResult::MaxHazard:
-        return FormatPlain(calculation.maxHazard);
+        WritePlain(calculation.maxHazard, out);
+        return true;
     default:
         break;
     }
     if (calculation.airport)
-        return ShownTextOf(*calculation.airport, result);
+        return ShownNumberOf(*calculation.airport, result, out);
     if (calculation.sling)
-        return ShownTextOf(*calculation.sling, result);
+        return ShownNumberOf(*calculation.sling, result, out);
     if (calculation.mannix)
-        return ShownTextOf(*calculation.mannix, result);
+        return ShownNumberOf(*calculation.mannix, result, out);
+    return false;
+}
+
+std::optional<double> ShownValueOf(const FieldCalculation& calculation, FieldResult result)
+{
+    switch (result) {
+    case FieldResult::WbgtRisk:
+        return calculation.wbgtRisk;
+    case FieldResult::WbHazard:
+        return calculation.wbHazard;
+    case FieldResult::MaxHazard:
+        return calculation.maxHazard;
+    default:
+        break;
+    }
+    if (calculation.airport)
+        return ShownValueIn(*calculation.airport, kAirportShown, result);
+    if (calculation.sling)
+        return ShownValueIn(*calculation.sling, kSlingShown, result);
+    if (calculation.mannix)
+        return ShownValueIn(*calculation.mannix, kMannixShown, result);
     return std::nullopt;
+}
+
+std::optional<std::string> ShownTextOf(const AirportWbgtResult& r, FieldResult result)
+{
+    return AsString(r, result);
+}
+
+std::optional<std::string> ShownTextOf(const SlingWbgtResult& r, FieldResult result)
+{
+    return AsString(r, result);
+}
+
+std::optional<std::string> ShownTextOf(const MannixWbgtResult& r, FieldResult result)
+{
+    return AsString(r, result);
+}
+
+std::optional<std::string> ShownTextOf(const FieldCalculation& calculation, FieldResult result)
+{
+    return AsString(calculation, result);
 }
 
 std::vector<ShownText> ShownTexts(const FieldCalculation& calculation)
@@ -94,9 +188,10 @@ std::vector<ShownText> ShownTexts(const FieldCalculation& calculation)
     const std::vector<FieldResult>& results = FieldResultsOf(calculation.source);
     std::vector<ShownText> texts;
     texts.reserve(results.size());
+    NumberText text;
     for (FieldResult result : results)
-        if (auto text = ShownTextOf(calculation, result))
-            texts.push_back({ result, std::move(*text) });
+        if (ShownNumberOf(calculation, result, text))
+            texts.push_back({ result, text.String() });
     return texts;
 }
 

@@ -15,13 +15,23 @@
 #include "models/heat_index_wbgt.h"
 #include "models/nws_heat_index.h"
 #include "models/readings.h"
+#include "models/vocabulary.h"
 
 namespace pyrelle {
 
-// The text shown for one result of a field model, or nothing if it shows no such result.
+// The text shown for one result of a field model, or nothing if it shows no such result; written
+// in place into `out` (ShownNumberOf: false, `out` untouched, when not shown) or as a string.
+bool ShownNumberOf(const AirportWbgtResult& result, FieldResult shown, NumberText& out);
+bool ShownNumberOf(const SlingWbgtResult& result, FieldResult shown, NumberText& out);
+bool ShownNumberOf(const MannixWbgtResult& result, FieldResult shown, NumberText& out);
+bool ShownNumberOf(const FieldCalculation& calculation, FieldResult result, NumberText& out);
 std::optional<std::string> ShownTextOf(const AirportWbgtResult& result, FieldResult shown);
 std::optional<std::string> ShownTextOf(const SlingWbgtResult& result, FieldResult shown);
 std::optional<std::string> ShownTextOf(const MannixWbgtResult& result, FieldResult shown);
+
+// The value the text shown for one result of a field calculation reads back as; nothing if its
+// source shows no such result or its text is empty.
+std::optional<double> ShownValueOf(const FieldCalculation& calculation, FieldResult result);
 
 // The text shown for one result of a field calculation, or nothing if its source shows no such
 // result.

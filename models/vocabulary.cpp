@@ -1,9 +1,11 @@
 #include "models/vocabulary.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -88,10 +90,21 @@ namespace {
         return exponent * 10 + (digit - '0');
     }
 
+    std::size_t WriteZero(bool signPadded, char* out)
+    {
+        if (!signPadded) {
+            out[0] = '0';
+            return 1;
+        }
+        out[0] = ' ';
+        out[1] = '0';
+        return 2;
+    }
+
     // Rewrites a number that to_chars wrote in scientific form ("-d.ddde+XX",
     // already rounded to its significant digits) as a box text. Works in fixed
     // buffers: it runs for every text a calculation writes.
-    std::string FormatDecimal(const char* first, const char* last, bool signPadded)
+    std::size_t FormatDecimal(const char* first, const char* last, bool signPadded, char* out)
     {
         const std::string_view text(first, static_cast<std::size_t>(last - first));
         const bool negative = !text.empty() && text.front() == '-';
@@ -115,7 +128,7 @@ namespace {
         while (count > 1 && digits[count - 1] == '0')
             --count;
         if (count == 1 && digits[0] == '0')
-            return signPadded ? " 0" : "0";
+            return WriteZero(signPadded, out);
 
         // Sign, up to 40 digits, point, zeros after it (fewer than 5) and exponent fit.
         char body[64];
@@ -166,20 +179,18 @@ namespace {
                 put('0');
             putDigits(0, count);
         }
-        return std::string(body, size);
+        size = std::min(size, NumberText::kCapacity);
+        std::memcpy(out, body, size);
+        return size;
     }
 
     // k / 10 as FormatDecimal writes it, for k not zero: "-3.2", " 84", " .5"
     // (sign-padded) or "0.5" (plain).
-    std::string FormatTenths(long long k, bool signPadded)
+    std::size_t FormatTenths(long long k, bool signPadded, char* body)
     {
         const bool negative = k < 0;
         const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(k)
                                                       : static_cast<unsigned long long>(k);
-        char digits[24];
-        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, magnitude / 10);
-        (void)error;
-        char body[32];
         std::size_t size = 0;
         if (negative)
             body[size++] = '-';
@@ -187,22 +198,31 @@ namespace {
             body[size++] = ' ';
         // Below 1 the "0" before the point is kept only in the plain form.
         if (magnitude >= 10 || !signPadded) {
-            for (const char* c = digits; c != end; ++c)
-                body[size++] = *c;
+            // The whole part's digits, last first, then turned round (at most 14 of them).
+            char digits[24];
+            std::size_t count = 0;
+            unsigned long long whole = magnitude / 10;
+            do {
+                digits[count++] = static_cast<char>('0' + whole % 10);
+                whole /= 10;
+            } while (whole != 0);
+            while (count > 0)
+                body[size++] = digits[--count];
         }
         if (magnitude % 10 != 0) {
             body[size++] = '.';
             body[size++] = static_cast<char>('0' + magnitude % 10);
         }
-        return std::string(body, size);
+        return size;
     }
 
-    template <typename T> std::string Format(T x, bool signPadded)
+    // Writes x's text into `out` (NumberText::kCapacity bytes); returns its size.
+    template <typename T> std::size_t Format(T x, bool signPadded, char* out)
     {
         if (!std::isfinite(x))
-            return {};
+            return 0;
         if (x == 0)
-            return signPadded ? " 0" : "0";
+            return WriteZero(signPadded, out);
         constexpr int kSignificant = std::is_same_v<T, float> ? 7 : 15;
         char buffer[64];
         if constexpr (std::is_same_v<T, double>) {
@@ -211,7 +231,7 @@ namespace {
             // digits. Written straight from k.
             const double tenths = std::nearbyint(x * 10);
             if (std::fabs(tenths) < 1e14 && tenths / 10 == x)
-                return FormatTenths(static_cast<long long>(tenths), signPadded);
+                return FormatTenths(static_cast<long long>(tenths), signPadded, out);
             // The shortest text that reads back as x. When it has at most 15
             // significant digits it is also x rounded to 15 digits: any decimal
             // of 15 digits or fewer survives the trip through a normal double
@@ -224,15 +244,15 @@ namespace {
                     for (const char* c = buffer; c != end && *c != 'e'; ++c)
                         digitCount += IsDigit(*c) ? 1 : 0;
                     if (digitCount <= kSignificant)
-                        return FormatDecimal(buffer, end, signPadded);
+                        return FormatDecimal(buffer, end, signPadded, out);
                 }
             }
         }
         const auto [end, error] = std::to_chars(
             buffer, buffer + sizeof buffer, x, std::chars_format::scientific, kSignificant - 1);
         if (error != std::errc())
-            return {};
-        return FormatDecimal(buffer, end, signPadded);
+            return 0;
+        return FormatDecimal(buffer, end, signPadded, out);
     }
 
 } // namespace
@@ -479,11 +499,92 @@ float RoundHalfEven(float x, int places)
     return std::nearbyint(y) / scale;
 }
 
-std::string FormatSignPadded(double x) { return Format(x, true); }
-std::string FormatSignPadded(float x) { return Format(x, true); }
-std::string FormatPlain(double x) { return Format(x, false); }
-std::string FormatPlain(float x) { return Format(x, false); }
-std::string FormatPlain(int x) { return std::to_string(x); }
+NumberText::NumberText(std::string_view text)
+    : size_(static_cast<std::uint8_t>(std::min(text.size(), kCapacity)))
+{
+    std::memcpy(chars_, text.data(), size_);
+}
+
+void WriteSignPadded(double x, NumberText& out)
+{
+    out.WriteWith([x](char* to) { return Format(x, true, to); });
+}
+
+void WriteSignPadded(float x, NumberText& out)
+{
+    out.WriteWith([x](char* to) { return Format(x, true, to); });
+}
+
+NumberText SignPaddedText(double x)
+{
+    NumberText text;
+    WriteSignPadded(x, text);
+    return text;
+}
+
+NumberText SignPaddedText(float x)
+{
+    NumberText text;
+    WriteSignPadded(x, text);
+    return text;
+}
+
+NumberText PlainText(double x)
+{
+    NumberText text;
+    text.WriteWith([x](char* to) { return Format(x, false, to); });
+    return text;
+}
+
+NumberText PlainText(float x)
+{
+    NumberText text;
+    text.WriteWith([x](char* to) { return Format(x, false, to); });
+    return text;
+}
+
+void WritePlain(int x, NumberText& out)
+{
+    out.WriteWith([x](char* to) {
+        const auto [end, error] = std::to_chars(to, to + NumberText::kCapacity, x);
+        (void)error;
+        return static_cast<std::size_t>(end - to);
+    });
+}
+
+NumberText PlainText(int x)
+{
+    NumberText text;
+    WritePlain(x, text);
+    return text;
+}
+
+std::optional<double> ShownValue(double x)
+{
+    if (!std::isfinite(x))
+        return std::nullopt;
+    if (x == 0)
+        return 0.0; // " 0", never "-0"
+    // As Format writes such an x: the digits of k with a point before the last, which read back
+    // as the correctly rounded k / 10, the x that the test compared.
+    const double tenths = std::nearbyint(x * 10);
+    if (std::fabs(tenths) < 1e14 && tenths / 10 == x)
+        return x;
+    return ParseStrict(SignPaddedText(x).View());
+}
+
+std::optional<double> ShownValue(float x)
+{
+    if (!std::isfinite(x))
+        return std::nullopt;
+    return ParseStrict(SignPaddedText(x).View());
+}
+
+std::string FormatSignPadded(double x) { return SignPaddedText(x).String(); }
+std::string FormatSignPadded(float x) { return SignPaddedText(x).String(); }
+std::string FormatPlain(double x) { return PlainText(x).String(); }
+std::string FormatPlain(float x) { return PlainText(x).String(); }
+std::string FormatPlain(int x) { return PlainText(x).String(); }
 
 float NarrowToSingle(double x)
 {

@@ -10,7 +10,10 @@
 // argument, so passing a float rounds and formats in single precision. All
 // arithmetic in this unit follows IEEE 754 with round-to-nearest-even.
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -157,6 +160,46 @@ float RoundHalfEven(float x, int places = 1);
 // "inf" can never reach a box; the models refuse such values before writing.
 std::string FormatSignPadded(double x);
 std::string FormatSignPadded(float x);
+
+// A shown number's text held in place, with no allocation: the batch path writes millions.
+// Every text the formatters write fits.
+class NumberText {
+public:
+    static constexpr std::size_t kCapacity = 31;
+
+    NumberText() = default;
+    // Holds at most kCapacity bytes of `text`.
+    explicit NumberText(std::string_view text);
+    // Written in place: `write` fills the buffer (kCapacity bytes) and returns the size.
+    template <typename Write> void WriteWith(Write&& write)
+    {
+        size_ = static_cast<std::uint8_t>(std::min<std::size_t>(write(chars_), kCapacity));
+    }
+
+    std::string_view View() const { return { chars_, size_ }; }
+    std::string String() const { return std::string(View()); }
+
+private:
+    char chars_[kCapacity] = {};
+    std::uint8_t size_ = 0;
+};
+
+// The value FormatSignPadded(x) reads back as (ParseStrict and ParseLenient agree on every text
+// it writes), found without writing it where that is exact: a one-decimal value, as most results
+// are, reads back as itself. Nothing when x is not finite (its text is empty).
+std::optional<double> ShownValue(double x);
+std::optional<double> ShownValue(float x);
+
+// The texts of FormatSignPadded and FormatPlain, held in place; WriteSignPadded writes into a
+// text the caller keeps.
+void WriteSignPadded(double x, NumberText& out);
+void WriteSignPadded(float x, NumberText& out);
+void WritePlain(int x, NumberText& out);
+NumberText SignPaddedText(double x);
+NumberText SignPaddedText(float x);
+NumberText PlainText(double x);
+NumberText PlainText(float x);
+NumberText PlainText(int x);
 
 // As FormatSignPadded, but no leading blank and the "0" before the point kept:
 // 0.1 → "0.1", 4 → "4", −3 → "-3", 2E-05 → "2E-05". Not finite → "".

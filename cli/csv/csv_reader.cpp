@@ -228,10 +228,22 @@ bool CsvReader::Next()
         State state = State::FieldStart;
         bool any = false;
         bool ended = false;
-        const auto endLine = [&] {
+        // Outside quotes a delimiter ends the field and a line end (LF, CR or CRLF) the record;
+        // false for any other byte.
+        const auto endsField = [&](char c) {
+            if (c == delimiter_) {
+                EndField();
+                state = State::FieldStart;
+                return true;
+            }
+            if (c != '\n' && c != '\r')
+                return false;
             EndField();
             ended = true;
             ++line_;
+            if (c == '\r')
+                afterReturn_ = true; // its line feed, if one follows, belongs to it
+            return true;
         };
         while (!ended) {
             if (position_ == filled_ && !Fill()) {
@@ -273,15 +285,7 @@ bool CsvReader::Next()
                 state = State::Unquoted;
                 [[fallthrough]];
             case State::Unquoted:
-                if (c == delimiter_) {
-                    EndField();
-                    state = State::FieldStart;
-                } else if (c == '\n') {
-                    endLine();
-                } else if (c == '\r') {
-                    endLine();
-                    afterReturn_ = true;
-                } else {
+                if (!endsField(c)) {
                     if (c == '"')
                         MarkProblem(CsvProblem::StrayQuote);
                     Append(c);
@@ -302,15 +306,7 @@ bool CsvReader::Next()
                 if (c == '"') {
                     Append('"');
                     state = State::Quoted;
-                } else if (c == delimiter_) {
-                    EndField();
-                    state = State::FieldStart;
-                } else if (c == '\n') {
-                    endLine();
-                } else if (c == '\r') {
-                    endLine();
-                    afterReturn_ = true;
-                } else {
+                } else if (!endsField(c)) {
                     MarkProblem(CsvProblem::StrayQuote);
                     Append(c);
                     state = State::Unquoted;

@@ -246,12 +246,15 @@ namespace {
         }
 
         // Empties the chunk; one that held long rows gives their memory back, so that the
-        // chunks waiting to be filled again stay small.
+        // chunks waiting to be filled again stay small. The output of a full chunk of short rows
+        // as JSON (some 450 KiB) is kept: handing it back and asking again would cost a page
+        // fault a page, every chunk.
         void Clear()
         {
             constexpr std::size_t kKept = 256 * 1024;
+            constexpr std::size_t kOutputKept = 1024 * 1024;
             for (std::string* buffer : { &text, &output, &messages }) {
-                if (buffer->capacity() > kKept)
+                if (buffer->capacity() > (buffer == &output ? kOutputKept : kKept))
                     std::string().swap(*buffer);
             }
             text.clear();

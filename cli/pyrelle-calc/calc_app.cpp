@@ -598,9 +598,14 @@ namespace {
         std::string help = "Usage: pyrelle-calc " + name
             + " [--OPTION VALUE]... [--json] [-o FILE]\n"
               "       pyrelle-calc "
-            + name
-            + " [BATCH OPTION]... [FILE|-]... [-o FILE|-]\n"
-              "       pyrelle-calc [MODEL] --help\n\n";
+            + name + " [BATCH OPTION]... [FILE|-]... [-o FILE|-]\n";
+        if (!model) {
+            help += "       pyrelle-calc plan --csv FILE --sport SPORT --hours N [OPTION]...\n"
+                    "       pyrelle-calc log [OPTION]...\n"
+                    "       pyrelle-calc [MODEL|plan|log] --help\n\n";
+        } else {
+            help += "       pyrelle-calc [MODEL] --help\n\n";
+        }
         if (!model) {
             help += Wrapped("Estimates the playing-field Wet Bulb Globe Temperature (WBGT), rates "
                             "the heat hazard and names the sport guidance documents, as Pyrelle's "
@@ -610,6 +615,11 @@ namespace {
                 + "\n\nModels, their options (* required) and results:\n";
             for (const ModelSpec& spec : ModelSpecs())
                 help += ModelSection(spec);
+            help += "\nCommands (each with its own --help):\n"
+                    "  plan                a day from hourly readings: each hour's WBGT and max "
+                    "hazard, and the\n"
+                    "                      safest window of N hours for a sport\n"
+                    "  log                 the readings the program logged, as CSV or JSON lines\n";
         } else {
             help += "Options (* required) and results:\n" + ModelSection(*model);
         }

@@ -392,8 +392,10 @@ RowCalculator::RowCalculator(const ModelSpec& model, bool withSport)
     , withSport_(withSport && model.TakesSport())
     , results_(model.Results(withSport_))
     , boxes_(model.inputs.size())
+    , choicePoints_(model.inputs.size())
     , values_(results_.size())
     , texts_(results_.size())
+    , numbers_(results_.size())
 {
     twinGiven_.assign(model.inputs.size(), false);
     for (std::size_t i = 0; i < model.inputs.size(); ++i) {
@@ -483,19 +485,19 @@ void RowCalculator::SetValue(std::size_t index, std::string_view text)
 bool RowCalculator::Check(std::size_t index, std::string_view text)
 {
     const InputSpec& input = model_.inputs[index];
-    std::string& box = boxes_[index];
+    std::string_view& box = boxes_[index];
     const InputSet self = InputSet { 1 } << index;
     // A °F reading only fills its own box here; convertFahrenheit sets its twin's reading.
     if (!input.fahrenheit)
         SetReading(input.slot, std::nullopt);
     if (text.empty()) {
-        box.clear();
+        box = {};
         return true;
     }
     switch (input.kind) {
     case InputKind::Number:
         if (IsNumberText(text)) {
-            box.assign(text.data(), text.size());
+            box = text;
             if (!input.fahrenheit)
                 SetReading(input.slot, ParseLenient(text));
             return true;
@@ -507,7 +509,7 @@ bool RowCalculator::Check(std::size_t index, std::string_view text)
     case InputKind::Hour:
         for (std::size_t i = 0; i < kTimesOfDay.size(); ++i) {
             if (kTimesOfDay[i].name == text) {
-                box.assign(text.data(), text.size());
+                box = text;
                 reading_.time = kTimesOfDay[i].hour;
                 return true;
             }
@@ -518,7 +520,7 @@ bool RowCalculator::Check(std::size_t index, std::string_view text)
     case InputKind::Sky:
         for (std::size_t i = 0; i < kSkyConditions.size(); ++i) {
             if (kSkyConditions[i].name == text) {
-                box.assign(text.data(), text.size());
+                box = text;
                 reading_.sky = kSkyConditions[i].condition;
                 return true;
             }
@@ -529,7 +531,7 @@ bool RowCalculator::Check(std::size_t index, std::string_view text)
     case InputKind::Sport:
         for (const SportEntry& entry : kSports) {
             if (entry.caption == text) {
-                box.assign(text.data(), text.size());
+                box = text;
                 reading_.sport = entry.sport;
                 return true;
             }
@@ -539,7 +541,8 @@ bool RowCalculator::Check(std::size_t index, std::string_view text)
                 + Joined(kSports, [](const auto& entry) { return entry.caption; }));
     case InputKind::RiskChoice:
         if (auto points = LookUpRiskPoints(input.factor, text)) {
-            box = std::move(*points);
+            choicePoints_[index] = std::move(*points);
+            box = choicePoints_[index];
             return true;
         }
         return Refuse(self,
@@ -603,10 +606,10 @@ bool RowCalculator::CalculateField(WeatherSource source)
     std::size_t index = 0;
     const auto take = [&](const std::vector<FieldResultSpec>& results) {
         for (const FieldResultSpec& result : results) {
-            const std::optional<std::string> text = calculation->TextOf(result.result);
-            if (!text)
+            if (!calculation->NumberTextOf(result.result, numbers_[index]))
                 return Refuse(0, std::string(result.name) + ": the calculation gave no value");
-            SetValue(index++, Shown(*text));
+            values_[index] = Shown(numbers_[index].View());
+            ++index;
         }
         return true;
     };
@@ -664,7 +667,7 @@ bool RowCalculator::CalculateEventRisk()
     InputSet temperatures = 0;
     for (std::size_t i = 0; i < model_.inputs.size(); ++i) {
         const InputSpec& input = model_.inputs[i];
-        points_.Set(input.factor, boxes_[i]);
+        points_.Set(input.factor, std::string(boxes_[i]));
         if (input.factor == EventRiskFactor::WBGT || input.factor == EventRiskFactor::DryBulb)
             temperatures |= InputSet { 1 } << i;
     }
@@ -696,73 +699,126 @@ bool RowCalculator::CalculateEventRisk()
 
 // ---- JSON ---------------------------------------------------------------------------------------
 
-void AppendJsonString(std::string& out, std::string_view text)
-{
-    static const char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x80) {
-            const std::size_t length = Utf8SequenceLength(text.substr(i));
-            if (length == 0) {
-                out += "\\ufffd";
-                ++i;
-            } else {
-                out.append(text, i, length);
-                i += length;
+namespace {
+
+    // What each byte may be: held as it is in a JSON string (printable ASCII but the quote and
+    // the backslash), a digit, or one of the other bytes of a result's number (".E+-").
+    enum ByteClass : unsigned char { JsonPlain = 1, Digit = 2, NumberSign = 4 };
+
+    struct ByteClasses {
+        unsigned char of[256];
+    };
+
+    constexpr ByteClasses kByteClasses = [] {
+        ByteClasses classes {};
+        for (int c = 0x20; c < 0x7F; ++c)
+            classes.of[c] = JsonPlain;
+        classes.of[static_cast<unsigned char>('"')] = 0;
+        classes.of[static_cast<unsigned char>('\\')] = 0;
+        for (int c = '0'; c <= '9'; ++c)
+            classes.of[c] |= Digit;
+        for (char c : { '.', 'E', '+', '-' })
+            classes.of[static_cast<unsigned char>(c)] |= NumberSign;
+        return classes;
+    }();
+
+    unsigned char ClassOf(char c) { return kByteClasses.of[static_cast<unsigned char>(c)]; }
+
+    // Written for a std::string or an Appender alike; runs of plain bytes go in one step.
+    template <typename Out> void JsonString(Out& out, std::string_view text)
+    {
+        static const char kHex[] = "0123456789abcdef";
+        out += '"';
+        for (std::size_t i = 0; i < text.size();) {
+            std::size_t run = i;
+            while (run < text.size() && (ClassOf(text[run]) & JsonPlain))
+                ++run;
+            if (run > i) {
+                out += text.substr(i, run - i);
+                i = run;
+                continue;
             }
-            continue;
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c >= 0x80) {
+                const std::size_t length = Utf8SequenceLength(text.substr(i));
+                if (length == 0) {
+                    out += std::string_view("\\ufffd");
+                    ++i;
+                } else {
+                    out += text.substr(i, length);
+                    i += length;
+                }
+                continue;
+            }
+            if (c == '"' || c == '\\') {
+                out += '\\';
+                out += static_cast<char>(c);
+            } else if (c == '\n') {
+                out += std::string_view("\\n");
+            } else if (c == '\t') {
+                out += std::string_view("\\t");
+            } else if (c == '\r') {
+                out += std::string_view("\\r");
+            } else {
+                out += std::string_view("\\u00");
+                out += kHex[c >> 4];
+                out += kHex[c & 0xF];
+            }
+            ++i;
         }
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c < 0x20 || c == 0x7F) {
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        } else {
-            out += static_cast<char>(c);
-        }
-        ++i;
+        out += '"';
     }
-    out += '"';
-}
+
+    template <typename Out> void JsonValue(Out& out, std::string_view text, ResultKind kind)
+    {
+        if (text.empty()) {
+            out += std::string_view("null");
+            return;
+        }
+        if (kind == ResultKind::Text) {
+            JsonString(out, text);
+            return;
+        }
+        // The screens' digits, as JSON spells numbers: "0" before a leading point, and an
+        // exponent ("1.5E+20") as it is.
+        bool negative = false;
+        if (text.front() == '-') {
+            negative = true;
+            text.remove_prefix(1);
+        }
+        // Digits, points, "E" and signs only, with at least one digit.
+        bool valid = !text.empty();
+        bool digit = false;
+        for (char c : text) {
+            const unsigned char classes = ClassOf(c);
+            valid = valid && (classes & (Digit | NumberSign)) != 0;
+            digit = digit || (classes & Digit) != 0;
+        }
+        valid = valid && digit;
+        if (!valid) {
+            JsonString(out, negative ? "-" + std::string(text) : std::string(text));
+            return;
+        }
+        if (negative)
+            out += '-';
+        if (text.front() == '.')
+            out += '0';
+        out += text;
+    }
+
+} // namespace
+
+void AppendJsonString(std::string& out, std::string_view text) { JsonString(out, text); }
+void AppendJsonString(Appender& out, std::string_view text) { JsonString(out, text); }
 
 void AppendJsonValue(std::string& out, std::string_view text, ResultKind kind)
 {
-    if (text.empty()) {
-        out += "null";
-        return;
-    }
-    if (kind == ResultKind::Text) {
-        AppendJsonString(out, text);
-        return;
-    }
-    // The screens' digits, as JSON spells numbers: "0" before a leading point, and an exponent
-    // ("1.5E+20") as it is.
-    bool negative = false;
-    if (text.front() == '-') {
-        negative = true;
-        text.remove_prefix(1);
-    }
-    const bool valid = !text.empty()
-        && text.find_first_not_of("0123456789.E+-") == std::string_view::npos
-        && text.find_first_of("0123456789") != std::string_view::npos;
-    if (!valid) {
-        AppendJsonString(out, negative ? "-" + std::string(text) : std::string(text));
-        return;
-    }
-    if (negative)
-        out += '-';
-    if (text.front() == '.')
-        out += '0';
-    out.append(text.data(), text.size());
+    JsonValue(out, text, kind);
+}
+
+void AppendJsonValue(Appender& out, std::string_view text, ResultKind kind)
+{
+    JsonValue(out, text, kind);
 }
 
 } // namespace pyrelle::calc

@@ -20,9 +20,11 @@
 #include <utility>
 #include <vector>
 
+#include "appender.h"
 #include "models/event_risk.h"
 #include "models/field_calculation.h"
 #include "models/outcome.h"
+#include "models/vocabulary.h"
 
 namespace pyrelle::calc {
 
@@ -142,12 +144,16 @@ private:
     const ModelSpec& model_;
     bool withSport_;
     std::vector<ResultSpec> results_;
-    std::vector<std::string> boxes_; // per input: the checked text; empty = not given
+    // Per input: the checked text, in the row's given texts (valid while it is calculated) or
+    // in choicePoints_; empty = not given.
+    std::vector<std::string_view> boxes_;
+    std::vector<std::string> choicePoints_; // per event risk input: the points of its choice
     std::vector<bool> twinGiven_; // per °C reading: its °F twin was given in its place
     std::vector<std::pair<std::size_t, std::size_t>> twins_; // °F input, its °C twin
-    // The results point into texts_.
+    // The results point into texts_ or numbers_.
     std::vector<std::string_view> values_;
     std::vector<std::string> texts_;
+    std::vector<NumberText> numbers_; // a field model's results, held in place
     FieldReading reading_;
     EventRiskPoints points_;
     InputSet blamed_ = 0;
@@ -156,7 +162,9 @@ private:
 
 // A result text as JSON: a number (".5" written "0.5"), null for the empty text, or a string.
 void AppendJsonValue(std::string& out, std::string_view text, ResultKind kind);
+void AppendJsonValue(Appender& out, std::string_view text, ResultKind kind);
 // `text` as a JSON string; bytes that are not UTF-8 become U+FFFD.
 void AppendJsonString(std::string& out, std::string_view text);
+void AppendJsonString(Appender& out, std::string_view text);
 
 } // namespace pyrelle::calc

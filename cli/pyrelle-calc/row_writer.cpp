@@ -21,14 +21,20 @@ RowWriter::RowWriter(std::vector<std::string> header, std::vector<ResultSpec> re
     resultsPlain_ = std::string_view("0123456789.-+E;X ").find(delimiter_) == std::string_view::npos
         && !std::isalpha(static_cast<unsigned char>(delimiter_));
     if (format_ == BatchFormat::JsonLines) {
-        for (const std::string& name : header_) {
-            keys_.emplace_back();
+        // Each key with what goes before and after it: "{" before the first, "," before the
+        // others, ":" after all.
+        const auto addKey = [this](std::string_view name) {
+            keys_.emplace_back(keys_.empty() ? "{" : ",");
             AppendJsonString(keys_.back(), name);
-        }
-        for (const ResultSpec& result : results_) {
-            keys_.emplace_back();
-            AppendJsonString(keys_.back(), result.name);
-        }
+            keys_.back() += ':';
+        };
+        for (const std::string& name : header_)
+            addKey(name);
+        for (const ResultSpec& result : results_)
+            addKey(result.name);
+        addKey("error");
+        for (const std::string& key : keys_)
+            keysSize_ += key.size();
     }
 }
 
@@ -102,29 +108,55 @@ void RowWriter::AppendRow(Appender& line, const RowFields& fields,
         = [&](std::size_t c) { return c < fields.count ? fields.Field(c) : std::string_view(); };
     const auto value = [&](std::size_t r) { return calculated ? values[r] : std::string_view(); };
     if (format_ == BatchFormat::JsonLines) {
-        // Built in place: a long row's JSON is not held twice.
-        std::string& json = line.Exact();
-        json += '{';
+        // The most it can take: each field escaped byte by byte, six bytes for one.
+        std::size_t most = keysSize_ + 8 * keys_.size() + 6 * error.size() + 16;
+        if (fields.count > 0)
+            most += 6 * (fields.ends[fields.count - 1] - fields.begin);
+        if (calculated) {
+            for (std::string_view text : values)
+                most += 6 * text.size();
+        }
+        line.Reserve(most);
         std::size_t k = 0;
         for (std::size_t c = 0; c < header_.size(); ++c, ++k) {
-            json += keys_[k];
-            json += ':';
-            AppendJsonString(json, echoed(c));
-            json += ',';
+            line += keys_[k];
+            AppendJsonString(line, echoed(c));
         }
         for (std::size_t r = 0; r < results_.size(); ++r, ++k) {
-            json += keys_[k];
-            json += ':';
-            AppendJsonValue(json, value(r), results_[r].kind);
-            json += ',';
+            line += keys_[k];
+            AppendJsonValue(line, value(r), results_[r].kind);
         }
-        json += "\"error\":";
+        line += keys_[k];
         if (calculated)
-            json += "null";
+            line += std::string_view("null");
         else
-            AppendJsonString(json, error);
-        json += "}\n";
-        line.Sync();
+            AppendJsonString(line, error);
+        line += std::string_view("}\n");
+        return;
+    }
+    if (fields.plain && fields.count > 0 && fields.count == header_.size() && calculated
+        && resultsPlain_) {
+        // The common row, nothing to quote: its size is known, so room is made once.
+        std::size_t size = fields.count + results_.size() + 1;
+        size += fields.ends[fields.count - 1] - fields.begin;
+        for (std::size_t r = 0; r < results_.size(); ++r)
+            size += values[r].size();
+        char* to = line.Extend(size);
+        const auto put = [&to](std::string_view text) {
+            Copy(to, text);
+            to += text.size();
+        };
+        put(std::string_view(fields.text + fields.begin, fields.ends[0] - fields.begin));
+        for (std::size_t c = 1; c < fields.count; ++c) {
+            *to++ = delimiter_;
+            put(fields.Field(c));
+        }
+        for (std::size_t r = 0; r < results_.size(); ++r) {
+            *to++ = delimiter_;
+            put(values[r]);
+        }
+        *to++ = delimiter_;
+        *to = '\n';
         return;
     }
     if (fields.plain && fields.count == header_.size()) {

@@ -5,13 +5,12 @@
 // Nothing here reads or calculates: the caller hands in a row's fields, its result texts and its
 // error.
 
-#include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "appender.h"
 #include "model_table.h"
 
 namespace pyrelle::calc {
@@ -20,58 +19,6 @@ enum class BatchFormat {
     Csv,
     Tsv, // tab-separated; a tab, line break or backslash in a field is written escaped
     JsonLines,
-};
-
-// Appends to a string kept longer than its text: room is made ahead, in steps that grow by half,
-// and a short text is copied without a call. The string is cut to its text at the end.
-class Appender {
-public:
-    explicit Appender(std::string& text)
-        : text_(text)
-        , size_(text.size())
-    {
-    }
-    ~Appender() { text_.resize(size_); }
-    Appender(const Appender&) = delete;
-    Appender& operator=(const Appender&) = delete;
-
-    Appender& operator+=(std::string_view text)
-    {
-        char* to = Room(text.size());
-        if (text.size() <= 16) {
-            for (char c : text)
-                *to++ = c;
-        } else {
-            std::memcpy(to, text.data(), text.size());
-        }
-        size_ += text.size();
-        return *this;
-    }
-    Appender& operator+=(char c)
-    {
-        *Room(1) = c;
-        ++size_;
-        return *this;
-    }
-    std::size_t Size() const { return size_; }
-    // The string cut to its text, for functions that append to a string; Sync() after them.
-    std::string& Exact()
-    {
-        text_.resize(size_);
-        return text_;
-    }
-    void Sync() { size_ = text_.size(); }
-
-private:
-    char* Room(std::size_t bytes)
-    {
-        if (size_ + bytes > text_.size())
-            text_.resize(std::max(size_ + bytes, text_.size() + text_.size() / 2 + 4096));
-        return text_.data() + size_;
-    }
-
-    std::string& text_;
-    std::size_t size_;
 };
 
 // One input row's fields as the reader gave them: field i runs from where field i - 1 ends (the
@@ -120,7 +67,10 @@ private:
     char delimiter_;
     bool special_[256] = {}; // bytes that make a CSV field need quotes
     bool resultsPlain_ = false; // no result text can hold a special byte
-    std::vector<std::string> keys_; // JSON keys, header and results, quoted
+    // JSON keys of the header, the results and the error, quoted, each with "{" or "," before it
+    // and ":" after it.
+    std::vector<std::string> keys_;
+    std::size_t keysSize_ = 0; // their bytes together
 };
 
 } // namespace pyrelle::calc

@@ -584,6 +584,25 @@ TEST(CalcHelp, ListsModelsInputsAndEveryValidName)
         EXPECT_TRUE(Contains(r.out, "\"" + std::string(name) + "\"")) << name;
 }
 
+// The commands beside the models are listed with the models, and each answers its own --help.
+TEST(CalcHelp, ListsTheOtherCommands)
+{
+    const CalcRun r = RunCli({ "--help" });
+    EXPECT_EQ(r.status, ExitSuccess);
+    for (const std::string command : { "plan", "log" }) {
+        EXPECT_TRUE(Contains(r.out, "\n       pyrelle-calc " + command + ' ')) << command;
+        EXPECT_TRUE(Contains(r.out, "\n  " + command + "  ")) << command;
+        const CalcRun own = RunCli({ command, "--help" });
+        EXPECT_EQ(own.status, ExitSuccess) << command;
+        EXPECT_TRUE(Contains(own.out, "Usage: pyrelle-calc " + command + ' ')) << own.out;
+    }
+    EXPECT_TRUE(Contains(r.out, "pyrelle-calc [MODEL|plan|log] --help")) << r.out;
+    // A model's own help is about that model only.
+    const CalcRun model = RunCli({ "sling", "--help" });
+    EXPECT_FALSE(Contains(model.out, "pyrelle-calc plan")) << model.out;
+    EXPECT_FALSE(Contains(model.out, "\n  log  ")) << model.out;
+}
+
 TEST(CalcHelp, StatesTheNumberGrammar)
 {
     const CalcRun r = RunCli({ "--help" });

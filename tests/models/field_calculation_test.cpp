@@ -54,6 +54,25 @@ namespace {
         EXPECT_EQ(calculation->guidance, c.guidance);
     }
 
+    // The texts written in place are the screens' texts, and each value read back is what its
+    // text reads back as; a result the source does not show has neither.
+    TEST_P(CalculateFieldTest, WritesInPlaceAndReadsBackAsItsText)
+    {
+        const CalculateCase& c = GetParam();
+        const auto calculation = CalculateField(c.source, c.reading);
+        ASSERT_TRUE(calculation) << calculation.Refusal();
+        for (const auto& [result, text] : c.written) {
+            NumberText inPlace;
+            ASSERT_TRUE(calculation->NumberTextOf(result, inPlace));
+            EXPECT_EQ(inPlace.View(), text);
+            EXPECT_EQ(ShownValueOf(*calculation, result), ParseStrict(text)) << text;
+        }
+        NumberText untouched(" 1");
+        EXPECT_FALSE(calculation->NumberTextOf(R::HeatIndexC, untouched));
+        EXPECT_EQ(untouched.View(), " 1");
+        EXPECT_EQ(ShownValueOf(*calculation, R::HeatIndexC), std::nullopt);
+    }
+
     INSTANTIATE_TEST_SUITE_P(Screens, CalculateFieldTest,
         testing::Values(
             CalculateCase { "AirportNoonSunnyFootball", WeatherSource::AirportData,

@@ -242,6 +242,25 @@ namespace {
     {
         EXPECT_EQ(FormatSignPadded(GetParam().x), GetParam().signPadded);
         EXPECT_EQ(FormatPlain(GetParam().x), GetParam().plain);
+        EXPECT_EQ(SignPaddedText(GetParam().x).View(), GetParam().signPadded);
+        EXPECT_EQ(PlainText(GetParam().x).View(), GetParam().plain);
+        NumberText inPlace(" stale text, longer than any number");
+        WriteSignPadded(GetParam().x, inPlace);
+        EXPECT_EQ(inPlace.View(), GetParam().signPadded);
+    }
+
+    // ShownValue skips the text where it can: it must still be exactly the text read back, sign
+    // of zero included.
+    TEST_P(FormatDoubleTest, ShownValueIsTheTextReadBack)
+    {
+        const std::optional<double> back = ParseStrict(GetParam().signPadded);
+        const std::optional<double> shown = ShownValue(GetParam().x);
+        // The largest double's 15 digits read back beyond the range: nothing either way.
+        ASSERT_EQ(shown, back);
+        if (back) {
+            EXPECT_EQ(std::signbit(*shown), std::signbit(*back));
+            EXPECT_EQ(*shown, ParseLenient(GetParam().signPadded));
+        }
     }
 
     INSTANTIATE_TEST_SUITE_P(Doubles, FormatDoubleTest,
@@ -265,6 +284,11 @@ namespace {
                 "FifteenDigitRoundingReachesExponentForm", 999999999999999.9, " 1E+15", "1E+15" },
             FormatCase { "SmallInExponentForm", -0.00002, "-2E-05", "-2E-05" },
             FormatCase { "ThreeDigitExponent", 1.25e-300, " 1.25E-300", "1.25E-300" },
+            FormatCase { "Hundredths", 84.25, " 84.25", "84.25" },
+            FormatCase { "NegativeHundredthsBelowATenth", -0.04, "-.04", "-0.04" },
+            FormatCase { "NegativeTenth", -0.1, "-.1", "-0.1" },
+            FormatCase { "TenthsBeyondFourteenDigits", 12345678901234.5, " 12345678901234.5",
+                "12345678901234.5" },
             FormatCase {
                 "LargestDouble", DBL_MAX, " 1.79769313486232E+308", "1.79769313486232E+308" }),
         CaseName<FormatCase>);
@@ -282,6 +306,9 @@ namespace {
     {
         EXPECT_EQ(FormatSignPadded(GetParam().x), GetParam().signPadded);
         EXPECT_EQ(FormatPlain(GetParam().x), GetParam().plain);
+        EXPECT_EQ(SignPaddedText(GetParam().x).View(), GetParam().signPadded);
+        EXPECT_EQ(PlainText(GetParam().x).View(), GetParam().plain);
+        EXPECT_EQ(ShownValue(GetParam().x), ParseStrict(GetParam().signPadded));
     }
 
     INSTANTIATE_TEST_SUITE_P(Singles, FormatFloatTest,
@@ -296,6 +323,7 @@ namespace {
 
     TEST(Format, WholeNumbers)
     {
+        EXPECT_EQ(PlainText(-2147483647 - 1).View(), "-2147483648");
         EXPECT_EQ(FormatPlain(3), "3");
         EXPECT_EQ(FormatPlain(-3), "-3");
         EXPECT_EQ(FormatPlain(0), "0");
@@ -306,6 +334,8 @@ namespace {
         const double nan = std::numeric_limits<double>::quiet_NaN();
         const double inf = std::numeric_limits<double>::infinity();
         for (double x : { nan, -nan, inf, -inf }) {
+            EXPECT_EQ(ShownValue(x), std::nullopt);
+            EXPECT_EQ(ShownValue(static_cast<float>(x)), std::nullopt);
             EXPECT_EQ(FormatSignPadded(x), "");
             EXPECT_EQ(FormatPlain(x), "");
             EXPECT_EQ(FormatSignPadded(static_cast<float>(x)), "");
@@ -324,6 +354,9 @@ namespace {
             EXPECT_EQ(FormatSignPadded(*back), text);
             EXPECT_NEAR(*back, x, std::fabs(x) * 1e-14);
             EXPECT_EQ(ParseLenient(text), *back);
+            EXPECT_EQ(ShownValue(x), *back) << text;
+            EXPECT_EQ(
+                ShownValue(RoundHalfEven(x)), ParseStrict(FormatSignPadded(RoundHalfEven(x))));
         }
     }
 
