@@ -13,6 +13,7 @@
 
 using namespace pyrelle;
 using pyrelle::test::ScreenFixture;
+using pyrelle::test::SourceOption;
 
 namespace {
 
@@ -71,15 +72,6 @@ struct RefusalCase {
     QString focus;
 };
 
-QString SourceOption(const QString& screen)
-{
-    if (screen == form::kAirportData)
-        return QStringLiteral("OptAirportData");
-    if (screen == form::kMannix)
-        return QStringLiteral("OptMannixDigital");
-    return QStringLiteral("OptSlingPsychrometer");
-}
-
 bool IsFaded(QWidget* control) { return StalePaintedPart(*control)->graphicsEffect() != nullptr; }
 
 } // namespace
@@ -93,11 +85,7 @@ class CalculateCycleTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        fixture_ = std::make_unique<ScreenFixture>();
-        fixture_->Registry().Show(form::kChooseSport);
-    }
+    void init() { fixture_ = ScreenFixture::AtSelector(); }
     void cleanup() { fixture_.reset(); }
 
     void changedOrRefusedReadingsMarkTheResultsUntilCalculate_data()

@@ -98,11 +98,7 @@ class HazardBannerTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        fixture_ = std::make_unique<ScreenFixture>();
-        fixture_->Registry().Show(form::kChooseSport);
-    }
+    void init() { fixture_ = ScreenFixture::AtSelector(); }
     void cleanup() { fixture_.reset(); }
 
     void bannerGivesLevelActionAndDriver_data()
