@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <sched.h>
+
 #include "model_table.h"
 #include "ordered_pipeline.h"
 #include "row_writer.h"
@@ -395,6 +397,17 @@ namespace {
         return !out.Failed();
     }
 
+    // The cores this process may run on: a process held to one core (taskset, a container's
+    // cpuset) calculates on its own thread rather than hand rows between threads on that core.
+    unsigned UsableCores()
+    {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+            return static_cast<unsigned>(CPU_COUNT(&set));
+        return std::thread::hardware_concurrency();
+    }
+
     // Reads the rows into chunks and has them calculated and written: a small batch (one chunk)
     // on this thread alone, a larger one on other threads through an ordered pipeline, which
     // writes them in input order while the next are read.
@@ -470,7 +483,7 @@ namespace {
         bool StartPipeline()
         {
             // Two calculating threads keep two cores busy: the reader takes less than one.
-            const unsigned cores = std::thread::hardware_concurrency();
+            const unsigned cores = UsableCores();
             const unsigned threads = threads_ > 0 ? threads_ : cores > 2 ? 2 : cores;
             if (threads_ == 0 && cores <= 1)
                 return false;
