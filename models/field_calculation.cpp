@@ -40,8 +40,7 @@ namespace {
         calculation.guidanceWbgtF = *wbgtF;
         calculation.guidanceDryBulbF = *dryBulbF;
         if (sport)
-            calculation.guidance = ChooseGuidance(
-                *sport, calculation.source, calculation.maxHazard, *wbgtF, *dryBulbF);
+            calculation.guidance = calculation.GuidanceFor(*sport).Names();
         return true;
     }
 
@@ -165,6 +164,11 @@ const std::vector<FieldResult>& FieldResultsOf(WeatherSource source)
         break;
     }
     return kMannix;
+}
+
+GuidanceDocuments FieldCalculation::GuidanceFor(Sport sport) const
+{
+    return ChooseGuidanceDocuments(sport, source, maxHazard, guidanceWbgtF, guidanceDryBulbF);
 }
 
 std::optional<std::string> FieldCalculation::TextOf(FieldResult result) const

@@ -76,6 +76,10 @@ struct FieldCalculation {
     std::optional<SlingWbgtResult> sling;
     std::optional<MannixWbgtResult> mannix;
 
+    // The documents the rules choose for `sport` on this calculation's hazard and read-back
+    // values: the names `guidance` holds when the reading named that sport.
+    GuidanceDocuments GuidanceFor(Sport sport) const;
+
     // The text shown for `result`, or nothing if this calculation does not show it.
     std::optional<std::string> TextOf(FieldResult result) const;
     // The same text written in place into `out`, for callers that write many rows; false (and

@@ -72,48 +72,49 @@ HazardLevel MaxHazard(HazardLevel wbgtRisk, HazardLevel wbHazard)
     return wbgtRisk > wbHazard ? wbgtRisk : wbHazard;
 }
 
-std::vector<std::string> ChooseGuidance(
+GuidanceDocuments ChooseGuidanceDocuments(
     Sport sport, WeatherSource source, HazardLevel maxHazard, double wbgtF, double dryBulbF)
 {
-    std::vector<std::string> documents;
+    // Each sport adds at most two (Tennis and Baseball, where their two bands overlap).
+    GuidanceDocuments documents;
 
     switch (sport) {
     case Sport::Football:
         if (maxHazard == 5)
-            documents.emplace_back("\\FootballDangerous.rtf");
+            documents.Add("\\FootballDangerous.rtf");
         else if (maxHazard == 4)
-            documents.emplace_back("\\FootballVeryHigh.rtf");
+            documents.Add("\\FootballVeryHigh.rtf");
         else if (maxHazard == 3)
-            documents.emplace_back("\\FootballHigh.rtf");
+            documents.Add("\\FootballHigh.rtf");
         else if (maxHazard == 2)
-            documents.emplace_back("\\FootballModeratelyHigh.rtf");
+            documents.Add("\\FootballModeratelyHigh.rtf");
         else if (maxHazard == 1)
-            documents.emplace_back("\\FootballModerate.rtf");
+            documents.Add("\\FootballModerate.rtf");
         break;
     case Sport::Soccer:
         if (wbgtF > 90)
-            documents.emplace_back("\\SoccerDangerous.rtf");
+            documents.Add("\\SoccerDangerous.rtf");
         else if (wbgtF > 82)
-            documents.emplace_back("\\SoccerVeryHigh.rtf");
+            documents.Add("\\SoccerVeryHigh.rtf");
         else if (wbgtF > 73)
-            documents.emplace_back("\\SoccerHigh.rtf");
+            documents.Add("\\SoccerHigh.rtf");
         else if (wbgtF > 64.999)
-            documents.emplace_back("\\SoccerModerate.rtf");
+            documents.Add("\\SoccerModerate.rtf");
         else if (wbgtF < 65)
-            documents.emplace_back("\\SoccerLow.rtf");
+            documents.Add("\\SoccerLow.rtf");
         break;
     case Sport::DistanceRunning: {
         const double dangerousAbove = source == WeatherSource::AirportData ? 90 : 89.999;
         if (wbgtF > dangerousAbove)
-            documents.emplace_back("\\RunningDangerous.rtf");
+            documents.Add("\\RunningDangerous.rtf");
         else if (wbgtF > 82)
-            documents.emplace_back("\\RunningVeryHigh.rtf");
+            documents.Add("\\RunningVeryHigh.rtf");
         else if (wbgtF > 73)
-            documents.emplace_back("\\RunningHigh.rtf");
+            documents.Add("\\RunningHigh.rtf");
         else if (wbgtF > 64.999)
-            documents.emplace_back("\\RunningModerate.rtf");
+            documents.Add("\\RunningModerate.rtf");
         else if (wbgtF < 65)
-            documents.emplace_back("\\RunningLow.rtf");
+            documents.Add("\\RunningLow.rtf");
         break;
     }
     case Sport::Tennis: {
@@ -121,21 +122,27 @@ std::vector<std::string> ChooseGuidance(
         // 82 count as high, the cautious side, so that every WBGT gets guidance.
         const bool high = wbgtF > 82 || (wbgtF >= 81.999 && wbgtF <= 82);
         if (wbgtF < 81.999)
-            documents.emplace_back("\\TennisLow.rtf");
+            documents.Add("\\TennisLow.rtf");
         if (high && dryBulbF > 94.999)
-            documents.emplace_back("\\TennisDangerous.rtf");
+            documents.Add("\\TennisDangerous.rtf");
         if (high && dryBulbF < 95)
-            documents.emplace_back("\\TennisHighRisk.rtf");
+            documents.Add("\\TennisHighRisk.rtf");
         break;
     }
     case Sport::Baseball:
         if (dryBulbF > 92.999)
-            documents.emplace_back("\\BaseballHigh.rtf");
+            documents.Add("\\BaseballHigh.rtf");
         if (dryBulbF < 93)
-            documents.emplace_back("\\BaseballLow.rtf");
+            documents.Add("\\BaseballLow.rtf");
         break;
     }
     return documents;
+}
+
+std::vector<std::string> ChooseGuidance(
+    Sport sport, WeatherSource source, HazardLevel maxHazard, double wbgtF, double dryBulbF)
+{
+    return ChooseGuidanceDocuments(sport, source, maxHazard, wbgtF, dryBulbF).Names();
 }
 
 } // namespace pyrelle

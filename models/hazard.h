@@ -9,6 +9,7 @@
 // Running by WBGT bands, Tennis by WBGT and dry bulb, Baseball by dry bulb.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,11 +80,39 @@ HazardLevel RateWbHazard(float wetBulbF);
 // The greater of the two; a tie takes the wet-bulb hazard.
 HazardLevel MaxHazard(HazardLevel wbgtRisk, HazardLevel wbHazard);
 
-// The guidance documents for a sport, in load order: zero, one or two names, each
-// beginning with "\" (to be appended to the program's folder). `maxHazard` is the
-// max hazard, 1 to 5 (any other level gives Football nothing); wbgtF and dryBulbF
-// are the values the source reads back for the rules. Tennis and Baseball can
-// give two documents; the pane ends on the last.
+// The guidance documents chosen for one reading, in load order: zero, one or two names, each
+// beginning with "\" (to be appended to the program's folder). The names are this program's
+// own constant texts, held as views, so choosing allocates nothing: the batch chooses millions.
+class GuidanceDocuments {
+public:
+    static constexpr std::size_t kMost = 2;
+
+    const std::string_view* begin() const { return names_.data(); }
+    const std::string_view* end() const { return names_.data() + size_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::string_view back() const { return names_[size_ - 1]; }
+    std::vector<std::string> Names() const { return { begin(), end() }; }
+
+private:
+    friend GuidanceDocuments ChooseGuidanceDocuments(
+        Sport sport, WeatherSource source, HazardLevel maxHazard, double wbgtF, double dryBulbF);
+    void Add(std::string_view name)
+    {
+        if (size_ < kMost)
+            names_[size_++] = name;
+    }
+
+    std::array<std::string_view, kMost> names_ {};
+    std::size_t size_ = 0;
+};
+
+// The guidance documents for a sport. `maxHazard` is the max hazard, 1 to 5 (any other level
+// gives Football nothing); wbgtF and dryBulbF are the values the source reads back for the
+// rules. Tennis and Baseball can give two documents; the pane ends on the last.
+GuidanceDocuments ChooseGuidanceDocuments(
+    Sport sport, WeatherSource source, HazardLevel maxHazard, double wbgtF, double dryBulbF);
+// The same names as strings.
 std::vector<std::string> ChooseGuidance(
     Sport sport, WeatherSource source, HazardLevel maxHazard, double wbgtF, double dryBulbF);
 

@@ -82,6 +82,38 @@ namespace {
         return true;
     }
 
+    // A hazard level's text; false for any other result.
+    bool HazardNumber(const FieldCalculation& calculation, FieldResult result, NumberText& out)
+    {
+        switch (result) {
+        case FieldResult::WbgtRisk:
+            WritePlain(calculation.wbgtRisk, out);
+            return true;
+        case FieldResult::WbHazard:
+            WritePlain(calculation.wbHazard, out);
+            return true;
+        case FieldResult::MaxHazard:
+            WritePlain(calculation.maxHazard, out);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // `model` is the calculation's own result, or null when it holds none.
+    template <typename Model, std::size_t N>
+    std::size_t ShownNumbers(const FieldCalculation& calculation, const Model* model,
+        const ShownTable<Model, N>& table, const FieldResult* results, std::size_t count,
+        NumberText* out)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!HazardNumber(calculation, results[i], out[i])
+                && !(model && ShownNumber(*model, table, results[i], out[i])))
+                return i;
+        }
+        return count;
+    }
+
     template <typename Model, std::size_t N>
     std::optional<double> ShownValueIn(
         const Model& model, const ShownTable<Model, N>& table, FieldResult result)
@@ -120,19 +152,8 @@ bool ShownNumberOf(const MannixWbgtResult& r, FieldResult result, NumberText& ou
 
 bool ShownNumberOf(const FieldCalculation& calculation, FieldResult result, NumberText& out)
 {
-    switch (result) {
-    case FieldResult::WbgtRisk:
-        WritePlain(calculation.wbgtRisk, out);
+    if (HazardNumber(calculation, result, out))
         return true;
-    case FieldResult::WbHazard:
-        WritePlain(calculation.wbHazard, out);
-        return true;
-    case FieldResult::MaxHazard:
-        WritePlain(calculation.maxHazard, out);
-        return true;
-    default:
-        break;
-    }
     if (calculation.airport)
         return ShownNumberOf(*calculation.airport, result, out);
     if (calculation.sling)
@@ -140,6 +161,17 @@ bool ShownNumberOf(const FieldCalculation& calculation, FieldResult result, Numb
     if (calculation.mannix)
         return ShownNumberOf(*calculation.mannix, result, out);
     return false;
+}
+
+std::size_t ShownNumbersOf(const FieldCalculation& calculation, const FieldResult* results,
+    std::size_t count, NumberText* out)
+{
+    if (calculation.airport)
+        return ShownNumbers(calculation, &*calculation.airport, kAirportShown, results, count, out);
+    if (calculation.sling)
+        return ShownNumbers(calculation, &*calculation.sling, kSlingShown, results, count, out);
+    return ShownNumbers(calculation, calculation.mannix ? &*calculation.mannix : nullptr,
+        kMannixShown, results, count, out);
 }
 
 std::optional<double> ShownValueOf(const FieldCalculation& calculation, FieldResult result)

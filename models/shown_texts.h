@@ -6,6 +6,7 @@
 // FormatSignPadded in 15 digits (double) or 7 (single), FormatPlain for the Celsius results of
 // the heat-index and dew-point calculators and for hazard levels.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,12 @@ bool ShownNumberOf(const FieldCalculation& calculation, FieldResult result, Numb
 std::optional<std::string> ShownTextOf(const AirportWbgtResult& result, FieldResult shown);
 std::optional<std::string> ShownTextOf(const SlingWbgtResult& result, FieldResult shown);
 std::optional<std::string> ShownTextOf(const MannixWbgtResult& result, FieldResult shown);
+
+// The texts of `count` results, written in place in their order into out[0], out[1]…, each as
+// ShownNumberOf writes it: one call for a row's results. Returns how many were written: fewer
+// than `count` when a result is not shown, at which it stops.
+std::size_t ShownNumbersOf(const FieldCalculation& calculation, const FieldResult* results,
+    std::size_t count, NumberText* out);
 
 // The value the text shown for one result of a field calculation reads back as; nothing if its
 // source shows no such result or its text is empty.

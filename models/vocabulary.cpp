@@ -184,54 +184,78 @@ namespace {
         return size;
     }
 
-    // k / 10 as FormatDecimal writes it, for k not zero: "-3.2", " 84", " .5"
-    // (sign-padded) or "0.5" (plain).
-    std::size_t FormatTenths(long long k, bool signPadded, char* body)
+    // "00" to "99", two digits at a time.
+    constexpr std::array<char, 200> kDigitPairs = [] {
+        std::array<char, 200> pairs {};
+        for (int i = 0; i < 100; ++i) {
+            pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+            pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+        }
+        return pairs;
+    }();
+
+    // The decimal digits of `whole` at `to`; returns the end. Shown results have one to three
+    // whole digits, written without a loop.
+    char* WriteWhole(unsigned long long whole, char* to)
     {
-        const bool negative = k < 0;
-        const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(k)
-                                                      : static_cast<unsigned long long>(k);
-        std::size_t size = 0;
-        if (negative)
-            body[size++] = '-';
-        else if (signPadded)
-            body[size++] = ' ';
-        // Below 1 the "0" before the point is kept only in the plain form.
-        if (magnitude >= 10 || !signPadded) {
-            // The whole part's digits, last first, then turned round (at most 14 of them).
-            char digits[24];
-            std::size_t count = 0;
-            unsigned long long whole = magnitude / 10;
-            do {
-                digits[count++] = static_cast<char>('0' + whole % 10);
-                whole /= 10;
-            } while (whole != 0);
-            while (count > 0)
-                body[size++] = digits[--count];
+        if (whole < 10) {
+            *to = static_cast<char>('0' + whole);
+            return to + 1;
         }
-        if (magnitude % 10 != 0) {
-            body[size++] = '.';
-            body[size++] = static_cast<char>('0' + magnitude % 10);
+        if (whole < 100) {
+            std::memcpy(to, &kDigitPairs[2 * whole], 2);
+            return to + 2;
         }
-        return size;
+        if (whole < 1000) {
+            to[0] = static_cast<char>('0' + whole / 100);
+            std::memcpy(to + 1, &kDigitPairs[2 * (whole % 100)], 2);
+            return to + 3;
+        }
+        std::size_t count = 1;
+        for (unsigned long long rest = whole; rest >= 10; rest /= 10)
+            ++count;
+        char* const end = to + count;
+        char* digit = end;
+        do {
+            *--digit = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+        return end;
     }
 
-    // Writes x's text into `out` (NumberText::kCapacity bytes); returns its size.
-    template <typename T> std::size_t Format(T x, bool signPadded, char* out)
+    // k / 10 as FormatDecimal writes it, for k not zero: "-3.2", " 84", " .5"
+    // (sign-padded) or "0.5" (plain), for |k| below 10^14. Written straight into `out`: a
+    // sign, at most 13 whole digits, the point and the tenth.
+    std::size_t FormatTenths(long long k, bool signPadded, char* out)
     {
-        if (!std::isfinite(x))
-            return 0;
-        if (x == 0)
-            return WriteZero(signPadded, out);
+        const bool negative = k < 0;
+        unsigned long long whole = negative ? 0ULL - static_cast<unsigned long long>(k)
+                                            : static_cast<unsigned long long>(k);
+        const auto tenth = static_cast<unsigned>(whole % 10);
+        whole /= 10;
+        char* to = out;
+        if (negative)
+            *to++ = '-';
+        else if (signPadded)
+            *to++ = ' ';
+        // Below 1 the "0" before the point is kept only in the plain form.
+        if (whole != 0 || !signPadded)
+            to = WriteWhole(whole, to);
+        if (tenth != 0) {
+            *to++ = '.';
+            *to++ = static_cast<char>('0' + tenth);
+        }
+        return static_cast<std::size_t>(to - out);
+    }
+
+    // x's text to kSignificant digits through to_chars and FormatDecimal: the values that are
+    // not a whole number of tenths. Kept out of line, so that the tenths take no buffer.
+    template <typename T>
+    [[gnu::noinline]] std::size_t FormatSignificant(T x, bool signPadded, char* out)
+    {
         constexpr int kSignificant = std::is_same_v<T, float> ? 7 : 15;
         char buffer[64];
         if constexpr (std::is_same_v<T, double>) {
-            // Most results are already rounded to one decimal: x is then the
-            // double nearest to k / 10, and k / 10 (at most 15 digits) is x to 15
-            // digits. Written straight from k.
-            const double tenths = std::nearbyint(x * 10);
-            if (std::fabs(tenths) < 1e14 && tenths / 10 == x)
-                return FormatTenths(static_cast<long long>(tenths), signPadded, out);
             // The shortest text that reads back as x. When it has at most 15
             // significant digits it is also x rounded to 15 digits: any decimal
             // of 15 digits or fewer survives the trip through a normal double
@@ -253,6 +277,24 @@ namespace {
         if (error != std::errc())
             return 0;
         return FormatDecimal(buffer, end, signPadded, out);
+    }
+
+    // Writes x's text into `out` (NumberText::kCapacity bytes); returns its size.
+    template <typename T> std::size_t Format(T x, bool signPadded, char* out)
+    {
+        if (!std::isfinite(x))
+            return 0;
+        if (x == 0)
+            return WriteZero(signPadded, out);
+        if constexpr (std::is_same_v<T, double>) {
+            // Most results are already rounded to one decimal: x is then the
+            // double nearest to k / 10, and k / 10 (at most 15 digits) is x to 15
+            // digits. Written straight from k.
+            const double tenths = NearestWhole(x * 10);
+            if (std::fabs(tenths) < 1e14 && tenths / 10 == x)
+                return FormatTenths(static_cast<long long>(tenths), signPadded, out);
+        }
+        return FormatSignificant(x, signPadded, out);
     }
 
 } // namespace
@@ -480,25 +522,6 @@ std::optional<double> ParseStrict(std::string_view text)
     return value;
 }
 
-double RoundHalfEven(double x, int places)
-{
-    double scale = 1;
-    for (int i = 0; i < places; ++i)
-        scale *= 10;
-    // nearbyint rounds halfway cases to even under the default rounding mode.
-    const double y = x * scale;
-    return std::nearbyint(y) / scale;
-}
-
-float RoundHalfEven(float x, int places)
-{
-    float scale = 1;
-    for (int i = 0; i < places; ++i)
-        scale *= 10;
-    const float y = x * scale;
-    return std::nearbyint(y) / scale;
-}
-
 NumberText::NumberText(std::string_view text)
     : size_(static_cast<std::uint8_t>(std::min(text.size(), kCapacity)))
 {
@@ -559,19 +582,7 @@ NumberText PlainText(int x)
     return text;
 }
 
-std::optional<double> ShownValue(double x)
-{
-    if (!std::isfinite(x))
-        return std::nullopt;
-    if (x == 0)
-        return 0.0; // " 0", never "-0"
-    // As Format writes such an x: the digits of k with a point before the last, which read back
-    // as the correctly rounded k / 10, the x that the test compared.
-    const double tenths = std::nearbyint(x * 10);
-    if (std::fabs(tenths) < 1e14 && tenths / 10 == x)
-        return x;
-    return ParseStrict(SignPaddedText(x).View());
-}
+std::optional<double> ShownValueByText(double x) { return ParseStrict(SignPaddedText(x).View()); }
 
 std::optional<double> ShownValue(float x)
 {

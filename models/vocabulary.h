@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -142,10 +143,49 @@ double ParseLenient(std::string_view text);
 // very small magnitudes ("E", sign, digits). Anything else gives nothing.
 std::optional<double> ParseStrict(std::string_view text);
 
+// x rounded to a whole number, halves to even, the sign kept (−0.3 → −0): what nearbyint gives
+// under the default rounding mode, without its library call, which every shown result makes
+// several times. Infinities and NaN come back as they are.
+inline double NearestWhole(double x)
+{
+    // From 2^52 on every double is whole. Below it, adding 2^52 leaves no bits after the
+    // point, so the addition itself rounds, to even; taking 2^52 away again is exact.
+    constexpr double kWholeFrom = 4503599627370496.0; // 2^52
+    const double magnitude = std::fabs(x);
+    if (!(magnitude < kWholeFrom))
+        return x;
+    return std::copysign((magnitude + kWholeFrom) - kWholeFrom, x);
+}
+
+inline float NearestWhole(float x)
+{
+    constexpr float kWholeFrom = 8388608.0f; // 2^23
+    const float magnitude = std::fabs(x);
+    if (!(magnitude < kWholeFrom))
+        return x;
+    return std::copysign((magnitude + kWholeFrom) - kWholeFrom, x);
+}
+
 // x rounded to `places` decimals, exact halves of the computed x × 10^places to
 // even; computed and returned in the precision of x. 84.25 → 84.2, −0.25 → −0.2.
-double RoundHalfEven(double x, int places = 1);
-float RoundHalfEven(float x, int places = 1);
+// Inline: the models round every result, and the usual one place then folds to a constant.
+inline double RoundHalfEven(double x, int places = 1)
+{
+    double scale = 1;
+    for (int i = 0; i < places; ++i)
+        scale *= 10;
+    const double y = x * scale;
+    return NearestWhole(y) / scale;
+}
+
+inline float RoundHalfEven(float x, int places = 1)
+{
+    float scale = 1;
+    for (int i = 0; i < places; ++i)
+        scale *= 10;
+    const float y = x * scale;
+    return NearestWhole(y) / scale;
+}
 
 // The text a result box shows: x to 15 (double) or 7 (float) significant
 // digits, plain decimal, trailing zeros and a trailing "." dropped, the "0"
@@ -187,8 +227,24 @@ private:
 // The value FormatSignPadded(x) reads back as (ParseStrict and ParseLenient agree on every text
 // it writes), found without writing it where that is exact: a one-decimal value, as most results
 // are, reads back as itself. Nothing when x is not finite (its text is empty).
-std::optional<double> ShownValue(double x);
 std::optional<double> ShownValue(float x);
+// Writes x's text and reads it back: the values that are not a whole number of tenths.
+std::optional<double> ShownValueByText(double x);
+
+// Inline: every calculated row reads several results back.
+inline std::optional<double> ShownValue(double x)
+{
+    if (!std::isfinite(x))
+        return std::nullopt;
+    if (x == 0)
+        return 0.0; // " 0", never "-0"
+    // As the formatter writes such an x: the digits of k with a point before the last, which
+    // read back as the correctly rounded k / 10, the x that the test compared.
+    const double tenths = NearestWhole(x * 10);
+    if (std::fabs(tenths) < 1e14 && tenths / 10 == x)
+        return x;
+    return ShownValueByText(x);
+}
 
 // The texts of FormatSignPadded and FormatPlain, held in place; WriteSignPadded writes into a
 // text the caller keeps.

@@ -87,6 +87,7 @@ void CsvReader::StartRecord()
 {
     text_.clear();
     ends_.clear();
+    gap_ = 0;
     fieldStart_ = 0;
     fieldLength_ = 0;
     fieldQuoted_ = false;
@@ -175,25 +176,27 @@ bool CsvReader::ReadPlainLine()
     if (!lineEnd)
         return false;
     auto length = static_cast<std::size_t>(lineEnd - begin);
-    if (length > limits_.field || length >= limits_.record
-        || std::memchr(begin, '"', length) != nullptr)
+    if (length > limits_.field || length >= limits_.record)
         return false;
     const std::size_t lineLength = length;
     if (length > 0 && begin[length - 1] == '\r')
         --length;
-    // A carriage return alone ends a line too: such a line is split by the byte-by-byte path.
-    if (std::memchr(begin, '\r', length) != nullptr)
-        return false;
-    position_ += lineLength + 1;
-    ++line_;
-    std::size_t from = 0;
-    for (std::size_t i = 0; i <= length; ++i) {
-        if (i == length || begin[i] == delimiter_) {
-            text_.append(begin + from, i - from);
-            ends_.push_back(text_.size());
-            from = i + 1;
+    // The fields are read where they stand, split at the delimiters. A quote, or a carriage
+    // return alone (which ends a line too), sends the line to the byte-by-byte path.
+    for (std::size_t i = 0; i < length; ++i) {
+        const char c = begin[i];
+        if (endsUnquoted_[static_cast<unsigned char>(c)]) {
+            if (c != delimiter_ || c == '"' || c == '\r') {
+                ends_.clear();
+                return false;
+            }
+            ends_.push_back(i);
         }
     }
+    ends_.push_back(length);
+    gap_ = 1;
+    position_ += lineLength + 1;
+    ++line_;
     // Echoed as it is (from the buffer, untouched until the next record).
     plainLine_ = std::string_view(begin, length);
     return true;

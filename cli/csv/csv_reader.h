@@ -52,12 +52,15 @@ public:
     std::size_t Size() const { return ends_.size(); }
     std::string_view Field(std::size_t i) const
     {
-        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(text_).substr(begin, ends_[i] - begin);
+        const std::size_t begin = i == 0 ? 0 : ends_[i - 1] + gap_;
+        return Fields().substr(begin, ends_[i] - begin);
     }
-    // The fields end to end, and where field i ends in them (to take a record whole).
-    std::string_view Fields() const { return text_; }
+    // The record's text, where field i ends in it and what stands between two fields (to take
+    // a record whole). A plain line is its own text, a delimiter after each field but the last
+    // (gap 1); the fields of any other record stand end to end (gap 0).
+    std::string_view Fields() const { return gap_ ? plainLine_ : std::string_view(text_); }
     std::size_t FieldEnd(std::size_t i) const { return ends_[i]; }
+    std::size_t FieldGap() const { return gap_; }
     // The record as written, its fields joined by the delimiter, when that is also how CSV
     // writes them (no quote, line break or carriage return in it); empty otherwise.
     std::string_view PlainLine() const { return plainLine_; }
@@ -106,9 +109,10 @@ private:
     bool atEnd_ = false;
     bool started_ = false; // the byte-order mark is looked for once
 
-    std::string text_; // the record's fields, end to end
+    std::string text_; // the fields of a record that is not a plain line, end to end
     std::string_view plainLine_;
-    std::vector<std::size_t> ends_; // where each field ends in text_
+    std::vector<std::size_t> ends_; // where each field ends in Fields()
+    std::size_t gap_ = 0; // bytes between two fields in Fields()
     std::size_t fieldStart_ = 0;
     std::size_t fieldLength_ = 0; // bytes of the current field, kept or not
     std::size_t fieldLimit_ = 0; // of the current field

@@ -36,7 +36,21 @@ public:
         , size_(text.size())
     {
     }
-    ~Appender() { text_.resize(size_); }
+    // Writes over a buffer from its start and leaves its length as it is: the caller keeps
+    // where the text ends. A buffer used again and again is then made longer (and filled with
+    // zeros) only when a use needs more than any before it.
+    struct Reuse { };
+    Appender(std::string& buffer, Reuse)
+        : text_(buffer)
+        , size_(0)
+        , cut_(false)
+    {
+    }
+    ~Appender()
+    {
+        if (cut_)
+            text_.resize(size_);
+    }
     Appender(const Appender&) = delete;
     Appender& operator=(const Appender&) = delete;
 
@@ -62,6 +76,10 @@ public:
     // Makes room for `bytes` more at once: a long text grows its string in one step, not by
     // doubling.
     void Reserve(std::size_t bytes) { Room(bytes); }
+    // Room for at most `bytes` more, to be written through a RoomWriter with no check on each
+    // step; Commit then takes what it wrote.
+    char* Begin(std::size_t bytes) { return Room(bytes); }
+    void Commit(const char* end) { size_ = static_cast<std::size_t>(end - text_.data()); }
     std::size_t Size() const { return size_; }
     // The string cut to its text, for functions that append to a string; Sync() after them.
     std::string& Exact()
@@ -81,6 +99,24 @@ private:
 
     std::string& text_;
     std::size_t size_;
+    bool cut_ = true;
+};
+
+// Writes into room an Appender made ahead (Begin), as much as the caller asked for, no more.
+struct RoomWriter {
+    char* to;
+
+    RoomWriter& operator+=(std::string_view text)
+    {
+        Copy(to, text);
+        to += text.size();
+        return *this;
+    }
+    RoomWriter& operator+=(char c)
+    {
+        *to++ = c;
+        return *this;
+    }
 };
 
 } // namespace pyrelle::calc

@@ -226,14 +226,17 @@ namespace {
             RowView view;
             long line = 0;
             bool plain = false; // written as the fields joined by the delimiter, nothing quoted
+            std::size_t gap = 0; // bytes between two of its fields in `text` (its delimiter)
         };
 
         long firstRow = 0; // the number of its first row, from 1
-        std::string text; // the records' fields, end to end
+        std::string text; // the records' texts (CsvReader::Fields), end to end
         std::vector<std::size_t> ends; // where each field ends in `text`
         std::vector<Row> rows;
 
-        std::string output; // the rows' output, end to end
+        // The rows' output, end to end, up to outputEnds.back(); what follows is room kept from
+        // earlier uses.
+        std::string output;
         std::vector<std::size_t> outputEnds; // per row
         std::string messages; // per row its message (without "pyrelle-calc: "), or nothing
         std::vector<std::size_t> messageEnds;
@@ -243,7 +246,8 @@ namespace {
 
         std::string_view Field(const Row& row, std::size_t i) const
         {
-            const std::size_t begin = i == 0 ? row.textBegin : ends[row.firstField + i - 1];
+            const std::size_t begin
+                = i == 0 ? row.textBegin : ends[row.firstField + i - 1] + row.gap;
             return std::string_view(text).substr(begin, ends[row.firstField + i] - begin);
         }
 
@@ -262,7 +266,8 @@ namespace {
             text.clear();
             ends.clear();
             rows.clear();
-            output.clear();
+            // Written over from its start next time (outputEnds says how far); clearing it would
+            // have its room filled with zeros again.
             outputEnds.clear();
             messages.clear();
             messageEnds.clear();
@@ -280,6 +285,7 @@ namespace {
                 reader.ProblemLength() };
             row.line = reader.Line();
             row.plain = !reader.PlainLine().empty();
+            row.gap = reader.FieldGap();
             text += reader.Fields();
             for (std::size_t c = 0; c < reader.Size(); ++c)
                 ends.push_back(row.textBegin + reader.FieldEnd(c));
@@ -327,7 +333,7 @@ namespace {
         void Calculate(Chunk& chunk)
         {
             const Layout& layout = layout_;
-            Appender output(chunk.output);
+            Appender output(chunk.output, Appender::Reuse {});
             for (std::size_t index = 0; index < chunk.rows.size(); ++index) {
                 const Chunk::Row& row = chunk.rows[index];
                 std::string error = RowProblem(
@@ -356,7 +362,7 @@ namespace {
                 chunk.messageEnds.push_back(chunk.messages.size());
                 const RowFields fields { chunk.text.data(), row.textBegin,
                     chunk.ends.data() + row.firstField, row.view.size,
-                    row.plain && layout.echoAsWritten };
+                    row.plain && layout.echoAsWritten, row.gap };
                 layout.writer->AppendRow(output, fields, calculator_.Values(), ok, error);
                 chunk.outputEnds.push_back(output.Size());
             }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "json_text.h"
 #include "models/dew_point.h"
 #include "models/heat_index_wbgt.h"
 #include "models/messages.h"
@@ -397,6 +398,12 @@ RowCalculator::RowCalculator(const ModelSpec& model, bool withSport)
     , texts_(results_.size())
     , numbers_(results_.size())
 {
+    if (FieldSource(model.id)) {
+        for (const auto* results : { &FieldResults(model.id), &HazardResults() }) {
+            for (const FieldResultSpec& result : *results)
+                fieldResults_.push_back(result.result);
+        }
+    }
     twinGiven_.assign(model.inputs.size(), false);
     for (std::size_t i = 0; i < model.inputs.size(); ++i) {
         if (const int twin = model.TwinOf(i); twin >= 0)
@@ -429,7 +436,7 @@ void RowCalculator::SetReading(Slot slot, std::optional<double> value)
         reading_.sky.reset();
         break;
     case Slot::Sport:
-        reading_.sport.reset();
+        sport_.reset();
         break;
     case Slot::Risk:
         break;
@@ -532,7 +539,7 @@ bool RowCalculator::Check(std::size_t index, std::string_view text)
         for (const SportEntry& entry : kSports) {
             if (entry.caption == text) {
                 box = text;
-                reading_.sport = entry.sport;
+                sport_ = entry.sport;
                 return true;
             }
         }
@@ -598,32 +605,40 @@ bool RowCalculator::Calculate(const std::string_view* given)
 
 bool RowCalculator::CalculateField(WeatherSource source)
 {
-    // The checked reading is in reading_ already.
+    // The checked reading is in reading_ already, without its sport: the engine would make
+    // the guidance's strings, which this row does not need.
     const Outcome<FieldCalculation> calculation = pyrelle::CalculateField(source, reading_);
     if (!calculation)
         return RefuseByEngine(calculation.Blamed(), calculation.Refusal());
 
-    std::size_t index = 0;
-    const auto take = [&](const std::vector<FieldResultSpec>& results) {
-        for (const FieldResultSpec& result : results) {
-            if (!calculation->NumberTextOf(result.result, numbers_[index]))
-                return Refuse(0, std::string(result.name) + ": the calculation gave no value");
-            values_[index] = Shown(numbers_[index].View());
-            ++index;
-        }
-        return true;
-    };
-    if (!take(FieldResults(model_.id)) || !take(HazardResults()))
-        return false;
+    const std::size_t count = fieldResults_.size();
+    const std::size_t written
+        = ShownNumbersOf(*calculation, fieldResults_.data(), count, numbers_.data());
+    if (written < count)
+        return Refuse(0, std::string(results_[written].name) + ": the calculation gave no value");
+    for (std::size_t i = 0; i < count; ++i)
+        values_[i] = Shown(numbers_[i].View());
+    const std::size_t index = count;
     if (withSport_) {
-        std::string& guidance = texts_[index];
-        guidance.clear();
-        for (const std::string& name : calculation->guidance) {
-            if (!guidance.empty())
-                guidance += ';';
-            guidance += DocumentName(name);
+        // The documents are chosen here, on the calculation's own values, as the engine chooses
+        // them for a reading with a sport: the usual one document is a view of its constant
+        // name, not a string made per row.
+        values_[index] = {};
+        if (sport_) {
+            const GuidanceDocuments documents = calculation->GuidanceFor(*sport_);
+            if (documents.size() == 1) {
+                values_[index] = DocumentName(documents.back());
+            } else if (!documents.empty()) {
+                std::string& guidance = texts_[index];
+                guidance.clear();
+                for (std::string_view name : documents) {
+                    if (!guidance.empty())
+                        guidance += ';';
+                    guidance += DocumentName(name);
+                }
+                values_[index] = guidance;
+            }
         }
-        values_[index] = guidance;
     }
     return true;
 }
@@ -699,126 +714,11 @@ bool RowCalculator::CalculateEventRisk()
 
 // ---- JSON ---------------------------------------------------------------------------------------
 
-namespace {
-
-    // What each byte may be: held as it is in a JSON string (printable ASCII but the quote and
-    // the backslash), a digit, or one of the other bytes of a result's number (".E+-").
-    enum ByteClass : unsigned char { JsonPlain = 1, Digit = 2, NumberSign = 4 };
-
-    struct ByteClasses {
-        unsigned char of[256];
-    };
-
-    constexpr ByteClasses kByteClasses = [] {
-        ByteClasses classes {};
-        for (int c = 0x20; c < 0x7F; ++c)
-            classes.of[c] = JsonPlain;
-        classes.of[static_cast<unsigned char>('"')] = 0;
-        classes.of[static_cast<unsigned char>('\\')] = 0;
-        for (int c = '0'; c <= '9'; ++c)
-            classes.of[c] |= Digit;
-        for (char c : { '.', 'E', '+', '-' })
-            classes.of[static_cast<unsigned char>(c)] |= NumberSign;
-        return classes;
-    }();
-
-    unsigned char ClassOf(char c) { return kByteClasses.of[static_cast<unsigned char>(c)]; }
-
-    // Written for a std::string or an Appender alike; runs of plain bytes go in one step.
-    template <typename Out> void JsonString(Out& out, std::string_view text)
-    {
-        static const char kHex[] = "0123456789abcdef";
-        out += '"';
-        for (std::size_t i = 0; i < text.size();) {
-            std::size_t run = i;
-            while (run < text.size() && (ClassOf(text[run]) & JsonPlain))
-                ++run;
-            if (run > i) {
-                out += text.substr(i, run - i);
-                i = run;
-                continue;
-            }
-            const auto c = static_cast<unsigned char>(text[i]);
-            if (c >= 0x80) {
-                const std::size_t length = Utf8SequenceLength(text.substr(i));
-                if (length == 0) {
-                    out += std::string_view("\\ufffd");
-                    ++i;
-                } else {
-                    out += text.substr(i, length);
-                    i += length;
-                }
-                continue;
-            }
-            if (c == '"' || c == '\\') {
-                out += '\\';
-                out += static_cast<char>(c);
-            } else if (c == '\n') {
-                out += std::string_view("\\n");
-            } else if (c == '\t') {
-                out += std::string_view("\\t");
-            } else if (c == '\r') {
-                out += std::string_view("\\r");
-            } else {
-                out += std::string_view("\\u00");
-                out += kHex[c >> 4];
-                out += kHex[c & 0xF];
-            }
-            ++i;
-        }
-        out += '"';
-    }
-
-    template <typename Out> void JsonValue(Out& out, std::string_view text, ResultKind kind)
-    {
-        if (text.empty()) {
-            out += std::string_view("null");
-            return;
-        }
-        if (kind == ResultKind::Text) {
-            JsonString(out, text);
-            return;
-        }
-        // The screens' digits, as JSON spells numbers: "0" before a leading point, and an
-        // exponent ("1.5E+20") as it is.
-        bool negative = false;
-        if (text.front() == '-') {
-            negative = true;
-            text.remove_prefix(1);
-        }
-        // Digits, points, "E" and signs only, with at least one digit.
-        bool valid = !text.empty();
-        bool digit = false;
-        for (char c : text) {
-            const unsigned char classes = ClassOf(c);
-            valid = valid && (classes & (Digit | NumberSign)) != 0;
-            digit = digit || (classes & Digit) != 0;
-        }
-        valid = valid && digit;
-        if (!valid) {
-            JsonString(out, negative ? "-" + std::string(text) : std::string(text));
-            return;
-        }
-        if (negative)
-            out += '-';
-        if (text.front() == '.')
-            out += '0';
-        out += text;
-    }
-
-} // namespace
-
-void AppendJsonString(std::string& out, std::string_view text) { JsonString(out, text); }
-void AppendJsonString(Appender& out, std::string_view text) { JsonString(out, text); }
+void AppendJsonString(std::string& out, std::string_view text) { json::AppendString(out, text); }
 
 void AppendJsonValue(std::string& out, std::string_view text, ResultKind kind)
 {
-    JsonValue(out, text, kind);
-}
-
-void AppendJsonValue(Appender& out, std::string_view text, ResultKind kind)
-{
-    JsonValue(out, text, kind);
+    json::AppendValue(out, text, kind);
 }
 
 } // namespace pyrelle::calc

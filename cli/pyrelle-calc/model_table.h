@@ -153,8 +153,10 @@ private:
     // The results point into texts_ or numbers_.
     std::vector<std::string_view> values_;
     std::vector<std::string> texts_;
-    std::vector<NumberText> numbers_; // a field model's results, held in place
+    std::vector<FieldResult> fieldResults_; // a field model's numeric results, in output order
+    std::vector<NumberText> numbers_; // their texts, held in place
     FieldReading reading_;
+    std::optional<Sport> sport_; // a field model's sport, kept apart from reading_
     EventRiskPoints points_;
     InputSet blamed_ = 0;
     std::string message_;
@@ -162,9 +164,7 @@ private:
 
 // A result text as JSON: a number (".5" written "0.5"), null for the empty text, or a string.
 void AppendJsonValue(std::string& out, std::string_view text, ResultKind kind);
-void AppendJsonValue(Appender& out, std::string_view text, ResultKind kind);
 // `text` as a JSON string; bytes that are not UTF-8 become U+FFFD.
 void AppendJsonString(std::string& out, std::string_view text);
-void AppendJsonString(Appender& out, std::string_view text);
 
 } // namespace pyrelle::calc

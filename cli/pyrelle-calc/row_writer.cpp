@@ -3,6 +3,8 @@
 #include <cctype>
 #include <utility>
 
+#include "json_text.h"
+
 namespace pyrelle::calc {
 
 RowWriter::RowWriter(std::vector<std::string> header, std::vector<ResultSpec> results,
@@ -116,29 +118,34 @@ void RowWriter::AppendRow(Appender& line, const RowFields& fields,
             for (std::string_view text : values)
                 most += 6 * text.size();
         }
-        line.Reserve(most);
+        RoomWriter out { line.Begin(most) };
         std::size_t k = 0;
         for (std::size_t c = 0; c < header_.size(); ++c, ++k) {
-            line += keys_[k];
-            AppendJsonString(line, echoed(c));
+            out += keys_[k];
+            json::AppendString(out, echoed(c));
         }
         for (std::size_t r = 0; r < results_.size(); ++r, ++k) {
-            line += keys_[k];
-            AppendJsonValue(line, value(r), results_[r].kind);
+            out += keys_[k];
+            json::AppendValue(out, value(r), results_[r].kind);
         }
-        line += keys_[k];
+        out += keys_[k];
         if (calculated)
-            line += std::string_view("null");
+            out += std::string_view("null");
         else
-            AppendJsonString(line, error);
-        line += std::string_view("}\n");
+            json::AppendString(out, error);
+        out += std::string_view("}\n");
+        line.Commit(out.to);
         return;
     }
     if (fields.plain && fields.count > 0 && fields.count == header_.size() && calculated
         && resultsPlain_) {
-        // The common row, nothing to quote: its size is known, so room is made once.
-        std::size_t size = fields.count + results_.size() + 1;
-        size += fields.ends[fields.count - 1] - fields.begin;
+        // The common row, nothing to quote: its size is known, so room is made once. Fields
+        // that stand in their line with this delimiter between them go in one step.
+        const std::string_view echoed(
+            fields.text + fields.begin, fields.ends[fields.count - 1] - fields.begin);
+        const bool asOneText = fields.gap == 1;
+        std::size_t size = echoed.size() + (asOneText ? 0 : fields.count - 1);
+        size += results_.size() + 2;
         for (std::size_t r = 0; r < results_.size(); ++r)
             size += values[r].size();
         char* to = line.Extend(size);
@@ -146,10 +153,14 @@ void RowWriter::AppendRow(Appender& line, const RowFields& fields,
             Copy(to, text);
             to += text.size();
         };
-        put(std::string_view(fields.text + fields.begin, fields.ends[0] - fields.begin));
-        for (std::size_t c = 1; c < fields.count; ++c) {
-            *to++ = delimiter_;
-            put(fields.Field(c));
+        if (asOneText) {
+            put(echoed);
+        } else {
+            put(fields.Field(0));
+            for (std::size_t c = 1; c < fields.count; ++c) {
+                *to++ = delimiter_;
+                put(fields.Field(c));
+            }
         }
         for (std::size_t r = 0; r < results_.size(); ++r) {
             *to++ = delimiter_;

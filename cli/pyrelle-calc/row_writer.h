@@ -30,10 +30,13 @@ struct RowFields {
     std::size_t count = 0;
     // No field needs quotes: written as the fields joined by the delimiter.
     bool plain = false;
+    // Bytes between two fields in `text`: 1 when the fields stand in their line, each but the
+    // last followed by its delimiter, 0 when they stand end to end.
+    std::size_t gap = 0;
 
     std::string_view Field(std::size_t i) const
     {
-        const std::size_t from = i == 0 ? begin : ends[i - 1];
+        const std::size_t from = i == 0 ? begin : ends[i - 1] + gap;
         return std::string_view(text + from, ends[i] - from);
     }
 };

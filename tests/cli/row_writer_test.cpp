@@ -17,15 +17,19 @@ const std::vector<ResultSpec> kResults = {
     { "guidance", "", ResultKind::Text },
 };
 
-// Fields end to end as the reader keeps them, and the writer's view of them.
+// A record's fields as the reader keeps them, and the writer's view of them: end to end
+// (gap 0), or standing in their line with the delimiter between them (gap 1, a plain line).
 struct KeptRow {
-    explicit KeptRow(const std::vector<std::string>& fields, bool plain)
+    KeptRow(const std::vector<std::string>& fields, bool plain, std::size_t gap = 0,
+        char delimiter = ',')
     {
         for (const std::string& field : fields) {
+            if (!ends.empty() && gap == 1)
+                text += delimiter;
             text += field;
             ends.push_back(text.size());
         }
-        view = { text.data(), 0, ends.data(), fields.size(), plain };
+        view = { text.data(), 0, ends.data(), fields.size(), plain, gap };
     }
     std::string text;
     std::vector<std::size_t> ends;
@@ -56,13 +60,16 @@ TEST_P(RowWriting, WritesTheHeaderAndTheRowByteForByte)
     const RowWriter writer(c.header, kResults, c.format, c.delimiter);
     EXPECT_EQ(writer.HeaderLine(), c.expectedHeader);
 
-    KeptRow row(c.fields, c.plain);
-    std::string out = "before\n";
-    {
-        Appender line(out);
-        writer.AppendRow(line, row.view, c.values, c.calculated, c.error);
+    // The same row whichever way the reader kept its fields.
+    for (const std::size_t gap : { 0, 1 }) {
+        KeptRow row(c.fields, c.plain, gap, c.delimiter);
+        std::string out = "before\n";
+        {
+            Appender line(out);
+            writer.AppendRow(line, row.view, c.values, c.calculated, c.error);
+        }
+        EXPECT_EQ(out, "before\n" + c.expectedRow) << "fields kept with gap " << gap;
     }
-    EXPECT_EQ(out, "before\n" + c.expectedRow);
 }
 
 INSTANTIATE_TEST_SUITE_P(Calc, RowWriting,

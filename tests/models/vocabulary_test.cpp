@@ -162,6 +162,52 @@ namespace {
             StrictCase { "Overflow", "1E+999", std::nullopt }),
         CaseName<StrictCase>);
 
+    // ---- NearestWhole --------------------------------------------------------------------
+
+    // Bit for bit, the sign of zero and NaN included.
+    template <typename T> bool SameBits(T a, T b)
+    {
+        if (std::isnan(a) || std::isnan(b))
+            return std::isnan(a) && std::isnan(b);
+        return a == b && std::signbit(a) == std::signbit(b);
+    }
+
+    TEST(NearestWhole, GivesWhatNearbyintGivesAtEveryEdge)
+    {
+        const double kTwo52 = 4503599627370496.0;
+        const double kInf = std::numeric_limits<double>::infinity();
+        for (const double x :
+            { 0.0, -0.0, 0.3, -0.3, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994,
+                -0.49999999999999994, 829.5, 830.5, -829.5, 84.25 * 10, kTwo52 - 0.5, kTwo52 - 1.5,
+                -(kTwo52 - 0.5), kTwo52, kTwo52 + 1, 2 * kTwo52 + 2, 1e300, -1e300, DBL_MIN,
+                -DBL_MIN, DBL_TRUE_MIN, kInf, -kInf, std::numeric_limits<double>::quiet_NaN() }) {
+            EXPECT_TRUE(SameBits(NearestWhole(x), std::nearbyint(x))) << x;
+        }
+        const float kTwo23 = 8388608.0f;
+        const float kInfF = std::numeric_limits<float>::infinity();
+        for (const float x : { 0.0f, -0.0f, 0.3f, -0.3f, 0.5f, -0.5f, 1.5f, -1.5f, 2.5f, -2.5f,
+                 0.49999997f, -0.49999997f, 8.5f, 9.5f, kTwo23 - 0.5f, kTwo23 - 1.5f,
+                 -(kTwo23 - 0.5f), kTwo23, kTwo23 + 1, 1e30f, -1e30f, FLT_MIN, FLT_TRUE_MIN, kInfF,
+                 -kInfF, std::numeric_limits<float>::quiet_NaN() }) {
+            EXPECT_TRUE(SameBits(NearestWhole(x), std::nearbyint(x))) << x;
+        }
+    }
+
+    TEST(NearestWhole, GivesWhatNearbyintGivesOnTenthsAndHalves)
+    {
+        // The values the formatters and the rounding feed it: results × 10, many of them halves.
+        for (int k = -200000; k <= 200000; ++k) {
+            const double tenths = k / 10.0 * 10;
+            const double half = k + 0.5;
+            ASSERT_TRUE(SameBits(NearestWhole(tenths), std::nearbyint(tenths))) << k;
+            ASSERT_TRUE(SameBits(NearestWhole(half), std::nearbyint(half))) << k;
+            const float single = static_cast<float>(k) / 10.0f * 10.0f;
+            ASSERT_TRUE(SameBits(NearestWhole(single), std::nearbyint(single))) << k;
+            const float singleHalf = static_cast<float>(k) + 0.5f;
+            ASSERT_TRUE(SameBits(NearestWhole(singleHalf), std::nearbyint(singleHalf))) << k;
+        }
+    }
+
     // ---- RoundHalfEven -----------------------------------------------------------------
 
     struct RoundCase {
@@ -287,6 +333,12 @@ namespace {
             FormatCase { "Hundredths", 84.25, " 84.25", "84.25" },
             FormatCase { "NegativeHundredthsBelowATenth", -0.04, "-.04", "-0.04" },
             FormatCase { "NegativeTenth", -0.1, "-.1", "-0.1" },
+            // Tenths with one to thirteen whole digits, written straight from k.
+            FormatCase { "NegativeTwoWholeDigits", -12.3, "-12.3", "-12.3" },
+            FormatCase { "ThreeWholeDigits", 999.9, " 999.9", "999.9" },
+            FormatCase { "FourWholeDigits", 1000.5, " 1000.5", "1000.5" },
+            FormatCase {
+                "ThirteenWholeDigits", 1234567890123.4, " 1234567890123.4", "1234567890123.4" },
             FormatCase { "TenthsBeyondFourteenDigits", 12345678901234.5, " 12345678901234.5",
                 "12345678901234.5" },
             FormatCase {

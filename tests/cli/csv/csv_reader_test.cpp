@@ -286,4 +286,30 @@ TEST(CsvReader, PlainLineIsTheRecordAsWritten)
     EXPECT_EQ(reader.Field(0), "7");
 }
 
+TEST(CsvReader, KeepsAPlainLineWhereItStandsAndOtherRecordsEndToEnd)
+{
+    // A record is taken whole from Fields(), FieldEnd() and FieldGap(): the batch copies it so.
+    Input input = Input::FromMemory("h\n1,,22, 3\n\"4\",\"5,6\",\n", "test.csv");
+    CsvReader reader(input, ',');
+    ASSERT_TRUE(reader.Next());
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.Fields(), "1,,22, 3");
+    EXPECT_EQ(reader.FieldGap(), 1u);
+    ASSERT_EQ(reader.Size(), 4u);
+    const std::vector<std::size_t> plainEnds { 1, 2, 5, 8 };
+    const std::vector<std::string> plainFields { "1", "", "22", " 3" };
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(reader.FieldEnd(i), plainEnds[i]);
+        EXPECT_EQ(reader.Field(i), plainFields[i]);
+    }
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.Fields(), "45,6");
+    EXPECT_EQ(reader.FieldGap(), 0u);
+    ASSERT_EQ(reader.Size(), 3u);
+    EXPECT_EQ(reader.Field(0), "4");
+    EXPECT_EQ(reader.Field(1), "5,6");
+    EXPECT_EQ(reader.Field(2), "");
+    EXPECT_FALSE(reader.Next());
+}
+
 } // namespace
