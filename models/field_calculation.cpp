@@ -11,16 +11,12 @@ namespace pyrelle {
 
 namespace {
 
-    // A result as its shown text gives it back, read the lenient way (an empty text reads as 0)
-    // or the strict way (an empty text is no number).
+    // A result as its shown text gives it back, read the lenient way (an empty text reads as 0).
     double ReadBackLenient(const FieldCalculation& calculation, FieldResult result)
     {
-        return ShownValueOf(calculation, result).value_or(0.0);
-    }
-
-    std::optional<double> ReadBackStrict(const FieldCalculation& calculation, FieldResult result)
-    {
-        return ShownValueOf(calculation, result);
+        double value = 0;
+        ReadShownValue(calculation, result, value);
+        return value;
     }
 
     // What every source shares after its model: the max hazard of the two ratings and the
@@ -33,12 +29,10 @@ namespace {
         calculation.wbHazard = wbHazard;
         calculation.maxHazard = MaxHazard(wbgtRisk, wbHazard);
 
-        const auto wbgtF = ReadBackStrict(calculation, FieldResult::WbgtF);
-        const auto dryBulbF = ReadBackStrict(calculation, dryBulb);
-        if (!wbgtF || !dryBulbF)
+        // Read the strict way: an empty text is no number, and nothing is to be shown.
+        if (!ReadShownValue(calculation, FieldResult::WbgtF, calculation.guidanceWbgtF)
+            || !ReadShownValue(calculation, dryBulb, calculation.guidanceDryBulbF))
             return false;
-        calculation.guidanceWbgtF = *wbgtF;
-        calculation.guidanceDryBulbF = *dryBulbF;
         if (sport)
             calculation.guidance = calculation.GuidanceFor(*sport).Names();
         return true;

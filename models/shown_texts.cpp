@@ -114,14 +114,21 @@ namespace {
         return count;
     }
 
+    // The value in a double and a flag, not an optional: an optional<double> handed back through
+    // several calls is stored and reloaded in halves, which stalls every row for a while.
     template <typename Model, std::size_t N>
-    std::optional<double> ShownValueIn(
-        const Model& model, const ShownTable<Model, N>& table, FieldResult result)
+    bool ShownValueIn(
+        const Model& model, const ShownTable<Model, N>& table, FieldResult result, double& value)
     {
         const ShownResult<Model>* entry = table.Find(result);
         if (!entry)
-            return std::nullopt;
-        return entry->wide ? ShownValue(model.*entry->wide) : ShownValue(model.*entry->single);
+            return false;
+        const std::optional<double> shown
+            = entry->wide ? ShownValue(model.*entry->wide) : ShownValue(model.*entry->single);
+        if (!shown)
+            return false;
+        value = *shown;
+        return true;
     }
 
     template <typename Model>
@@ -174,24 +181,35 @@ std::size_t ShownNumbersOf(const FieldCalculation& calculation, const FieldResul
         kMannixShown, results, count, out);
 }
 
-std::optional<double> ShownValueOf(const FieldCalculation& calculation, FieldResult result)
+bool ReadShownValue(const FieldCalculation& calculation, FieldResult result, double& value)
 {
     switch (result) {
     case FieldResult::WbgtRisk:
-        return calculation.wbgtRisk;
+        value = calculation.wbgtRisk;
+        return true;
     case FieldResult::WbHazard:
-        return calculation.wbHazard;
+        value = calculation.wbHazard;
+        return true;
     case FieldResult::MaxHazard:
-        return calculation.maxHazard;
+        value = calculation.maxHazard;
+        return true;
     default:
         break;
     }
     if (calculation.airport)
-        return ShownValueIn(*calculation.airport, kAirportShown, result);
+        return ShownValueIn(*calculation.airport, kAirportShown, result, value);
     if (calculation.sling)
-        return ShownValueIn(*calculation.sling, kSlingShown, result);
+        return ShownValueIn(*calculation.sling, kSlingShown, result, value);
     if (calculation.mannix)
-        return ShownValueIn(*calculation.mannix, kMannixShown, result);
+        return ShownValueIn(*calculation.mannix, kMannixShown, result, value);
+    return false;
+}
+
+std::optional<double> ShownValueOf(const FieldCalculation& calculation, FieldResult result)
+{
+    double value = 0;
+    if (ReadShownValue(calculation, result, value))
+        return value;
     return std::nullopt;
 }
 

@@ -39,6 +39,9 @@ std::size_t ShownNumbersOf(const FieldCalculation& calculation, const FieldResul
 // The value the text shown for one result of a field calculation reads back as; nothing if its
 // source shows no such result or its text is empty.
 std::optional<double> ShownValueOf(const FieldCalculation& calculation, FieldResult result);
+// The same value written into `value` (left as it was, and false, when there is none), for the
+// engine's own read-backs on every row.
+bool ReadShownValue(const FieldCalculation& calculation, FieldResult result, double& value);
 
 // The text shown for one result of a field calculation, or nothing if its source shows no such
 // result.
