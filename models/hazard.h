@@ -87,12 +87,14 @@ class GuidanceDocuments {
 public:
     static constexpr std::size_t kMost = 2;
 
-    const std::string_view* begin() const { return names_.data(); }
-    const std::string_view* end() const { return names_.data() + size_; }
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    std::string_view back() const { return names_[size_ - 1]; }
-    std::vector<std::string> Names() const { return { begin(), end() }; }
+    std::size_t Size() const { return size_; }
+    bool Empty() const { return size_ == 0; }
+    std::string_view operator[](std::size_t i) const { return names_[i]; }
+    std::string_view Back() const { return names_[size_ - 1]; }
+    std::vector<std::string> Names() const
+    {
+        return { names_.begin(), names_.begin() + static_cast<std::ptrdiff_t>(size_) };
+    }
 
 private:
     friend GuidanceDocuments ChooseGuidanceDocuments(

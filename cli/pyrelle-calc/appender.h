@@ -16,6 +16,9 @@ inline void Copy(char* to, std::string_view text)
     if (size >= 8 && size <= 16) {
         std::memcpy(to, from, 8);
         std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size > 16 && size <= 32) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + size - 16, from + size - 16, 16);
     } else if (size >= 4 && size < 8) {
         std::memcpy(to, from, 4);
         std::memcpy(to + size - 4, from + size - 4, 4);

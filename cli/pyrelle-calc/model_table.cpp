@@ -626,15 +626,15 @@ bool RowCalculator::CalculateField(WeatherSource source)
         values_[index] = {};
         if (sport_) {
             const GuidanceDocuments documents = calculation->GuidanceFor(*sport_);
-            if (documents.size() == 1) {
-                values_[index] = DocumentName(documents.back());
-            } else if (!documents.empty()) {
+            if (documents.Size() == 1) {
+                values_[index] = DocumentName(documents.Back());
+            } else if (!documents.Empty()) {
                 std::string& guidance = texts_[index];
                 guidance.clear();
-                for (std::string_view name : documents) {
-                    if (!guidance.empty())
+                for (std::size_t i = 0; i < documents.Size(); ++i) {
+                    if (i > 0)
                         guidance += ';';
-                    guidance += DocumentName(name);
+                    guidance += DocumentName(documents[i]);
                 }
                 values_[index] = guidance;
             }

@@ -73,6 +73,45 @@ namespace {
         EXPECT_EQ(ShownValueOf(*calculation, R::HeatIndexC), std::nullopt);
     }
 
+    // A row's results written in one call are the texts written one by one; the call stops at
+    // the first result the source does not show.
+    TEST_P(CalculateFieldTest, WritesARowsResultsInOneCall)
+    {
+        const CalculateCase& c = GetParam();
+        const auto calculation = CalculateField(c.source, c.reading);
+        ASSERT_TRUE(calculation) << calculation.Refusal();
+        std::vector<FieldResult> results;
+        for (const auto& written : c.written)
+            results.push_back(written.first);
+        std::vector<NumberText> texts(results.size() + 1);
+        ASSERT_EQ(ShownNumbersOf(*calculation, results.data(), results.size(), texts.data()),
+            results.size());
+        for (std::size_t i = 0; i < results.size(); ++i)
+            EXPECT_EQ(texts[i].View(), c.written[i].second);
+        results.insert(results.begin() + 1, R::HeatIndexC);
+        EXPECT_EQ(ShownNumbersOf(*calculation, results.data(), results.size(), texts.data()), 1u);
+    }
+
+    // The batch calculates without a sport and asks for each row's documents afterwards: they
+    // must be the documents the same reading with that sport is given.
+    TEST_P(CalculateFieldTest, GuidanceForASportIsTheGuidanceOfTheReadingWithIt)
+    {
+        const CalculateCase& c = GetParam();
+        FieldReading withoutSport = c.reading;
+        withoutSport.sport.reset();
+        const auto calculation = CalculateField(c.source, withoutSport);
+        ASSERT_TRUE(calculation) << calculation.Refusal();
+        EXPECT_TRUE(calculation->guidance.empty());
+        for (const SportEntry& entry : kSports) {
+            FieldReading withSport = c.reading;
+            withSport.sport = entry.sport;
+            const auto guided = CalculateField(c.source, withSport);
+            ASSERT_TRUE(guided);
+            EXPECT_EQ(calculation->GuidanceFor(entry.sport).Names(), guided->guidance)
+                << entry.caption;
+        }
+    }
+
     INSTANTIATE_TEST_SUITE_P(Screens, CalculateFieldTest,
         testing::Values(
             CalculateCase { "AirportNoonSunnyFootball", WeatherSource::AirportData,
