@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace pyrelle {
 
@@ -146,21 +147,14 @@ std::optional<double> ParseStrict(std::string_view text);
 // x rounded to a whole number, halves to even, the sign kept (−0.3 → −0): what nearbyint gives
 // under the default rounding mode, without its library call, which every shown result makes
 // several times. Infinities and NaN come back as they are.
-inline double NearestWhole(double x)
+template <typename T> T NearestWhole(T x)
 {
-    // From 2^52 on every double is whole. Below it, adding 2^52 leaves no bits after the
-    // point, so the addition itself rounds, to even; taking 2^52 away again is exact.
-    constexpr double kWholeFrom = 4503599627370496.0; // 2^52
-    const double magnitude = std::fabs(x);
-    if (!(magnitude < kWholeFrom))
-        return x;
-    return std::copysign((magnitude + kWholeFrom) - kWholeFrom, x);
-}
-
-inline float NearestWhole(float x)
-{
-    constexpr float kWholeFrom = 8388608.0f; // 2^23
-    const float magnitude = std::fabs(x);
+    static_assert(std::is_same_v<T, double> || std::is_same_v<T, float>);
+    // From 2^52 (2^23 for a single) on every value is whole. Below it, adding that power leaves
+    // no bits after the point, so the addition itself rounds, to even; taking it away again is
+    // exact.
+    constexpr T kWholeFrom = std::is_same_v<T, double> ? T(4503599627370496.0) : T(8388608.0);
+    const T magnitude = std::fabs(x);
     if (!(magnitude < kWholeFrom))
         return x;
     return std::copysign((magnitude + kWholeFrom) - kWholeFrom, x);
