@@ -163,21 +163,13 @@ template <typename T> T NearestWhole(T x)
 // x rounded to `places` decimals, exact halves of the computed x × 10^places to
 // even; computed and returned in the precision of x. 84.25 → 84.2, −0.25 → −0.2.
 // Inline: the models round every result, and the usual one place then folds to a constant.
-inline double RoundHalfEven(double x, int places = 1)
+template <typename T> T RoundHalfEven(T x, int places = 1)
 {
-    double scale = 1;
+    static_assert(std::is_same_v<T, double> || std::is_same_v<T, float>);
+    T scale = 1;
     for (int i = 0; i < places; ++i)
         scale *= 10;
-    const double y = x * scale;
-    return NearestWhole(y) / scale;
-}
-
-inline float RoundHalfEven(float x, int places = 1)
-{
-    float scale = 1;
-    for (int i = 0; i < places; ++i)
-        scale *= 10;
-    const float y = x * scale;
+    const T y = x * scale;
     return NearestWhole(y) / scale;
 }
 
