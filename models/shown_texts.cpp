@@ -82,22 +82,29 @@ namespace {
         return true;
     }
 
-    // A hazard level's text; false for any other result.
-    bool HazardNumber(const FieldCalculation& calculation, FieldResult result, NumberText& out)
+    // The hazard level a result stands for; null for any other result.
+    const HazardLevel* HazardOf(const FieldCalculation& calculation, FieldResult result)
     {
         switch (result) {
         case FieldResult::WbgtRisk:
-            WritePlain(calculation.wbgtRisk, out);
-            return true;
+            return &calculation.wbgtRisk;
         case FieldResult::WbHazard:
-            WritePlain(calculation.wbHazard, out);
-            return true;
+            return &calculation.wbHazard;
         case FieldResult::MaxHazard:
-            WritePlain(calculation.maxHazard, out);
-            return true;
+            return &calculation.maxHazard;
         default:
-            return false;
+            return nullptr;
         }
+    }
+
+    // A hazard level's text; false for any other result.
+    bool HazardNumber(const FieldCalculation& calculation, FieldResult result, NumberText& out)
+    {
+        const HazardLevel* level = HazardOf(calculation, result);
+        if (!level)
+            return false;
+        WritePlain(*level, out);
+        return true;
     }
 
     // `model` is the calculation's own result, or null when it holds none.
@@ -159,15 +166,7 @@ bool ShownNumberOf(const MannixWbgtResult& r, FieldResult result, NumberText& ou
 
 bool ShownNumberOf(const FieldCalculation& calculation, FieldResult result, NumberText& out)
 {
-    if (HazardNumber(calculation, result, out))
-        return true;
-    if (calculation.airport)
-        return ShownNumberOf(*calculation.airport, result, out);
-    if (calculation.sling)
-        return ShownNumberOf(*calculation.sling, result, out);
-    if (calculation.mannix)
-        return ShownNumberOf(*calculation.mannix, result, out);
-    return false;
+    return ShownNumbersOf(calculation, &result, 1, &out) == 1;
 }
 
 std::size_t ShownNumbersOf(const FieldCalculation& calculation, const FieldResult* results,
@@ -183,18 +182,9 @@ std::size_t ShownNumbersOf(const FieldCalculation& calculation, const FieldResul
 
 bool ReadShownValue(const FieldCalculation& calculation, FieldResult result, double& value)
 {
-    switch (result) {
-    case FieldResult::WbgtRisk:
-        value = calculation.wbgtRisk;
+    if (const HazardLevel* level = HazardOf(calculation, result)) {
+        value = *level;
         return true;
-    case FieldResult::WbHazard:
-        value = calculation.wbHazard;
-        return true;
-    case FieldResult::MaxHazard:
-        value = calculation.maxHazard;
-        return true;
-    default:
-        break;
     }
     if (calculation.airport)
         return ShownValueIn(*calculation.airport, kAirportShown, result, value);

@@ -287,11 +287,10 @@ namespace {
         if (x == 0)
             return WriteZero(signPadded, out);
         if constexpr (std::is_same_v<T, double>) {
-            // Most results are already rounded to one decimal: x is then the
-            // double nearest to k / 10, and k / 10 (at most 15 digits) is x to 15
-            // digits. Written straight from k.
-            const double tenths = NearestWhole(x * 10);
-            if (std::fabs(tenths) < 1e14 && tenths / 10 == x)
+            // Most results are already rounded to one decimal: k / 10 (at most 15
+            // digits) is then x to 15 digits. Written straight from k.
+            double tenths = 0;
+            if (IsWholeTenths(x, tenths))
                 return FormatTenths(static_cast<long long>(tenths), signPadded, out);
         }
         return FormatSignificant(x, signPadded, out);

@@ -214,6 +214,15 @@ private:
 // it writes), found without writing it where that is exact: a one-decimal value, as most results
 // are, reads back as itself. Nothing when x is not finite (its text is empty).
 std::optional<double> ShownValue(float x);
+// Whether x is the double nearest to k / 10 for a whole k below 10^14 in magnitude, as most
+// results are: its text is then k's digits with a point before the last, which read back as x.
+// `tenths` is k. The formatter and ShownValue both ask it.
+inline bool IsWholeTenths(double x, double& tenths)
+{
+    tenths = NearestWhole(x * 10);
+    return std::fabs(tenths) < 1e14 && tenths / 10 == x;
+}
+
 // Writes x's text and reads it back: the values that are not a whole number of tenths.
 std::optional<double> ShownValueByText(double x);
 
@@ -224,10 +233,8 @@ inline std::optional<double> ShownValue(double x)
         return std::nullopt;
     if (x == 0)
         return 0.0; // " 0", never "-0"
-    // As the formatter writes such an x: the digits of k with a point before the last, which
-    // read back as the correctly rounded k / 10, the x that the test compared.
-    const double tenths = NearestWhole(x * 10);
-    if (std::fabs(tenths) < 1e14 && tenths / 10 == x)
+    double tenths = 0;
+    if (IsWholeTenths(x, tenths))
         return x;
     return ShownValueByText(x);
 }

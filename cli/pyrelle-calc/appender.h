@@ -76,21 +76,11 @@ public:
         size_ += bytes;
         return to;
     }
-    // Makes room for `bytes` more at once: a long text grows its string in one step, not by
-    // doubling.
-    void Reserve(std::size_t bytes) { Room(bytes); }
     // Room for at most `bytes` more, to be written through a RoomWriter with no check on each
     // step; Commit then takes what it wrote.
     char* Begin(std::size_t bytes) { return Room(bytes); }
     void Commit(const char* end) { size_ = static_cast<std::size_t>(end - text_.data()); }
     std::size_t Size() const { return size_; }
-    // The string cut to its text, for functions that append to a string; Sync() after them.
-    std::string& Exact()
-    {
-        text_.resize(size_);
-        return text_;
-    }
-    void Sync() { size_ = text_.size(); }
 
 private:
     char* Room(std::size_t bytes)

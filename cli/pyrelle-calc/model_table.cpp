@@ -24,14 +24,6 @@ namespace {
         return text;
     }
 
-    // Document names begin with the "\" that joins them to the program's folder.
-    std::string_view DocumentName(std::string_view name)
-    {
-        if (!name.empty() && name.front() == '\\')
-            name.remove_prefix(1);
-        return name;
-    }
-
     // Where each result of a field model comes from.
     struct FieldResultSpec {
         const char* name;

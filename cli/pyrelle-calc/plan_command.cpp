@@ -45,13 +45,6 @@ namespace {
         return std::nullopt;
     }
 
-    std::string_view DocumentName(std::string_view name)
-    {
-        if (!name.empty() && name.front() == '\\')
-            name.remove_prefix(1);
-        return name;
-    }
-
     // A result text as the command line writes it: the screens' leading blank dropped.
     std::string_view Shown(std::string_view text) { return TrimBlanks(text); }
 

@@ -29,6 +29,13 @@ std::string_view TrimBlanks(std::string_view text)
     return text.substr(first, last - first);
 }
 
+std::string_view DocumentName(std::string_view name)
+{
+    if (!name.empty() && name.front() == '\\')
+        name.remove_prefix(1);
+    return name;
+}
+
 bool IsNumberText(std::string_view text)
 {
     std::size_t i = 0;

@@ -18,6 +18,10 @@ std::string_view TrimBlanks(std::string_view text);
 // No plus, no exponent, no "nan" or "inf". Blanks around it are the caller's to trim.
 bool IsNumberText(std::string_view text);
 
+// A document name as the command line writes it: without the "\" that joins it to the
+// program's folder ("\SoccerLow.rtf" → "SoccerLow.rtf").
+std::string_view DocumentName(std::string_view name);
+
 // `text` in double quotes for a message: at most `limit` bytes of it, control characters, quotes,
 // backslashes and bytes that are not UTF-8 escaped (\n, \t, \0, \", \\, \xNN), and a longer text
 // cut with "..." and its length in bytes.
