@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "models/assessment.h"
 #include "models/field_calculation.h"
 #include "models/hazard_banner.h"
 
@@ -78,6 +79,15 @@ namespace {
         planned.wbgtF = ParseStrict(planned.wbgtFText).value_or(0);
         planned.maxHazard = calculation.maxHazard;
         planned.guidance = calculation.guidance;
+        // The level the calculator's banner shows for this reading; without a sport, the max
+        // hazard on its own scale.
+        planned.level = calculation.maxHazard;
+        planned.levels = 5;
+        if (reading.sport) {
+            const GuidanceLevel level = AssessSport(*reading.sport, calculation).level;
+            planned.level = level.level;
+            planned.levels = level.levels;
+        }
         return std::nullopt;
     }
 
@@ -121,9 +131,6 @@ namespace {
             return fault(refusal->blamed, refusal->text);
 
         planned.state = HourState::Planned;
-        const SportLevel level = SportLevelOf(sport, planned.guidance, planned.maxHazard);
-        planned.level = level.level;
-        planned.levels = level.levels;
         return planned;
     }
 
@@ -191,18 +198,6 @@ DayPlan PlanDay(
         }
     }
     return plan;
-}
-
-SportLevel SportLevelOf(
-    std::string_view sport, const std::vector<std::string>& guidance, HazardLevel maxHazard)
-{
-    if (!guidance.empty()) {
-        if (const auto level = GuidanceLevelOf(guidance.back()))
-            return { level->level, level->levels };
-    }
-    if (sport == SportCaption(Sport::Tennis))
-        return { 2, 3 };
-    return { maxHazard, 5 };
 }
 
 namespace {

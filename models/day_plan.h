@@ -11,8 +11,7 @@
 //   → CalculateField (models/field_calculation.h): the model, the read-backs, the ratings and the
 //     sport's guidance, exactly as that calculator computes them
 //   → per hour: WBGT °C and °F as written, the max hazard, the guidance documents, and the sport's
-//     level: the level of the guidance document the hour's pane would end on ("Soccer level 3 of
-//     5"), which for Football is the max hazard
+//     level as the calculator's banner shows it (AssessSport, models/assessment.h)
 //   → SafestWindow over the hours that have a result, on the sport's levels
 //
 // The window rule: among the runs of N consecutive hours that all have a result, the run whose
@@ -103,19 +102,6 @@ struct HourRating {
     int level = 1;
     double wbgtF = 0;
 };
-
-// A sport's level, `level` of `levels`.
-struct SportLevel {
-    int level;
-    int levels;
-};
-
-// The sport's level of an hour: that of the last guidance document (the one its pane shows). An
-// hour no document covers takes, for Tennis (a WBGT of exactly 82 °F, between the Low and the
-// High Risk documents), the higher neighbour, level 2 of 3; for a text that is no sport, the max
-// hazard of 5.
-SportLevel SportLevelOf(
-    std::string_view sport, const std::vector<std::string>& guidance, HazardLevel maxHazard);
 
 // The safest run of `sessionHours` consecutive hours among `hours` (nothing for an hour without a
 // result), by the rule above; nothing when no run has results throughout or `sessionHours` is

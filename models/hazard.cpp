@@ -72,7 +72,7 @@ HazardLevel MaxHazard(HazardLevel wbgtRisk, HazardLevel wbHazard)
     return wbgtRisk > wbHazard ? wbgtRisk : wbHazard;
 }
 
-GuidanceDocuments ChooseGuidanceDocuments(
+GuidanceDocuments SportRuleDocuments(
     Sport sport, WeatherSource source, HazardLevel maxHazard, double wbgtF, double dryBulbF)
 {
     // Each sport adds at most two (Tennis and Baseball, where their two bands overlap).
@@ -135,6 +135,38 @@ GuidanceDocuments ChooseGuidanceDocuments(
         if (dryBulbF < 93)
             documents.Add("\\BaseballLow.rtf");
         break;
+    }
+    return documents;
+}
+
+std::string_view TopGuidanceDocument(Sport sport)
+{
+    switch (sport) {
+    case Sport::Football:
+        return "\\FootballDangerous.rtf";
+    case Sport::Soccer:
+        return "\\SoccerDangerous.rtf";
+    case Sport::Tennis:
+        return "\\TennisDangerous.rtf";
+    case Sport::DistanceRunning:
+        return "\\RunningDangerous.rtf";
+    case Sport::Baseball:
+        break;
+    }
+    return "\\BaseballHigh.rtf";
+}
+
+GuidanceDocuments ChooseGuidanceDocuments(
+    Sport sport, WeatherSource source, HazardLevel maxHazard, double wbgtF, double dryBulbF)
+{
+    GuidanceDocuments documents = SportRuleDocuments(sport, source, maxHazard, wbgtF, dryBulbF);
+    // Only the air-temperature rules are lifted: Football follows the max hazard itself, and
+    // Soccer's and Running's bands rate the WBGT on a scale of their own.
+    const bool airTemperatureRule = sport == Sport::Tennis || sport == Sport::Baseball;
+    const std::string_view top = TopGuidanceDocument(sport);
+    if (airTemperatureRule && maxHazard >= 4 && (documents.Empty() || documents.Back() != top)) {
+        documents = GuidanceDocuments();
+        documents.Add(top);
     }
     return documents;
 }

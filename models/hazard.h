@@ -97,6 +97,8 @@ public:
     }
 
 private:
+    friend GuidanceDocuments SportRuleDocuments(
+        Sport sport, WeatherSource source, HazardLevel maxHazard, double wbgtF, double dryBulbF);
     friend GuidanceDocuments ChooseGuidanceDocuments(
         Sport sport, WeatherSource source, HazardLevel maxHazard, double wbgtF, double dryBulbF);
     void Add(std::string_view name)
@@ -109,11 +111,21 @@ private:
     std::size_t size_ = 0;
 };
 
-// The guidance documents for a sport. `maxHazard` is the max hazard, 1 to 5 (any other level
+// The documents a sport's own rule gives. `maxHazard` is the max hazard, 1 to 5 (any other level
 // gives Football nothing); wbgtF and dryBulbF are the values the source reads back for the
 // rules. Tennis and Baseball can give two documents; the pane ends on the last.
+GuidanceDocuments SportRuleDocuments(
+    Sport sport, WeatherSource source, HazardLevel maxHazard, double wbgtF, double dryBulbF);
+
+// The guidance documents for a sport: its rule's documents, except that a max hazard of 4 or 5
+// never gets less than the sport's top document. Tennis's and Baseball's rules lean on the air
+// temperature, which in humid heat reads low ("Low" at a WBGT of 34 °C); the WBGT's own rating
+// then decides, and the pane shows the top document alone.
 GuidanceDocuments ChooseGuidanceDocuments(
     Sport sport, WeatherSource source, HazardLevel maxHazard, double wbgtF, double dryBulbF);
+// The sport's top document ("\\TennisDangerous.rtf").
+std::string_view TopGuidanceDocument(Sport sport);
+
 // The same names as strings.
 std::vector<std::string> ChooseGuidance(
     Sport sport, WeatherSource source, HazardLevel maxHazard, double wbgtF, double dryBulbF);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "models/assessment.h"
 #include "models/verdicts.h"
 #include "models/vocabulary.h"
 
@@ -136,18 +137,24 @@ std::optional<GuidanceLevel> GuidanceLevelOf(std::string_view documentName)
 HazardBannerContent FieldBanner(const FieldCalculation& calculation, const FieldReading& reading)
 {
     HazardBannerContent banner;
-    const std::optional<GuidanceLevel> level = calculation.guidance.empty()
-        ? std::nullopt
-        : GuidanceLevelOf(calculation.guidance.back());
-    if (level) {
-        banner.colour = level->colour;
-        banner.lines.push_back("Level " + std::to_string(level->level) + " of "
-            + std::to_string(level->levels) + ": " + std::string(level->name));
-        if (const std::optional<std::string_view> verdict
-            = DocumentVerdict(calculation.guidance.back()))
-            banner.lines.emplace_back(*verdict);
-        banner.lines.push_back(
-            DriverLine(*level, calculation, DriverValuesOf(calculation, reading)));
+    if (reading.sport) {
+        const SportAssessment sport = AssessSport(*reading.sport, calculation);
+        const GuidanceLevel& level = sport.level;
+        banner.colour = level.colour;
+        banner.lines.push_back("Level " + std::to_string(level.level) + " of "
+            + std::to_string(level.levels) + ": " + std::string(level.name));
+        if (!calculation.guidance.empty())
+            if (const std::optional<std::string_view> verdict
+                = DocumentVerdict(calculation.guidance.back()))
+                banner.lines.emplace_back(*verdict);
+        const DriverValues values = DriverValuesOf(calculation, reading);
+        if (sport.ruleLevel)
+            banner.lines.push_back(Named("WBGT", values.wbgtC) + " rates "
+                + std::to_string(calculation.maxHazard) + " of 5 on its own; "
+                + std::string(SportCaption(level.sport))
+                + "'s air-temperature rule alone would say " + std::string(sport.ruleLevel->name));
+        else
+            banner.lines.push_back(DriverLine(level, calculation, values));
     } else {
         banner.lines.emplace_back("No sport chosen: no hazard level.");
     }

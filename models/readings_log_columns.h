@@ -57,6 +57,11 @@ inline constexpr std::array<std::string_view, 38> kValues {
     "document",
 };
 
+// Kept with an entry's results for its heat record, not exported: the lines that explain its
+// level (the action and the driver) and its warnings, one per line.
+inline constexpr std::string_view kExplanation = "explanation";
+inline constexpr std::string_view kWarnings = "warnings";
+
 // After the values.
 inline constexpr std::array<std::string_view, 2> kTrailing { "level", "note" };
 

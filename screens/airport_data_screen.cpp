@@ -3,7 +3,6 @@
 #include "platform/controls.h"
 #include "platform/screen_registry.h"
 #include "screens/day_plan_screen.h"
-#include "screens/support/calculation_log.h"
 #include "screens/support/form_names.h"
 
 namespace pyrelle {
@@ -150,7 +149,6 @@ void AirportDataScreen::Calculate()
     if (!calculation)
         return;
     WriteResults(*calculation);
-    LogCalculation(*this, calculation->guidance);
     RevealTestSelectGuideline();
     LoadGuidance(calculation->guidance);
     FocusAfterCalculate();

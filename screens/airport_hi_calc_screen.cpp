@@ -88,8 +88,9 @@ AirportHICalcScreen::AirportHICalcScreen()
             }),
         HeatIndexWbgtRequiredInputs(), { FieldResult::WbgtF, FieldResult::WbgtC });
 
-    auto* cycle = new CalculateCycle(*this, std::move(boxes),
-        [](CalculateCycle& self) { self.Run(CalculateHeatIndexWbgt, AcsmRowBanner {}); });
+    auto* cycle = new CalculateCycle(*this, std::move(boxes), [](CalculateCycle& self) {
+        self.Run(Calculator::HeatIndexWbgt, CalculateHeatIndexWbgt, AcsmRowBanner {});
+    });
     cycle->ChosenFrom(*ui.txtSky, *ui.cboCloud_Cover, ListValue::Sky);
     cycle->RunButtons(buttons, doc::kAirportHeatIndexToWbgt, locator::kAirportHICalc);
 }

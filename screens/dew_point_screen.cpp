@@ -108,8 +108,9 @@ DewPointScreen::DewPointScreen()
             }),
         DewPointWbgtRequiredInputs(), { FieldResult::WetBulbC, FieldResult::WbgtC });
 
-    auto* cycle = new CalculateCycle(*this, std::move(boxes),
-        [](CalculateCycle& self) { self.Run(CalculateDewPointWbgt, AcsmRowBanner {}); });
+    auto* cycle = new CalculateCycle(*this, std::move(boxes), [](CalculateCycle& self) {
+        self.Run(Calculator::DewPointWbgt, CalculateDewPointWbgt, AcsmRowBanner {});
+    });
     cycle->ChosenFrom(*ui.txtTime, *ui.cboTime, ListValue::Time);
     cycle->ChosenFrom(*ui.txtSky, *ui.cboCloud_Cover, ListValue::Sky);
     cycle->RunButtons(buttons, doc::kDewPointInfo, locator::kDPtoWBGT);

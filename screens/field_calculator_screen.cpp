@@ -1,5 +1,6 @@
 #include "screens/field_calculator_screen.h"
 
+#include "models/assessment.h"
 #include "models/hazard_banner.h"
 #include "models/shown_texts.h"
 #include "models/vocabulary.h"
@@ -11,6 +12,7 @@
 #include "screens/choose_sport_screen.h"
 #include "screens/support/banner_content.h"
 #include "screens/support/calculate_cycle.h"
+#include "screens/support/calculation_log.h"
 #include "screens/support/close_lists.h"
 #include "screens/support/form_names.h"
 #include "screens/support/pane_documents.h"
@@ -67,7 +69,7 @@ void FieldCalculatorScreen::ConnectCommonHandlers()
 
 std::optional<FieldCalculation> FieldCalculatorScreen::CheckAndCalculate()
 {
-    FieldReading reading = boxes_.Reading();
+    FieldReading reading = cycle_->Boxes().Reading();
     reading.sport = SportNamed(ui_.txtSportName->text().toStdString());
 
     // A refused Calculate (an empty required box first, in the source's order) leaves the
@@ -83,9 +85,12 @@ std::optional<FieldCalculation> FieldCalculatorScreen::CheckAndCalculate()
 
 void FieldCalculatorScreen::WriteResults(const FieldCalculation& calculation)
 {
-    boxes_.Show(ShownTexts(calculation));
+    const Assessment assessment = AssessField(calculation, calculated_);
+    boxes_.Show(assessment.results);
     cycle_->ClearOutOfDate();
-    ShowBannerContent(cycle_->Banner(), FieldBanner(calculation, calculated_));
+    ShowBannerContent(cycle_->Banner(), assessment.banner);
+    // On the disk before the handler returns and the results are painted.
+    LogAssessment(assessment);
 }
 
 void FieldCalculatorScreen::LoadGuidance(const std::vector<std::string>& documentNames)

@@ -97,7 +97,7 @@ protected:
     std::optional<FieldCalculation> CheckAndCalculate();
 
     // Writes the text of every result of the calculation into its box, in the engine's order,
-    // and its banner; what is shown is current again.
+    // and its banner; what is shown is current again; the calculation is logged.
     void WriteResults(const FieldCalculation& calculation);
 
     // Loads the documents into txtGuidelines (LoadPaneDocuments, pane_documents.h).

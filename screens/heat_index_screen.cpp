@@ -72,9 +72,10 @@ HeatIndexScreen::HeatIndexScreen()
         NwsHeatIndexRequiredInputs(), { FieldResult::HeatIndexC });
 
     auto* cycle = new CalculateCycle(*this, std::move(boxes), [](CalculateCycle& self) {
-        self.Run(CalculateNwsHeatIndex, [](const NwsHeatIndexResult&, const FieldReading& reading) {
-            return NwsHeatIndexBanner(reading);
-        });
+        self.Run(Calculator::NwsHeatIndex, CalculateNwsHeatIndex,
+            [](const NwsHeatIndexResult&, const FieldReading& reading) {
+                return NwsHeatIndexBanner(reading);
+            });
     });
     cycle->RunButtons(buttons, doc::kHeatIndexProblems, locator::kHeatIndex);
 }

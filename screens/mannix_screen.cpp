@@ -3,7 +3,6 @@
 #include "models/vocabulary.h"
 #include "platform/controls.h"
 #include "platform/rich_text_pane.h"
-#include "screens/support/calculation_log.h"
 #include "screens/support/form_names.h"
 
 namespace pyrelle {
@@ -138,7 +137,6 @@ void MannixScreen::Calculate()
         return;
     EmptyBoxes({ ui_.txtTestSelectGuideline });
     WriteResults(*calculation);
-    LogCalculation(*this, calculation->guidance);
     RevealTestSelectGuideline();
     LoadGuidance(calculation->guidance);
     FocusAfterCalculate();

@@ -1,7 +1,6 @@
 #include "screens/sling_psychrometer_screen.h"
 
 #include "platform/controls.h"
-#include "screens/support/calculation_log.h"
 #include "screens/support/form_names.h"
 
 namespace pyrelle {
@@ -108,7 +107,6 @@ void SlingPsychrometerScreen::Calculate()
     if (!calculation)
         return;
     WriteResults(*calculation);
-    LogCalculation(*this, calculation->guidance);
     LoadGuidance(calculation->guidance);
     FocusAfterCalculate();
 }

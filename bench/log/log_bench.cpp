@@ -1,5 +1,5 @@
 // What the readings log costs. Each figure is the median of its runs, in ms:
-//   log_per_calculate      LogCalculation on a dew point screen whose results are written: the
+//   log_per_calculate      LogAssessment of an Airport Data calculation: the
 //                          whole of what logging adds to a Calculate (one committed insert)
 //   open_log_100k          opening a log of 100 000 entries (its quick check), at program start
 //   open_screen_100k       the Readings Log screen made and shown on that log, first rows fetched
@@ -7,6 +7,7 @@
 //   export_csv_100k        the CSV of all 100 000 entries
 //   heat_record_50         a day's PDF of 50 entries
 
+#include "models/assessment.h"
 #include "platform/heat_record.h"
 #include "platform/readings_log.h"
 #include "platform/screen_registry.h"
@@ -97,16 +98,17 @@ void LogPerCalculate(benchmark::State& state)
     QTemporaryDir folder;
     ScopedServices quiet([](const QString&) {}, [](const QString&) {}, QString());
     ReadingsLog log(folder.path(), folder.path() + QStringLiteral("/log.ini"));
-    ScreenRegistry registry;
-    RegisterProgramScreens(registry);
-    Screen* screen = registry.Loaded(form::kDPtoWBGT);
-    for (const auto& [box, text] :
-        { std::pair { "txtTempDB_C", "31.4" }, { "txtDP_C", "22.6" }, { "txtTime", "3.3" },
-            { "txtSky", "-1" }, { "txtWB_C", "25" }, { "txtWBGT_C", "29.5" } })
-        screen->Control<QLineEdit>(QString::fromLatin1(box))->setText(QString::fromLatin1(text));
+    FieldReading reading;
+    reading.dryBulbC = 31.4;
+    reading.relHumidity = 60;
+    reading.time = TimeOfDay::ThreePm;
+    reading.sky = SkyCondition::Cloudy;
+    reading.sport = Sport::Soccer;
+    const Assessment assessment
+        = AssessField(*CalculateField(WeatherSource::AirportData, reading), reading);
     std::vector<double> ms;
     for (auto _ : state)
-        ms.push_back(TimeMs([&] { LogCalculation(*screen); }));
+        ms.push_back(TimeMs([&] { LogAssessment(assessment); }));
     ReportMedian(state, ms);
 }
 

@@ -14,6 +14,7 @@
 
 #include <QAbstractScrollArea>
 #include <QGraphicsEffect>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -76,8 +77,21 @@ CalculateCycle::CalculateCycle(Screen& screen, CalculatorBoxes boxes, Calculatio
     for (const auto& [input, box] : boxes_.Bindings().reads) {
         Watch(*box);
         if (!box->isReadOnly())
-            connect(box, &QLineEdit::returnPressed, this, [this] { calculate_(*this); });
+            box->installEventFilter(this);
     }
+}
+
+bool CalculateCycle::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            calculate_(*this);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void CalculateCycle::AlsoFades(QWidget& control) { alsoFaded_.push_back(&control); }
@@ -87,6 +101,7 @@ void CalculateCycle::AlsoWatches(QLineEdit& box) { Watch(box); }
 void CalculateCycle::ChosenFrom(QLineEdit& box, DropDownBox& list, ListValue value)
 {
     lists_[&box] = &list;
+    boxes_.ChosenFrom(box, list);
     connect(&list, &DropDownBox::Click, this,
         [&list, &box, value] { WriteListChoice(list, box, value); });
 }
@@ -152,14 +167,13 @@ void CalculateCycle::Refuse(const std::string& message, RefusedReading blamed)
         target->setFocus(Qt::OtherFocusReason);
 }
 
-void CalculateCycle::ShowResults(
-    const std::vector<ShownText>& texts, const HazardBannerContent& banner)
+void CalculateCycle::ShowResults(const Assessment& assessment)
 {
-    boxes_.Show(texts);
+    boxes_.Show(assessment.results);
     ClearOutOfDate();
-    ShowBannerContent(*banner_, banner);
+    ShowBannerContent(*banner_, assessment.banner);
     banner_->Announce();
-    LogCalculation(screen_);
+    LogAssessment(assessment);
 }
 
 void CalculateCycle::Clear()

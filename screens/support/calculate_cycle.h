@@ -12,6 +12,7 @@
 // Directory calculator (heat index, dew point, NWS) is its control table, its engine call and its
 // banner: the cycle runs its buttons too.
 
+#include "models/assessment.h"
 #include "models/outcome.h"
 #include "models/readings.h"
 #include "models/shown_texts.h"
@@ -95,12 +96,13 @@ public:
     QWidget* FocusTarget(RefusedReading blamed) const;
 
     // The results of a calculator whose whole result is its boxes and its banner: written, the
-    // banner current with `banner` and announced, and the calculation logged.
-    void ShowResults(const std::vector<ShownText>& texts, const HazardBannerContent& banner);
+    // banner current with the assessment's and announced, and the assessment logged.
+    void ShowResults(const Assessment& assessment);
 
     // A Calculate of such a calculator: the boxes' reading through `engine`; a refusal goes to
-    // Refuse, a result to ShowResults with the banner `bannerOf(result, reading)` gives.
-    template <typename Engine, typename BannerOf> void Run(Engine engine, BannerOf bannerOf)
+    // Refuse, a result to ShowResults, assessed with the banner `bannerOf(result, reading)` gives.
+    template <typename Engine, typename BannerOf>
+    void Run(Calculator calculator, Engine engine, BannerOf bannerOf)
     {
         const FieldReading reading = boxes_.Reading();
         const auto outcome = engine(reading);
@@ -108,7 +110,8 @@ public:
             Refuse(outcome.Refusal(), outcome.Blamed());
             return;
         }
-        ShowResults(ShownTexts(*outcome), bannerOf(*outcome, reading));
+        ShowResults(AssessDirectory(
+            calculator, reading, ShownTexts(*outcome), bannerOf(*outcome, reading)));
     }
 
     // No mark and an empty banner, after a Reset has emptied the results.
@@ -123,6 +126,11 @@ public:
     // the Directory.
     void RunButtons(
         const CalculatorButtons& buttons, const QString& document, const QString& locator);
+
+protected:
+    // Enter or keypad Enter in a reading box runs the calculation and goes no further: the key
+    // would otherwise reach the screen, which presses the button that has focus by then.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Watch(QLineEdit& box);

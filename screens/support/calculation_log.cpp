@@ -1,5 +1,7 @@
 #include "screens/support/calculation_log.h"
 
+#include "models/assessment.h"
+#include "models/readings_log_columns.h"
 #include "platform/controls.h"
 #include "platform/readings_log.h"
 #include "platform/screen.h"
@@ -22,101 +24,19 @@ namespace {
     struct CalculatorLog {
         const QString& form;
         const char* model;
-        const char* sportBox; // "" when the screen has no sport
-        const char* wbgtBox; // the WBGT in °C
-        const char* levelBox; // the hazard level; "" when the screen rates none
-        const char* documentColumn; // "guidance" or "document"
+        const char* documentColumn;
         std::vector<LoggedBox> boxes;
     };
 
     constexpr Role kIn = Role::Input;
     constexpr Role kOut = Role::Result;
 
-    // The hazard boxes every field calculator shows after its °F results.
-    std::vector<LoggedBox> WithRatings(std::vector<LoggedBox> boxes, const char* wbHazardBox)
-    {
-        boxes.push_back({ "txtWBGTRisk", "wbgt-risk", kOut });
-        boxes.push_back({ wbHazardBox, "wb-hazard", kOut });
-        boxes.push_back({ "txtMaxHazard", "max-hazard", kOut });
-        return boxes;
-    }
-
     const std::vector<CalculatorLog>& Calculators()
     {
         static const std::vector<CalculatorLog> kCalculators {
-            { form::kAirportData, "airport", "txtSportName", "txtWBGT_C", "txtMaxHazard",
-                "guidance",
-                WithRatings(
-                    {
-                        { "txtTempDB_C", "dry-bulb", kIn },
-                        { "txtRH", "rh", kIn },
-                        { "txtTime", "hour", kIn },
-                        { "txtSky", "sky", kIn },
-                        { "txtTempWB_C", "wet-bulb-c", kOut },
-                        { "txtAdjWB_C", "adj-wet-bulb-c", kOut },
-                        { "txtAdjDB_C", "adj-dry-bulb-c", kOut },
-                        { "txtWBGT_C", "wbgt-c", kOut },
-                        { "txtTempWB", "wet-bulb-f", kOut },
-                        { "txtAdjWB", "adj-wet-bulb-f", kOut },
-                        { "txtAdjDB", "adj-dry-bulb-f", kOut },
-                        { "txtWBGT", "wbgt-f", kOut },
-                    },
-                    "txtWBHazard") },
-            { form::kSlingPsychrometer, "sling", "txtSportName", "txtWBGT_C", "txtMaxHazard",
-                "guidance",
-                WithRatings(
-                    {
-                        { "txtTempDB_C", "dry-bulb", kIn },
-                        { "txtTempWB_C", "wet-bulb", kIn },
-                        { "txtSky", "sky", kIn },
-                        { "txtRH", "rh", kOut },
-                        { "txtDryBulbplusRelHum", "dry-bulb-plus-rh", kOut },
-                        { "txtWBGT_C", "wbgt-c", kOut },
-                        { "txtTempDB", "dry-bulb-f", kOut },
-                        { "txtTempWB", "wet-bulb-f", kOut },
-                        { "txtWBGT", "wbgt-f", kOut },
-                    },
-                    "txtWBHazard") },
-            { form::kMannix, "digital", "txtSportName", "txtWBGT_C", "txtMaxHazard", "guidance",
-                WithRatings(
-                    {
-                        { "txtTempDB_C", "dry-bulb", kIn },
-                        { "txtTempWB_C", "wet-bulb", kIn },
-                        { "txtRH", "rh", kIn },
-                        { "txtSky", "sky", kIn },
-                        { "txtAdjRH", "adj-rh", kOut },
-                        { "txtAdjDBplusRH_C", "adj-dry-bulb-plus-rh", kOut },
-                        { "txtWBGT_C", "wbgt-c", kOut },
-                        { "txtTempDB", "dry-bulb-f", kOut },
-                        { "txtTempWB", "wet-bulb-f", kOut },
-                        { "txtWBGT", "wbgt-f", kOut },
-                    },
-                    "txtWbHazard") },
-            { form::kAirportHICalc, "heat-index-wbgt", "", "txtWBGT_C", "", "guidance",
-                {
-                    { "txtHeatIndex_C", "heat-index", kIn },
-                    { "txtSky", "sky", kIn },
-                    { "txtWBGT_C", "wbgt-c", kOut },
-                    { "txtWBGT", "wbgt-f", kOut },
-                } },
-            { form::kHeatIndex, "nws-heat-index", "", "", "", "guidance",
-                {
-                    { "txtDryBulbTemp_C", "dry-bulb", kIn },
-                    { "txtRH", "rh", kIn },
-                    { "txtHeatIndex_C", "heat-index-c", kOut },
-                } },
-            { form::kDPtoWBGT, "dew-point", "", "txtWBGT_C", "", "guidance",
-                {
-                    { "txtTempDB_C", "dry-bulb", kIn },
-                    { "txtDP_C", "dew-point", kIn },
-                    { "txtTime", "hour", kIn },
-                    { "txtSky", "sky", kIn },
-                    { "txtWB_C", "wet-bulb-c", kOut },
-                    { "txtWBGT_C", "wbgt-c", kOut },
-                } },
             // The choices are the inputs as the user picked them; their points are what the total
             // is made of.
-            { form::kEventSafety, "event-risk", "", "", "", "document",
+            { form::kEventSafety, "event-risk", "document",
                 {
                     { "cbo_WBGT", "wbgt", kIn },
                     { "cbo_Dry_Bulb", "air-temp", kIn },
@@ -179,32 +99,78 @@ namespace {
             name.remove(0, 1);
         return name;
     }
+
+    QString Text(std::string_view text)
+    {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+
+    // The lines joined for one stored value; the heat record splits them again.
+    void AppendLines(
+        ReadingEntry& entry, std::string_view name, const std::vector<std::string>& lines)
+    {
+        QStringList texts;
+        for (const std::string& line : lines)
+            texts << Text(line);
+        if (!texts.isEmpty())
+            entry.results.append({ Text(name), texts.join(QLatin1Char('\n')) });
+    }
+
+    ReadingEntry EntryOfScreen(const Screen& screen, const std::vector<std::string>& documents)
+    {
+        ReadingEntry entry;
+        entry.screen = screen.windowTitle();
+        const CalculatorLog* calculator = CalculatorOf(screen.FormName());
+        if (calculator == nullptr)
+            return entry;
+        entry.model = QString::fromLatin1(calculator->model);
+        for (const LoggedBox& box : calculator->boxes) {
+            LoggedValue value { QString::fromLatin1(box.column), Shown(screen, box.control) };
+            (box.role == Role::Input ? entry.inputs : entry.results).append(value);
+        }
+        QStringList names;
+        for (const std::string& document : documents)
+            names << DocumentName(document);
+        entry.documents = names;
+        if (!names.isEmpty())
+            entry.results.append(
+                { QString::fromLatin1(calculator->documentColumn), names.join(QLatin1Char(';')) });
+        return entry;
+    }
 } // namespace
 
-ReadingEntry EntryOfScreen(const Screen& screen, const std::vector<std::string>& documents)
+ReadingEntry EntryOf(const Assessment& assessment)
 {
+    const CalculatorEntry& calculator = CalculatorInfo(assessment.calculator);
     ReadingEntry entry;
-    entry.screen = screen.windowTitle();
-    const CalculatorLog* calculator = CalculatorOf(screen.FormName());
-    if (calculator == nullptr)
-        return entry;
-    entry.model = QString::fromLatin1(calculator->model);
-    entry.sport = Shown(screen, calculator->sportBox).trimmed();
-    entry.wbgt = Shown(screen, calculator->wbgtBox).trimmed();
-    entry.level = Shown(screen, calculator->levelBox).trimmed();
-    for (const LoggedBox& box : calculator->boxes) {
-        LoggedValue value { QString::fromLatin1(box.column), Shown(screen, box.control) };
-        (box.role == Role::Input ? entry.inputs : entry.results).append(value);
-    }
+    entry.screen = Text(calculator.caption);
+    entry.model = Text(calculator.model);
+    if (assessment.reading.sport)
+        entry.sport = Text(SportCaption(*assessment.reading.sport));
+    for (const NamedValue& value : assessment.Inputs())
+        entry.inputs.append({ Text(value.name), Text(value.text) });
+    for (const NamedValue& value : assessment.Results())
+        entry.results.append({ Text(value.name), Text(value.text) });
+    entry.wbgt = Text(assessment.TextOf(FieldResult::WbgtC).value_or(std::string()));
+    entry.level = Text(assessment.LevelLine());
     QStringList names;
-    for (const std::string& document : documents) {
-        entry.documents << DocumentName(document);
+    for (const std::string& document : assessment.guidance)
         names << DocumentName(document);
-    }
+    entry.documents = names;
     if (!names.isEmpty())
-        entry.results.append(
-            { QString::fromLatin1(calculator->documentColumn), names.join(QLatin1Char(';')) });
+        entry.results.append({ QStringLiteral("guidance"), names.join(QLatin1Char(';')) });
+    // What explains the level and what to check, kept for the heat record.
+    AppendLines(entry, logcolumns::kExplanation, assessment.DriverLines());
+    AppendLines(entry, logcolumns::kWarnings, assessment.warnings);
     return entry;
+}
+
+void LogAssessment(const Assessment& assessment)
+{
+    ReadingsLog* log = ReadingsLog::Current();
+    if (log == nullptr || !log->LoggingOn())
+        return;
+    log->Record(EntryOf(assessment));
 }
 
 void LogCalculation(const Screen& screen, const std::vector<std::string>& documents)
@@ -221,10 +187,6 @@ QStringList LoggedControls(const QString& formName)
     const CalculatorLog* calculator = CalculatorOf(formName);
     if (calculator == nullptr)
         return controls;
-    for (const char* single : { calculator->sportBox, calculator->wbgtBox, calculator->levelBox }) {
-        if (*single != '\0')
-            controls << QString::fromLatin1(single);
-    }
     for (const LoggedBox& box : calculator->boxes)
         controls << QString::fromLatin1(box.control);
     return controls;

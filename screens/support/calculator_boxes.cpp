@@ -62,6 +62,19 @@ CalculatorBoxes::CalculatorBoxes(const Screen& screen, BoxBindings bindings,
             fault("shows the result", static_cast<int>(result));
 }
 
+void CalculatorBoxes::ChosenFrom(const QLineEdit& box, const DropDownBox& list)
+{
+    lists_.emplace_back(&box, &list);
+}
+
+std::string CalculatorBoxes::ChosenName(const QLineEdit* box) const
+{
+    for (const auto& [valueBox, list] : lists_)
+        if (valueBox == box && list->ListIndex() >= 0)
+            return list->ItemText(list->ListIndex()).toStdString();
+    return {};
+}
+
 FieldReading CalculatorBoxes::Reading() const
 {
     FieldReading reading;
@@ -87,9 +100,15 @@ FieldReading CalculatorBoxes::Reading() const
             break;
         case FieldInput::Time:
             reading.time = TimeOfDayShownAs(text);
+            if (const std::optional<TimeOfDay> chosen = TimeOfDayNamed(ChosenName(box)))
+                if (ValueText(*chosen) == text)
+                    reading.time = chosen;
             break;
         case FieldInput::Sky:
             reading.sky = SkyConditionShownAs(text);
+            if (const std::optional<SkyCondition> chosen = SkyConditionNamed(ChosenName(box)))
+                if (ValueText(*chosen) == text)
+                    reading.sky = chosen;
             break;
         }
     }

@@ -11,7 +11,9 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QLineEdit;
@@ -49,8 +51,13 @@ public:
         const std::vector<RequiredInput>& required, const std::vector<FieldResult>& results);
 
     // The boxes' texts as a typed reading: an empty box gives nothing, a reading is read
-    // leniently ("-" reads as 0), an hour or cloud-cover box gives the entry whose value it shows.
+    // leniently ("-" reads as 0), an hour or cloud-cover box gives the entry chosen in its list
+    // (ChosenFrom) when the box shows that entry's value, else the first entry whose value it
+    // shows: "11 am" and "12 Noon" share 3.9, and only the list tells them apart.
     FieldReading Reading() const;
+
+    // The list whose choice writes the value `box` shows.
+    void ChosenFrom(const QLineEdit& box, const DropDownBox& list);
 
     // Writes each text into the box that shows its result, in the given order.
     void Show(const std::vector<ShownText>& texts) const;
@@ -58,7 +65,11 @@ public:
     const BoxBindings& Bindings() const { return bindings_; }
 
 private:
+    // The entry chosen in the list that fills `box`, or "".
+    std::string ChosenName(const QLineEdit* box) const;
+
     BoxBindings bindings_;
+    std::vector<std::pair<const QLineEdit*, const DropDownBox*>> lists_;
 };
 
 enum class ListValue { Sky, Time };

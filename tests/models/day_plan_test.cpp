@@ -240,37 +240,6 @@ namespace {
 
     // ---- The sport's level --------------------------------------------------------------
 
-    struct LevelCase {
-        const char* name;
-        const char* sport;
-        std::vector<std::string> guidance;
-        HazardLevel maxHazard;
-        int level;
-        int levels;
-    };
-
-    class SportLevelTest : public testing::TestWithParam<LevelCase> { };
-
-    TEST_P(SportLevelTest, IsTheLevelOfTheDocumentThePaneEndsOn)
-    {
-        const LevelCase& c = GetParam();
-        const SportLevel level = SportLevelOf(c.sport, c.guidance, c.maxHazard);
-        EXPECT_EQ(level.level, c.level);
-        EXPECT_EQ(level.levels, c.levels);
-    }
-
-    INSTANTIATE_TEST_SUITE_P(Documents, SportLevelTest,
-        testing::Values(LevelCase { "FootballIsItsMaxHazard", "Football",
-                            { "\\FootballVeryHigh.rtf" }, 4, 4, 5 },
-            // A Soccer WBGT of 80 °F rates max hazard 1 and reads "Soccer level 3 of 5".
-            LevelCase { "SoccerByItsOwnBands", "Soccer", { "\\SoccerHigh.rtf" }, 1, 3, 5 },
-            LevelCase { "TennisTwoDocumentsTakesTheLast", "Tennis",
-                { "\\TennisDangerous.rtf", "\\TennisHighRisk.rtf" }, 5, 2, 3 },
-            LevelCase { "TennisUncoveredTakesTheHigherNeighbour", "Tennis", {}, 1, 2, 3 },
-            LevelCase { "BaseballOfTwo", "Baseball", { "\\BaseballHigh.rtf" }, 2, 2, 2 },
-            LevelCase { "NoSportFallsBackOnMaxHazard", "", {}, 3, 3, 5 }),
-        CaseName<LevelCase>);
-
     TEST(PlanDay, EmptyHoursAreNotFaults)
     {
         DayCells day;

@@ -182,6 +182,12 @@ namespace {
             GuidanceCase { "Low", "Tennis", kSling, 1, 81.9, 99, { "\\TennisLow.rtf" } },
             GuidanceCase { "HotAndDry", "Tennis", kSling, 1, 85, 96, { "\\TennisDangerous.rtf" } },
             GuidanceCase { "HotNotDry", "Tennis", kSling, 1, 85, 90, { "\\TennisHighRisk.rtf" } },
+            GuidanceCase {
+                "HotNotDryAtMaxHazard4", "Tennis", kSling, 4, 88, 90, { "\\TennisDangerous.rtf" } },
+            GuidanceCase {
+                "CoolAtMaxHazard5", "Tennis", kAirport, 5, 80, 85, { "\\TennisDangerous.rtf" } },
+            GuidanceCase {
+                "HotNotDryAtMaxHazard3", "Tennis", kSling, 3, 85, 90, { "\\TennisHighRisk.rtf" } },
             // Between 94.999 and 95 both rules hold: two loads, the pane ends on the second.
             GuidanceCase { "DryBulbOverlap", "Tennis", kMannix, 1, 85, 94.9995,
                 { "\\TennisDangerous.rtf", "\\TennisHighRisk.rtf" } },
@@ -201,7 +207,14 @@ namespace {
     INSTANTIATE_TEST_SUITE_P(Baseball, GuidanceTest,
         testing::Values(
             GuidanceCase { "Hot", "Baseball", kSling, 1, 60, 95, { "\\BaseballHigh.rtf" } },
-            GuidanceCase { "Mild", "Baseball", kSling, 5, 95, 80, { "\\BaseballLow.rtf" } },
+            GuidanceCase { "Mild", "Baseball", kSling, 3, 95, 80, { "\\BaseballLow.rtf" } },
+            // A max hazard of 4 or 5 lifts an air-temperature rule to the sport's top document.
+            GuidanceCase {
+                "MildAtMaxHazard5", "Baseball", kSling, 5, 95, 80, { "\\BaseballHigh.rtf" } },
+            GuidanceCase {
+                "MildAtMaxHazard4", "Baseball", kAirport, 4, 88, 80, { "\\BaseballHigh.rtf" } },
+            GuidanceCase { "OverlapAtMaxHazard4", "Baseball", kMannix, 4, 88, 92.9995,
+                { "\\BaseballHigh.rtf" } },
             GuidanceCase { "At93", "Baseball", kAirport, 1, 60, 93, { "\\BaseballHigh.rtf" } },
             GuidanceCase { "Overlap", "Baseball", kMannix, 1, 60, 92.9995,
                 { "\\BaseballHigh.rtf", "\\BaseballLow.rtf" } }),
@@ -218,6 +231,25 @@ namespace {
         for (HazardLevel level : { 1, 2, 3, 4, 5 })
             for (double wbgt : { 40.0, 82.0, 95.0 })
                 EXPECT_EQ(ChooseGuidance(Sport::Football, kAirport, level, wbgt, wbgt).size(), 1u);
+    }
+
+    // The sport's own rule, before the lift, is what the banner names beside the lifted level.
+    TEST(Guidance, TheRuleAloneIsNotLifted)
+    {
+        EXPECT_EQ(SportRuleDocuments(Sport::Baseball, kSling, 5, 95, 80).Names(),
+            std::vector<std::string> { "\\BaseballLow.rtf" });
+        EXPECT_EQ(SportRuleDocuments(Sport::Tennis, kSling, 4, 88, 90).Names(),
+            std::vector<std::string> { "\\TennisHighRisk.rtf" });
+    }
+
+    // Soccer, Running and Football follow their own scales at every max hazard.
+    TEST(Guidance, OnlyTheAirTemperatureRulesAreLifted)
+    {
+        for (const auto& sport : { Sport::Football, Sport::Soccer, Sport::DistanceRunning })
+            for (HazardLevel level : { 1, 2, 3, 4, 5 })
+                for (double wbgt : { 60.0, 75.0, 84.0, 95.0 })
+                    EXPECT_EQ(ChooseGuidance(sport, kAirport, level, wbgt, wbgt),
+                        SportRuleDocuments(sport, kAirport, level, wbgt, wbgt).Names());
     }
 
     TEST(Guidance, EveryReadingOfTheOtherSportsGetsADocument)

@@ -445,7 +445,7 @@ private slots:
         for (const QString& expected : { QStringLiteral("Heat record, Friday 14 August 2026"),
                  QStringLiteral("Date: 2026-08-14"), QStringLiteral("Venue: North Field"),
                  QStringLiteral("Recorder: A. Coach"), QStringLiteral("07:00"),
-                 QStringLiteral("15:10"), QStringLiteral("dry-bulb 31.5, wet-bulb 24, sky 2"),
+                 QStringLiteral("15:10"), QStringLiteral("dry bulb 31.5 °C, wet bulb 24 °C, sky 2"),
                  QStringLiteral("24.0 °C"), QStringLiteral("30.6 °C"),
                  QStringLiteral("moved indoors at 3 pm") })
             QVERIFY2(text.contains(expected), qPrintable(expected));
@@ -453,6 +453,63 @@ private slots:
         QVERIFY(pages >= 2);
         for (int page = 1; page <= pages; ++page)
             QVERIFY(text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages)));
+    }
+
+    // A reading in words, and a note of 3 000 characters read back whole across its pages.
+    void heatRecordNamesTheReadingAndKeepsALongNoteWhole()
+    {
+        test::PlatformFixture fixture;
+        const QDate day(2026, 8, 14);
+        ReadingEntry entry;
+        entry.time = QDateTime(day, QTime(14, 5));
+        entry.venue = QStringLiteral("North Field");
+        entry.recorder = QStringLiteral("A. Coach");
+        entry.screen = QStringLiteral("Airport Data");
+        entry.model = QStringLiteral("airport");
+        entry.sport = QStringLiteral("Baseball");
+        entry.inputs = { { QStringLiteral("dry-bulb"), QStringLiteral("31") },
+            { QStringLiteral("rh"), QStringLiteral("95") },
+            { QStringLiteral("hour"), QStringLiteral("2 pm") },
+            { QStringLiteral("sky"), QStringLiteral("Sunny") } };
+        entry.results = { { QStringLiteral("wbgt-c"), QStringLiteral("34.1") },
+            { QStringLiteral("wbgt-f"), QStringLiteral("93.4") },
+            { QStringLiteral("explanation"),
+                QStringLiteral("WBGT 34.1 °C rates 5 of 5 on its own; Baseball's "
+                               "air-temperature rule alone would say Low") } };
+        entry.wbgt = QStringLiteral("34.1");
+        entry.level = QStringLiteral("Level 2 of 2: High");
+        QStringList words;
+        for (int i = 0; i < 500; ++i)
+            words << QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0'));
+        entry.note = words.join(QLatin1Char(' ')); // 2 999 characters
+        QList<ReadingEntry> entries;
+        for (int i = 0; i < 12; ++i) {
+            entry.time = entry.time.addSecs(60);
+            entries << entry;
+        }
+        const QString pdf = fixture.Folder() + QStringLiteral("/long.pdf");
+        QString error;
+        QVERIFY2(WriteHeatRecord(pdf, day, entries, &error), qPrintable(error));
+
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
+        QVERIFY(pdftotext.waitForFinished(30000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        for (const QString& expected : { QStringLiteral("14:06 · Airport Data · Baseball"),
+                 QStringLiteral("dry bulb 31 °C, relative humidity 95 %, hour 2 pm, sky Sunny"),
+                 QStringLiteral("WBGT 34.1 °C (93.4 °F)"), QStringLiteral("Level 2 of 2: High"),
+                 QStringLiteral("rates 5 of 5 on its own") })
+            QVERIFY2(text.contains(expected), qPrintable(expected));
+        // Every word of every note, in order, nothing cut at a page's end.
+        const QStringList printed = text.simplified().split(QLatin1Char(' '));
+        qsizetype at = 0;
+        for (int copy = 0; copy < entries.size(); ++copy)
+            for (const QString& word : words) {
+                at = printed.indexOf(word, at);
+                QVERIFY2(at >= 0, qPrintable(QStringLiteral("note %1: %2").arg(copy).arg(word)));
+                ++at;
+            }
+        QVERIFY(text.count(QLatin1Char('\f')) >= 3);
     }
 };
 

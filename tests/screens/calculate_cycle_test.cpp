@@ -27,27 +27,27 @@ QPair<QString, QString> E(const char* control, const char* text)
 }
 
 // A Directory calculator with a reading it accepts.
-struct Calculator {
+struct CalculatorCase {
     QString screen;
     Entries typed;
     Entries picked;
     QStringList results; // the result boxes a user sees
 };
 
-Calculator HeatIndexToWbgt()
+CalculatorCase HeatIndexToWbgt()
 {
     return { form::kAirportHICalc, { E("txtHeatIndex_C", "35") },
         { E("cboCloud_Cover", "Partly Cloudy") }, { QStringLiteral("txtWBGT_C") } };
 }
 
-Calculator DewPoint()
+CalculatorCase DewPoint()
 {
     return { form::kDPtoWBGT, { E("txtTempDB_C", "30"), E("txtDP_C", "20") },
         { E("cboTime", "1 pm"), E("cboCloud_Cover", "Sunny") },
         { QStringLiteral("txtWB_C"), QStringLiteral("txtWBGT_C") } };
 }
 
-Calculator NwsHeatIndex()
+CalculatorCase NwsHeatIndex()
 {
     return { form::kHeatIndex, { E("txtDryBulbTemp_C", "35"), E("txtRH", "40") }, {},
         { QStringLiteral("txtHeatIndex_C") } };
@@ -56,7 +56,7 @@ Calculator NwsHeatIndex()
 enum class Change { Typed, Picked, RefusedAfterEmptying };
 
 struct StaleCase {
-    Calculator calculator;
+    CalculatorCase calculator;
     Change change;
     QString control; // the box typed into or emptied, or the list picked from
     QString text; // the keys typed or the entry picked
@@ -76,7 +76,7 @@ bool IsFaded(QWidget* control) { return StalePaintedPart(*control)->graphicsEffe
 
 } // namespace
 
-Q_DECLARE_METATYPE(Calculator)
+Q_DECLARE_METATYPE(CalculatorCase)
 Q_DECLARE_METATYPE(Entries)
 Q_DECLARE_METATYPE(StaleCase)
 Q_DECLARE_METATYPE(RefusalCase)
@@ -168,7 +168,7 @@ private slots:
 
     void resetLeavesNothingFadedOrMarked_data()
     {
-        QTest::addColumn<Calculator>("c");
+        QTest::addColumn<CalculatorCase>("c");
         QTest::newRow("heat index to WBGT") << HeatIndexToWbgt();
         QTest::newRow("dew point") << DewPoint();
         QTest::newRow("NWS") << NwsHeatIndex();
@@ -176,7 +176,7 @@ private slots:
 
     void resetLeavesNothingFadedOrMarked()
     {
-        QFETCH(Calculator, c);
+        QFETCH(CalculatorCase, c);
         Screen* screen = Calculated(c);
         QVERIFY(screen != nullptr);
         test::Type(screen->Control<QLineEdit>(c.typed.first().first), QStringLiteral("1"));
@@ -195,7 +195,7 @@ private slots:
 
     void enterInAReadingBoxCalculates_data()
     {
-        QTest::addColumn<Calculator>("c");
+        QTest::addColumn<CalculatorCase>("c");
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("key");
         QTest::newRow("heat index to WBGT: Return")
@@ -210,7 +210,7 @@ private slots:
 
     void enterInAReadingBoxCalculates()
     {
-        QFETCH(Calculator, c);
+        QFETCH(CalculatorCase, c);
         QFETCH(QString, box);
         QFETCH(int, key);
         Screen* screen = Filled(c);
@@ -363,7 +363,7 @@ private:
         test::Click(screen->Control<QPushButton>(button));
     }
 
-    Screen* Filled(const Calculator& c)
+    Screen* Filled(const CalculatorCase& c)
     {
         Screen* screen = Shown(c.screen);
         if (screen != nullptr)
@@ -371,7 +371,7 @@ private:
         return screen;
     }
 
-    Screen* Calculated(const Calculator& c)
+    Screen* Calculated(const CalculatorCase& c)
     {
         Screen* screen = Filled(c);
         if (screen == nullptr)

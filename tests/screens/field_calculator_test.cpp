@@ -66,7 +66,7 @@ private slots:
                        B("txtMaxHazard", "2") },
                    QStringLiteral("FootballModeratelyHigh") };
         QTest::newRow(
-            "airport wet-bulb hazard from the adjusted wet bulb, Baseball on the adjusted dry bulb")
+            "airport wet-bulb hazard from the adjusted wet bulb lifts Baseball to its top")
             << FieldCase { airport, QStringLiteral("OptBaseball"),
                    { B("txtTempDB_C", "25"), B("txtRH", "100") },
                    { B("cboTime", "1 pm"), B("cboCloud_Cover", "Partly Cloudy") },
@@ -74,7 +74,7 @@ private slots:
                        B("txtAdjWB_C", " 26.8"), B("txtAdjDB_C", " 26.2"), B("txtWBGT_C", " 27.6"),
                        B("txtTempWB", " 78.5"), B("txtAdjWB", " 80.2"), B("txtWBHazard", "4"),
                        B("txtMaxHazard", "4") },
-                   QStringLiteral("BaseballLow") };
+                   QStringLiteral("BaseballHigh") };
         QTest::newRow("airport Distance Running above 90 °F") << FieldCase { airport,
             QStringLiteral("OptDistanceRunning"), { B("txtTempDB_C", "35"), B("txtRH", "40") },
             { B("cboTime", "2 pm"), B("cboCloud_Cover", "Brilliant Sunshine") },
@@ -135,7 +135,7 @@ private slots:
         QTest::newRow(
             "sling Baseball between 92.999 and 93 °F loads two, the pane ends on the last")
             << FieldCase { sling, QStringLiteral("OptBaseball"),
-                   { B("txtTempDB_C", "33.8888"), B("txtTempWB_C", "25") },
+                   { B("txtTempDB_C", "33.8888"), B("txtTempWB_C", "20") },
                    { B("cboCloud_Cover", "Sunny") }, { B("txtTempDB", " 92.99984") },
                    QStringLiteral("BaseballLow") };
 

@@ -3,6 +3,7 @@
 // and the Readings Log screen lists, groups, filters, notes, deletes and exports.
 
 #include "models/event_risk.h"
+#include "platform/hazard_banner.h"
 #include "platform/readings_log.h"
 #include "screen_fixture.h"
 #include "screens/field_calculator_screen.h"
@@ -123,9 +124,8 @@ private slots:
     void everyControlTheLogReadsExists_data()
     {
         QTest::addColumn<QString>("screen");
-        for (const QString& screen : { form::kAirportData, form::kSlingPsychrometer, form::kMannix,
-                 form::kAirportHICalc, form::kHeatIndex, form::kDPtoWBGT, form::kEventSafety })
-            QTest::newRow(qPrintable(screen)) << screen;
+        // The other calculators log their assessment, not their boxes.
+        QTest::newRow("event safety") << QString(form::kEventSafety);
     }
 
     void everyControlTheLogReadsExists()
@@ -187,12 +187,28 @@ private slots:
         for (const Box& logged : c.logged) {
             const QString shown = fixture_->Text(c.screen, logged.text);
             QVERIFY2(!shown.isEmpty(), qPrintable(logged.text));
-            QCOMPARE(entry.Value(logged.control), shown); // exactly as shown, blanks and all
+            // The hour and the sky by the names picked; every other value as shown, without the
+            // blank that stands for a plus sign.
+            QString expected = shown.trimmed();
+            for (const Box& pick : c.picked)
+                if ((logged.text == QStringLiteral("txtTime")
+                        && pick.control == QStringLiteral("cboTime"))
+                    || (logged.text == QStringLiteral("txtSky")
+                        && pick.control == QStringLiteral("cboCloud_Cover")))
+                    expected = pick.text;
+            QCOMPARE(entry.Value(logged.control), expected);
         }
         QCOMPARE(entry.wbgt,
             c.wbgtBox.isEmpty() ? QString() : fixture_->Text(c.screen, c.wbgtBox).trimmed());
-        QCOMPARE(entry.level,
-            c.levelBox.isEmpty() ? QString() : fixture_->Text(c.screen, c.levelBox).trimmed());
+        // A field calculator keeps its banner's level line; the others rate no sport.
+        if (c.levelBox.isEmpty()) {
+            QCOMPARE(entry.level, QString());
+        } else {
+            const auto* field = qobject_cast<FieldCalculatorScreen*>(screen);
+            QVERIFY(field != nullptr);
+            QVERIFY(!entry.level.isEmpty());
+            QVERIFY(field->Banner().ShownText().startsWith(entry.level));
+        }
         // The field calculators log the guidance they loaded, which the pane shows.
         if (!c.sport.isEmpty()) {
             QVERIFY(!entry.documents.isEmpty());
@@ -244,6 +260,118 @@ private slots:
         QCOMPARE(entry.Value(QStringLiteral("document")), entry.documents[0]);
         QCOMPARE(entry.documents[0].chopped(4),
             test::ShownDocument(screen->Control<RichTextPane>(QStringLiteral("txtGuidelines"))));
+    }
+
+    // Enter (or keypad Enter) in a reading box calculates once: one entry, not one for the key
+    // and one for the button it leaves focus on.
+    void oneEnterMakesOneEntry_data()
+    {
+        QTest::addColumn<LoggedCalculation>("c");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("key");
+        const auto row = [](const char* name, LoggedCalculation c, const char* box, Qt::Key key) {
+            QTest::newRow(name) << c << QString::fromLatin1(box) << int(key);
+        };
+        row("airport data",
+            { form::kAirportData, QStringLiteral("Soccer"),
+                { B("txtTempDB_C", "30"), B("txtRH", "60") },
+                { B("cboTime", "2 pm"), B("cboCloud_Cover", "Sunny") }, {}, {}, {}, {} },
+            "txtRH", Qt::Key_Return);
+        row("sling psychrometer",
+            { form::kSlingPsychrometer, QStringLiteral("Tennis"),
+                { B("txtTempDB_C", "31"), B("txtTempWB_C", "25") },
+                { B("cboCloud_Cover", "Cloudy") }, {}, {}, {}, {} },
+            "txtTempWB_C", Qt::Key_Enter);
+        row("digital psychrometer",
+            { form::kMannix, QStringLiteral("Baseball"),
+                { B("txtTempDB_C", "31"), B("txtTempWB_C", "25"), B("txtRH", "60") },
+                { B("cboCloud_Cover", "Sunny") }, {}, {}, {}, {} },
+            "txtTempDB_C", Qt::Key_Return);
+        row("heat index to WBGT",
+            { form::kAirportHICalc, {}, { B("txtHeatIndex_C", "41.3") },
+                { B("cboCloud_Cover", "Mostly Sunny") }, {}, {}, {}, {} },
+            "txtHeatIndex_C", Qt::Key_Return);
+        row("dew point",
+            { form::kDPtoWBGT, {}, { B("txtTempDB_C", "31.4"), B("txtDP_C", "22.6") },
+                { B("cboTime", "3 pm"), B("cboCloud_Cover", "Cloudy") }, {}, {}, {}, {} },
+            "txtDP_C", Qt::Key_Enter);
+        row("NWS heat index",
+            { form::kHeatIndex, {}, { B("txtDryBulbTemp_C", "33.7"), B("txtRH", "58.5") }, {}, {},
+                {}, {}, {} },
+            "txtRH", Qt::Key_Return);
+    }
+
+    void oneEnterMakesOneEntry()
+    {
+        QFETCH(LoggedCalculation, c);
+        QFETCH(QString, box);
+        QFETCH(int, key);
+        Screen* screen = Open(c.screen);
+        if (auto* field = qobject_cast<FieldCalculatorScreen*>(screen))
+            field->SetSportText(c.sport);
+        for (const Box& typed : c.typed)
+            screen->Control<QLineEdit>(typed.control)->setText(typed.text);
+        for (const Box& pick : c.picked)
+            QVERIFY(test::Pick(screen->Control<DropDownBox>(pick.control), pick.text));
+        QLineEdit* reading = screen->Control<QLineEdit>(box);
+        reading->setFocus();
+        QTest::keyClick(reading, static_cast<Qt::Key>(key),
+            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        fixture_->Settle();
+        QCOMPARE(log_->Entries().size(), 1);
+    }
+
+    // The level the banner shows is the level the log keeps, lifted or not, with the hour and the
+    // sky by name and what explains the level.
+    void theLogKeepsTheBannersLevel_data()
+    {
+        QTest::addColumn<QString>("sport");
+        QTest::addColumn<QString>("dryBulb");
+        QTest::addColumn<QString>("humidity");
+        QTest::addColumn<QString>("hour");
+        QTest::addColumn<QString>("wbgt");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("document");
+        // Its max hazard is 1; the level is the sport's.
+        QTest::newRow("tennis at a WBGT of 28.3 at noon")
+            << QStringLiteral("Tennis") << QStringLiteral("31") << QStringLiteral("35")
+            << QStringLiteral("12 Noon") << QStringLiteral("28.3")
+            << QStringLiteral("Level 2 of 3: High Risk") << QStringLiteral("TennisHighRisk.rtf");
+        QTest::newRow("baseball in humid heat, lifted")
+            << QStringLiteral("Baseball") << QStringLiteral("31") << QStringLiteral("95")
+            << QStringLiteral("2 pm") << QStringLiteral("34.1")
+            << QStringLiteral("Level 2 of 2: High") << QStringLiteral("BaseballHigh.rtf");
+    }
+
+    void theLogKeepsTheBannersLevel()
+    {
+        QFETCH(QString, sport);
+        QFETCH(QString, dryBulb);
+        QFETCH(QString, humidity);
+        QFETCH(QString, hour);
+        QFETCH(QString, wbgt);
+        QFETCH(QString, level);
+        QFETCH(QString, document);
+        auto* screen = qobject_cast<FieldCalculatorScreen*>(Open(form::kAirportData));
+        QVERIFY(screen != nullptr);
+        Calculate(screen,
+            { form::kAirportData, sport,
+                { { QStringLiteral("txtTempDB_C"), dryBulb },
+                    { QStringLiteral("txtRH"), humidity } },
+                { { QStringLiteral("cboTime"), hour },
+                    { QStringLiteral("cboCloud_Cover"), QStringLiteral("Sunny") } },
+                {}, {}, {}, {} });
+        QVERIFY(screen->Banner().ShownText().startsWith(level));
+
+        const QList<ReadingEntry> entries = log_->Entries();
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries[0].level, level);
+        QCOMPARE(entries[0].documents, QStringList { document });
+        QCOMPARE(entries[0].Value(QStringLiteral("hour")), hour);
+        QCOMPARE(entries[0].Value(QStringLiteral("sky")), QStringLiteral("Sunny"));
+        QCOMPARE(entries[0].wbgt, wbgt);
+        QCOMPARE(fixture_->Text(form::kAirportData, QStringLiteral("txtWBGT_C")).trimmed(), wbgt);
+        QVERIFY(!entries[0].Value(QStringLiteral("explanation")).isEmpty());
     }
 
     void aRefusedCalculateLogsNothingAndLoggingOffLogsNothing()
