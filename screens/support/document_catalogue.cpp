@@ -80,6 +80,8 @@ const QList<CatalogueEntry>& DocumentCatalogue()
         guidance("\\TennisDangerous.rtf"),
         guidance("\\BaseballLow.rtf"),
         guidance("\\BaseballHigh.rtf"),
+        viewer(kHeatIllness, "Directory reference list, \"Heat illness: what to do\""),
+        viewer(kSources, "Directory reference list, \"Sources\""),
     };
     return kCatalogue;
 }

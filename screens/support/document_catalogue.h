@@ -3,7 +3,7 @@
 // Every document the program opens, by the name that is appended to the program's folder (each
 // begins with "\"), and who opens it. The screens name documents only through these constants;
 // the sport guidance and event recommendation documents are chosen by the engine (hazard.h,
-// event_risk.h) and are listed here as well, so that the catalogue is the whole set of fifty.
+// event_risk.h) and are listed here as well, so that the catalogue is the whole set of fifty-two.
 
 #include <QList>
 #include <QString>
@@ -39,6 +39,9 @@ namespace doc {
     inline const QString kAsterisk = QStringLiteral("\\Asterisk.rtf");
     inline const QString kSmaGuidelines
         = QStringLiteral("\\Sports Medicine Australia - hot weather guidelines score4.rtf");
+    // The heat-illness and sources sections that every sport and risk page names.
+    inline const QString kHeatIllness = QStringLiteral("\\Heat Illness.rtf");
+    inline const QString kSources = QStringLiteral("\\Sources.rtf");
 } // namespace doc
 
 // Where a document is shown.

@@ -1,7 +1,8 @@
 // What a coach sees first: each sport page and event recommendation, loaded into a guidance pane
-// of the field calculators' size with the panes' indent, shows the emergency steps without
-// scrolling; and the pages that can be shown at a dangerous WBGT say first, in the engine's own
-// figures, what that WBGT overrides.
+// of the field calculators' size with the panes' indent, shows its field card down to "cool
+// first" without scrolling, with the emergency steps straight after it (the medical-conditions
+// page, which has no card, shows the emergency steps themselves); and the pages that can be shown
+// at a dangerous WBGT say first, in the engine's own figures, what that WBGT overrides.
 #include <QApplication>
 #include <QDir>
 #include <QRegularExpression>
@@ -34,6 +35,7 @@ constexpr int kEventPaneWidthTwips = 9135;
 
 const QString kEmergencyHeading = QStringLiteral("\nEmergency\n");
 const QString kEmergencyLast = QStringLiteral("CPR and a defibrillator.");
+const QString kCardEmergency = QStringLiteral("Emergency: cool first, call for help.");
 
 QStringList PagesWithEmergencyBox()
 {
@@ -185,14 +187,14 @@ class DocumentPaneTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void emergencyStepsShowWithoutScrolling_data()
+    void firstStepsShowWithoutScrolling_data()
     {
         QTest::addColumn<QString>("document");
         for (const QString& page : PagesWithEmergencyBox())
             QTest::newRow(qPrintable(page.mid(1))) << page;
     }
 
-    void emergencyStepsShowWithoutScrolling()
+    void firstStepsShowWithoutScrolling()
     {
         QFETCH(QString, document);
         Pane view(document);
@@ -201,9 +203,16 @@ private slots:
         QVERIFY2(heading > 0, "no emergency box");
         const int last = text.indexOf(kEmergencyLast, heading);
         QVERIFY2(last > heading, "the emergency box is not whole");
-        const int overrun = view.Overrun(last + int(kEmergencyLast.size()) - 1);
+        int firstScreenEnd = last + int(kEmergencyLast.size()) - 1;
+        if (document != QStringLiteral("\\Medical Conditions.rtf")) {
+            const int card = text.lastIndexOf(kCardEmergency, heading);
+            QVERIFY2(card > 0, "no field card ending on cooling first");
+            QCOMPARE(card + kCardEmergency.size(), qsizetype(heading));
+            firstScreenEnd = card + int(kCardEmergency.size()) - 1;
+        }
+        const int overrun = view.Overrun(firstScreenEnd);
         QVERIFY2(overrun <= 0,
-            qPrintable(QStringLiteral("the emergency box ends %1 px below the pane's first screen")
+            qPrintable(QStringLiteral("the first steps end %1 px below the pane's first screen")
                            .arg(overrun)));
     }
 

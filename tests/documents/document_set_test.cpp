@@ -1,4 +1,4 @@
-// The document set: exactly the fifty files of the catalogue, each one loaded by the program's
+// The document set: exactly the fifty-two files of the catalogue, each one loaded by the program's
 // reader without loss, and every name the engine can choose among them.
 #include <QCoreApplication>
 #include <QDir>
@@ -65,10 +65,10 @@ class DocumentSetTest : public QObject {
 private slots:
     void initTestCase() { expected_ = GeneratorPlainTexts(&generatorError_); }
 
-    void catalogueHasFiftyDistinctNames()
+    void catalogueHasFiftyTwoDistinctNames()
     {
-        QCOMPARE(Catalogue().size(), 50);
-        QCOMPARE(CatalogueFileNames().size(), 50);
+        QCOMPARE(Catalogue().size(), 52);
+        QCOMPARE(CatalogueFileNames().size(), 52);
     }
 
     void documentsFolderHoldsExactlyTheCatalogue()

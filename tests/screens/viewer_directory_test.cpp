@@ -519,10 +519,10 @@ private slots:
         QVERIFY(fixture_->IsVisible(form::kChooseSport));
     }
 
-    void catalogueHoldsTheFiftyDocuments()
+    void catalogueHoldsTheFiftyTwoDocuments()
     {
         const QStringList names = CatalogueDocumentNames();
-        QCOMPARE(names.size(), 50);
+        QCOMPARE(names.size(), 52);
         const QSet<QString> catalogue(names.begin(), names.end());
         for (const QString& name : names)
             QVERIFY2(name.startsWith(QLatin1Char('\\')) && name.endsWith(QStringLiteral(".rtf")),
