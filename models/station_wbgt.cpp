@@ -42,49 +42,43 @@ namespace {
     constexpr double kCalmWind = 0.13; // m/s
 
     // The solver.
-    constexpr double kTolerance = 1e-6; // K, between successive estimates
+    constexpr double kTolerance = 1e-4; // K: the last Newton step; the root is then known to 1e-5 K
     constexpr int kMaxSteps = 60;
 
-    // The one solver: the root of an increasing function between `low` and `high`, by the
-    // secant of the bracket, halving the kept end's value whenever the same end is kept twice
-    // (Illinois), so that the bracket closes from both sides. Nothing when the ends do not
-    // bracket a root or it is not found within kMaxSteps.
-    template <typename Residual>
-    std::optional<double> SolveIncreasing(Residual residual, double low, double high)
+    // A balance's residual at a temperature and its slope there (the slope may leave out the
+    // slow change of the air's properties with the film temperature: it only steers the steps).
+    struct Residual {
+        double value;
+        double slope;
+    };
+
+    // The one solver: the root of an increasing function, by Newton's steps from `guess`, each
+    // kept inside the bracket that the values seen so far close in on [low, high]; a step that
+    // would leave the bracket halves it instead. Done when a Newton step moves less than
+    // kTolerance. Nothing when that does not happen within kMaxSteps (the root outside
+    // [low, high], or the function not a number).
+    template <typename Balance>
+    std::optional<double> SolveIncreasing(Balance balance, double guess, double low, double high)
     {
-        double fLow = residual(low);
-        double fHigh = residual(high);
-        if (!(fLow <= 0 && fHigh >= 0))
-            return std::nullopt;
-        if (fLow == 0)
-            return low;
-        if (fHigh == 0)
-            return high;
-        int keptSide = 0; // −1: the last step moved the low end; +1: the high end
-        double previous = low;
+        double x = guess;
         for (int step = 0; step < kMaxSteps; ++step) {
-            const double x = high - fHigh * (high - low) / (fHigh - fLow);
-            const double f = residual(x);
-            if (!std::isfinite(f))
+            const Residual r = balance(x);
+            if (!std::isfinite(r.value))
                 return std::nullopt;
-            if (f == 0)
+            if (r.value == 0)
                 return x;
-            if (f < 0) {
+            if (r.value < 0)
                 low = x;
-                fLow = f;
-                if (keptSide == -1)
-                    fHigh /= 2;
-                keptSide = -1;
-            } else {
+            else
                 high = x;
-                fHigh = f;
-                if (keptSide == 1)
-                    fLow /= 2;
-                keptSide = 1;
+            const double newton = r.slope > 0 ? x - r.value / r.slope : low - 1;
+            if (newton > low && newton < high) {
+                if (std::fabs(newton - x) < kTolerance)
+                    return newton;
+                x = newton;
+            } else {
+                x = 0.5 * (low + high);
             }
-            if (std::fabs(x - previous) < kTolerance || high - low < kTolerance)
-                return x;
-            previous = x;
         }
         return std::nullopt;
     }
@@ -97,6 +91,13 @@ namespace {
         return 1.004 * 6.1121 * std::exp(17.502 * celsius / (celsius + 240.97));
     }
 
+    // The slope of SaturationPressure, hPa/K, given its value.
+    double SaturationSlope(double kelvin, double saturationHpa)
+    {
+        const double shifted = kelvin - kKelvin + 240.97;
+        return saturationHpa * 17.502 * 240.97 / (shifted * shifted);
+    }
+
     // The temperature in kelvin at which the saturation pressure is `pressureHpa`.
     double SaturationTemperature(double pressureHpa)
     {
@@ -105,13 +106,18 @@ namespace {
     }
 
     // Air's viscosity, kg/(m s), at a temperature in kelvin.
+    // The collision integral of air's molecules, linear over the range of weather.
+    double CollisionIntegral(double kelvin)
+    {
+        constexpr double kEnergyOverBoltzmann = 97.0; // K
+        return (kelvin / kEnergyOverBoltzmann - 2.9) / 0.4 * -0.034 + 1.048;
+    }
+
     double Viscosity(double kelvin)
     {
         constexpr double kCollisionDiameter = 3.617; // Å
-        constexpr double kEnergyOverBoltzmann = 97.0; // K
-        const double omega = (kelvin / kEnergyOverBoltzmann - 2.9) / 0.4 * -0.034 + 1.048;
         return 2.6693e-6 * std::sqrt(kMolarMassAir * kelvin)
-            / (kCollisionDiameter * kCollisionDiameter * omega);
+            / (kCollisionDiameter * kCollisionDiameter * CollisionIntegral(kelvin));
     }
 
     double ThermalConductivity(double viscosity)
@@ -161,10 +167,9 @@ namespace {
     }
 
     // Convection from a cylinder across the wind, W/(m² K).
-    double CylinderConvection(double kelvin, double pressureHpa, double wind)
+    double CylinderConvection(double kelvin, double pressureHpa, double wind, double viscosity)
     {
         static const double kPrandtlFactor = std::pow(kPrandtl, 0.44);
-        const double viscosity = Viscosity(kelvin);
         const double reynolds = ReynoldsNumber(kelvin, pressureHpa, wind, kWickDiameter, viscosity);
         const double nusselt = 0.281 * std::pow(reynolds, 0.6) * kPrandtlFactor;
         return nusselt * ThermalConductivity(viscosity) / kWickDiameter;
@@ -219,18 +224,20 @@ namespace {
             sunTerm += s.direct * (1 / (2 * s.cosZenith) - 1);
         const double heating = s.longwave
             + s.solarWm2 / (2 * kStefanBoltzmann * kGlobeEmissivity) * (1 - kGlobeAlbedo) * sunTerm;
-        const auto residual = [&s, heating](double globeK) {
+        const auto balance = [&s, heating](double globeK) {
             const double film = 0.5 * (globeK + s.airK);
-            const double h = SphereConvection(film, s.pressureHpa, s.wind);
+            const double convection = SphereConvection(film, s.pressureHpa, s.wind)
+                / (kStefanBoltzmann * kGlobeEmissivity);
             const double t2 = globeK * globeK;
-            return t2 * t2 - heating
-                + h / (kStefanBoltzmann * kGlobeEmissivity) * (globeK - s.airK);
+            return Residual { t2 * t2 - heating + convection * (globeK - s.airK),
+                4 * t2 * globeK + convection };
         };
-        return SolveIncreasing(residual, s.airK - 40, s.airK + 100);
+        return SolveIncreasing(balance, s.airK, s.airK - 40, s.airK + 100);
     }
 
-    // The wet bulb, natural (with the radiation on the wick) or psychrometric (without).
-    std::optional<double> SolveWetBulb(const Surroundings& s, bool natural)
+    // The wet bulb, natural (with the radiation on the wick) or psychrometric (without), from a
+    // first guess.
+    std::optional<double> SolveWetBulb(const Surroundings& s, bool natural, double guessK)
     {
         double absorbed = 0;
         if (natural) {
@@ -242,27 +249,47 @@ namespace {
             }
             absorbed = (1 - kWickAlbedo) * s.solarWm2 * sunTerm;
         }
-        const auto residual = [&s, natural, absorbed](double wickK) {
-            const double film = 0.5 * (wickK + s.airK);
-            const double wickVapour = SaturationPressure(wickK);
-            const double density = AirDensity(film, s.pressureHpa);
-            const double schmidt = Viscosity(film) / (density * Diffusivity(film, s.pressureHpa));
-            double balance = s.airK
-                - HeatOfEvaporation(film) / kPsychrometricRatio * (wickVapour - s.vapourHpa)
-                    / (s.pressureHpa - wickVapour) * std::pow(kPrandtl / schmidt, 0.56);
-            if (natural) {
-                const double t2 = wickK * wickK;
-                const double net
-                    = kStefanBoltzmann * kWickEmissivity * (s.longwave - t2 * t2) + absorbed;
-                balance += net / CylinderConvection(film, s.pressureHpa, s.wind);
-            }
-            return wickK - balance;
-        };
-        // Below the dew point the wick only gains vapour; above the water's boiling point at
-        // this pressure the balance has no meaning.
+        // The air's properties at the film temperature, scaled from their values at the air
+        // temperature: with ρ ∝ 1/T, D ∝ T^2.334 and μ ∝ √T/Ω (Ω the collision integral),
+        // (Pr/Sc)^0.56 goes as (T^0.834 Ω)^0.56 and the wick's convection, Re^0.6 μ, as
+        // (T Ω)^−0.4. Two logarithms a step in place of the powers of each property: the batch
+        // solves millions of these.
+        const double airOmega = CollisionIntegral(s.airK);
+        const double airViscosity = Viscosity(s.airK);
+        const double airSchmidt = airViscosity
+            / (AirDensity(s.airK, s.pressureHpa) * Diffusivity(s.airK, s.pressureHpa));
+        const double airEvaporationFactor = std::pow(kPrandtl / airSchmidt, 0.56);
+        const double airConvection
+            = natural ? CylinderConvection(s.airK, s.pressureHpa, s.wind, airViscosity) : 0;
+        const auto balance
+            = [&s, natural, absorbed, airOmega, airEvaporationFactor, airConvection](double wickK) {
+                  const double film = 0.5 * (wickK + s.airK);
+                  const double logTemperature = std::log(film / s.airK);
+                  const double logOmega = std::log(CollisionIntegral(film) / airOmega);
+                  const double wickVapour = SaturationPressure(wickK);
+                  const double evaporation = HeatOfEvaporation(film) / kPsychrometricRatio
+                      * airEvaporationFactor * std::exp(0.56 * (0.834 * logTemperature + logOmega));
+                  const double dryAir = s.pressureHpa - wickVapour;
+                  Residual r { wickK - s.airK + evaporation * (wickVapour - s.vapourHpa) / dryAir,
+                      1
+                          + evaporation * SaturationSlope(wickK, wickVapour) * s.pressureHpa
+                              / (dryAir * dryAir) };
+                  if (natural) {
+                      const double convection
+                          = airConvection * std::exp(-0.4 * (logTemperature + logOmega));
+                      const double t2 = wickK * wickK;
+                      const double emitted = kStefanBoltzmann * kWickEmissivity;
+                      r.value -= (emitted * (s.longwave - t2 * t2) + absorbed) / convection;
+                      r.slope += 4 * emitted * t2 * wickK / convection;
+                  }
+                  return r;
+              };
+        // Far below the dew point the wick only gains vapour; above the water's boiling point
+        // at this pressure the balance has no meaning.
         const double dewK = SaturationTemperature(s.vapourHpa);
         const double boilingK = SaturationTemperature(0.9 * s.pressureHpa);
-        return SolveIncreasing(residual, dewK - 40, std::fmin(s.airK + 60, boilingK));
+        const double highK = std::fmin(s.airK + 60, boilingK);
+        return SolveIncreasing(balance, std::fmin(guessK, highK), dewK - 40, highK);
     }
 
     template <typename T> bool Within(T value, T low, T high)
@@ -339,9 +366,11 @@ Outcome<StationWbgtResult> ComputeStationWbgt(const StationReading& reading)
     const double air2 = s.airK * s.airK;
     s.longwave = 0.5 * (skyEmissivity + kGroundEmissivity) * air2 * air2;
 
+    // The psychrometric wet bulb first: it is the natural one's first guess.
     const auto globeK = SolveGlobe(s);
-    const auto naturalK = SolveWetBulb(s, true);
-    const auto psychrometricK = SolveWetBulb(s, false);
+    const auto psychrometricK
+        = SolveWetBulb(s, false, 0.5 * (s.airK + SaturationTemperature(s.vapourHpa)));
+    const auto naturalK = psychrometricK ? SolveWetBulb(s, true, *psychrometricK) : std::nullopt;
     if (!globeK || !naturalK || !psychrometricK)
         return detail::Refuse<StationWbgtResult>(
             message::kReadingsOutOfRange, RefusedReading::Readings);

@@ -21,8 +21,8 @@
 //   difference measured, the neutral class D. Never below 0.13 m/s, the model's calm air.
 // - WBGT = 0.7 natural wet bulb + 0.2 globe + 0.1 air temperature.
 //
-// Each balance is solved by the one solver of station_wbgt.cpp: a bracketing secant (Illinois)
-// to 1e-6 K between successive estimates, at most 60 steps.
+// Each balance is solved by the one solver of station_wbgt.cpp: Newton's steps kept inside a
+// bracket, until a step moves less than 1e-6 K, at most 60 steps.
 //
 // Valid range, as checked against the authors' published code: air temperature −10 to 50 °C,
 // relative humidity 1 to 100 %, wind 0 to 20 m/s measured at 1 to 30 m, irradiance 0 to
