@@ -24,10 +24,11 @@
 // Each balance is solved by the one solver of station_wbgt.cpp: Newton's steps kept inside a
 // bracket, until a step moves less than 1e-6 K, at most 60 steps.
 //
-// Valid range, as checked against the authors' published code: air temperature −10 to 50 °C,
-// relative humidity 1 to 100 %, wind 0 to 20 m/s measured at 1 to 30 m, irradiance 0 to
-// 1 500 W/m² (above 0.85 of the top of the atmosphere it counts as that), pressure 600 to
-// 1 100 hPa, years 1950 to 2049, UTC offsets −12 to +14 h. Readings outside it are refused.
+// Valid range, the readings as checked against the authors' published code, the years those of
+// the almanac's formulas: air temperature −10 to 50 °C, relative humidity 1 to 100 %, wind 0 to
+// 20 m/s measured at 1 to 30 m, irradiance 0 to 1 500 W/m² (above 0.85 of the top of the
+// atmosphere it counts as that), pressure 600 to 1 100 hPa, years 1950 to 2049, UTC offsets −12 to
+// +14 h. Readings outside it are refused.
 
 #include <optional>
 #include <string_view>
