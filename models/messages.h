@@ -22,6 +22,12 @@ namespace message {
     inline constexpr std::string_view kEnterHeatIndex = "Please Enter Heat Index";
     inline constexpr std::string_view kEnterDewPoint = "Please Enter Dew Point Temp";
     inline constexpr std::string_view kEnterSkyConditions = "Please Enter Sky Conditions";
+    inline constexpr std::string_view kEnterDateTime = "Please Enter Date and Time";
+    inline constexpr std::string_view kEnterUtcOffset = "Please Enter UTC Offset";
+    inline constexpr std::string_view kEnterLatitude = "Please Enter Latitude";
+    inline constexpr std::string_view kEnterLongitude = "Please Enter Longitude";
+    inline constexpr std::string_view kEnterWindSpeed = "Please Enter Wind Speed";
+    inline constexpr std::string_view kEnterSolar = "Please Enter Solar Radiation";
 
     // Empty event risk factors.
     inline constexpr std::string_view kAddTemperature = "Please add Temperature data.";
@@ -54,6 +60,22 @@ namespace message {
         = "Time of Day is outside the range this calculator can handle";
     inline constexpr std::string_view kCloudCoverOutOfRange
         = "Cloud Cover is outside the range this calculator can handle";
+    inline constexpr std::string_view kDateTimeOutOfRange
+        = "Date and Time is outside the range this calculator can handle";
+    inline constexpr std::string_view kUtcOffsetOutOfRange
+        = "UTC Offset is outside the range this calculator can handle";
+    inline constexpr std::string_view kLatitudeOutOfRange
+        = "Latitude is outside the range this calculator can handle";
+    inline constexpr std::string_view kLongitudeOutOfRange
+        = "Longitude is outside the range this calculator can handle";
+    inline constexpr std::string_view kWindSpeedOutOfRange
+        = "Wind Speed is outside the range this calculator can handle";
+    inline constexpr std::string_view kWindHeightOutOfRange
+        = "Wind Height is outside the range this calculator can handle";
+    inline constexpr std::string_view kSolarOutOfRange
+        = "Solar Radiation is outside the range this calculator can handle";
+    inline constexpr std::string_view kPressureOutOfRange
+        = "Pressure is outside the range this calculator can handle";
     inline constexpr std::string_view kReadingsOutOfRange
         = "These readings are outside the range this calculator can handle";
 

@@ -1,8 +1,10 @@
 // Rows per second of each model's CSV batch, through runBatch as pyrelle-calc runs it: the rows
 // come from memory, the results go to /dev/null, so the figure is parsing, checking, the engine
-// and writing, without the disk. Wall-clock time: a large batch is calculated on other threads.
+// and writing, without the disk. Wall-clock time: a large batch is calculated on other threads
+// (the station model's figure is in CPU time, all threads counted).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -78,6 +80,38 @@ std::string RowsFor(const ModelSpec& model, int rows)
                 csv += choice.find(',') == std::string::npos ? choice : '"' + choice + '"';
                 break;
             }
+            // The station model's readings: all hours of a year, both hemispheres.
+            case Slot::Time: {
+                char time[20];
+                std::snprintf(time, sizeof time, "2025-%02d-%02dT%02d:%02d", 1 + r % 12,
+                    1 + (r / 12) % 28, (r * 5) % 24, (r * 7) % 60);
+                csv += time;
+                break;
+            }
+            case Slot::UtcOffset:
+                csv += std::to_string(r % 25 - 12);
+                break;
+            case Slot::Latitude:
+                csv += Number(-60 + (r * 37) % 121);
+                break;
+            case Slot::Longitude:
+                csv += Number(-180 + (r * 53) % 361);
+                break;
+            case Slot::Wind:
+                csv += Number((r % 41) * 0.5);
+                break;
+            case Slot::WindHeight:
+                csv += r % 3 ? "10" : "2";
+                break;
+            case Slot::Solar:
+                csv += std::to_string((r * 97) % 1201);
+                break;
+            case Slot::Pressure:
+                csv += Number(950 + r % 80);
+                break;
+            case Slot::Urban:
+                csv += r % 2 ? "1" : "0";
+                break;
             default:
                 csv += Number(18 + (r % 23) * 1.1);
             }
@@ -137,6 +171,12 @@ BENCHMARK_CAPTURE(BmBatch, event_risk, "event-risk")
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// The station model solves three heat balances a row: counted in CPU seconds of every thread,
+// the figure its batch must reach is 300 000 rows a CPU-second.
+BENCHMARK_CAPTURE(BmBatch, station, "station")
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 } // namespace
 

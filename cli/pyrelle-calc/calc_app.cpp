@@ -578,6 +578,21 @@ namespace {
                 + Listed(
                     kSports, [](const auto& entry) { return entry.caption; }, "    ", 4)
                 + '\n';
+        if (Uses(model, InputKind::Time))
+            text += "  Station readings (station):\n    "
+                + Wrapped("--time is the venue's clock time, YYYY-MM-DDTHH:MM (2024-07-15T14:30), "
+                          "and --utc-offset how many hours that clock is ahead of UTC (-5, 5.5). "
+                          "Latitude is north positive and longitude east positive, in degrees. "
+                          "--urban is 1 in a town, 0 in open country. The wind is brought to 2 m "
+                          "by the stability of the air, judged by day from the wind and the "
+                          "sunshine; at night, when that needs a vertical temperature difference "
+                          "that a weather station does not give, the air is taken as neutral "
+                          "(class D). The WBGT risk rates the WBGT, the wet-bulb hazard the "
+                          "psychrometric wet bulb. Valid: -10 to 50 °C, 1 to 100 %, wind 0 to 20 "
+                          "m/s measured at 1 to 30 m, 0 to 1500 W/m², 600 to 1100 hPa, the years "
+                          "1950 to 2049.",
+                    "    ", 4)
+                + '\n';
         if (Uses(model, InputKind::RiskChoice)) {
             text += "  Event-risk choices:\n";
             for (const InputSpec& input : FindModel("event-risk")->inputs) {

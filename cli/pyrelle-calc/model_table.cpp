@@ -1,5 +1,7 @@
 #include "model_table.h"
 
+#include <charconv>
+#include <cmath>
 #include <optional>
 
 #include "json_text.h"
@@ -112,6 +114,14 @@ namespace {
         case ModelId::DewPoint:
             return { { "wet-bulb-c", "wet bulb, °C", ResultKind::Number },
                 { "wbgt-c", "playing-field WBGT, °C", ResultKind::Number } };
+        case ModelId::Station:
+            return { { "globe-c", "black globe, °C", ResultKind::Number },
+                { "natural-wet-bulb-c", "natural wet bulb, °C", ResultKind::Number },
+                { "psychrometric-wet-bulb-c", "psychrometric wet bulb, °C", ResultKind::Number },
+                { "wbgt-c", "WBGT, °C", ResultKind::Number },
+                { "wbgt-f", "WBGT, °F", ResultKind::Number },
+                { "zenith", "the sun's zenith angle, degrees", ResultKind::Number },
+                { "wind-2m", "wind at 2 m, m/s", ResultKind::Number } };
         default:
             return {};
         }
@@ -202,6 +212,36 @@ namespace {
     {
         return { "sport", "sport; optional, adds the hazard's guidance documents", InputKind::Sport,
             Slot::Sport, false, {} };
+    }
+
+    // The station model's inputs, in the engine's order; the dry bulb, its °F twin, the
+    // humidity and the sport are the other models' own.
+    std::vector<InputSpec> StationInputs(const InputSpec& dryBulbF)
+    {
+        const auto optional = [](std::string_view name, std::string_view description, Slot slot) {
+            return InputSpec { name, description, InputKind::Number, slot, false, {} };
+        };
+        return {
+            { "time", "the venue's clock time, YYYY-MM-DDTHH:MM", InputKind::Time, Slot::Time, true,
+                message::kEnterDateTime },
+            Number("utc-offset", "hours the venue's clock is ahead of UTC (-5 for UTC-5)",
+                Slot::UtcOffset, message::kEnterUtcOffset),
+            Number("latitude", "degrees, north positive", Slot::Latitude, message::kEnterLatitude),
+            Number(
+                "longitude", "degrees, east positive", Slot::Longitude, message::kEnterLongitude),
+            Number("dry-bulb", "air temperature (dry bulb), °C", Slot::DryBulb,
+                message::kEnterDryBulb),
+            Number("rh", "relative humidity, %", Slot::RelHumidity, message::kEnterRelHumidity),
+            Number("wind", "wind speed, m/s", Slot::Wind, message::kEnterWindSpeed),
+            optional("wind-height", "height the wind was measured at, m (10 if not given)",
+                Slot::WindHeight),
+            Number("solar", "global solar irradiance, W/m²", Slot::Solar, message::kEnterSolar),
+            optional("pressure", "air pressure, hPa (1013.25 if not given)", Slot::Pressure),
+            { "urban", "1 in a town, 0 in open country (the default)", InputKind::Flag, Slot::Urban,
+                false, {} },
+            Sport(),
+            dryBulbF,
+        };
     }
 
     // The engine's refusals name a reading; these are the slots it stands for.
@@ -295,6 +335,9 @@ namespace {
             { ModelId::EventRisk, "event-risk",
                 "Event risk score: risk points of an event's factors and the recommendation",
                 RiskInputs() },
+            { ModelId::Station, "station",
+                "Weather station: WBGT from a station's air, humidity, wind and sunshine",
+                StationInputs(dryBulbF) },
         };
     }
 
@@ -350,6 +393,15 @@ std::vector<ResultSpec> ModelSpec::Results(bool withSport) const
         }
         results.push_back({ "total", "total risk points", ResultKind::Number });
         results.push_back({ "document", "recommendation document", ResultKind::Text });
+        return results;
+    }
+    if (id == ModelId::Station) {
+        results = OtherResults(id);
+        for (const auto& hazard : HazardResults())
+            results.push_back({ hazard.name, hazard.description, ResultKind::Number });
+        if (withSport)
+            results.push_back(
+                { "guidance", "guidance documents, in load order", ResultKind::Text });
         return results;
     }
     if (!FieldSource(id))
@@ -431,6 +483,32 @@ void RowCalculator::SetReading(Slot slot, std::optional<double> value)
         sport_.reset();
         break;
     case Slot::Risk:
+        break;
+    case Slot::Time:
+        break; // set by Check
+    case Slot::UtcOffset:
+        station_.utcOffsetHours = value.value_or(0);
+        break;
+    case Slot::Latitude:
+        station_.latitudeDeg = value.value_or(0);
+        break;
+    case Slot::Longitude:
+        station_.longitudeDeg = value.value_or(0);
+        break;
+    case Slot::Wind:
+        station_.windSpeed = value.value_or(0);
+        break;
+    case Slot::WindHeight:
+        station_.windHeightM = value.value_or(10);
+        break;
+    case Slot::Solar:
+        station_.solarWm2 = value.value_or(0);
+        break;
+    case Slot::Pressure:
+        station_.pressureHpa = value.value_or(1013.25);
+        break;
+    case Slot::Urban:
+        station_.urban = value.value_or(0) == 1;
         break;
     }
 }
@@ -548,6 +626,23 @@ bool RowCalculator::Check(std::size_t index, std::string_view text)
             Excerpt(text) + " is not one of its choices; use one of: "
                 + Joined(
                     RiskChoices(input.factor), [](const auto& choice) { return choice.text; }));
+    case InputKind::Time:
+        if (const auto time = ParseLocalTime(text)) {
+            box = text;
+            station_.time = *time;
+            return true;
+        }
+        return Refuse(self,
+            Excerpt(text)
+                + " is not a date and time (YYYY-MM-DDTHH:MM, the venue's clock: "
+                  "2024-07-15T14:30)");
+    case InputKind::Flag:
+        if (text == "0" || text == "1") {
+            box = text;
+            SetReading(input.slot, text == "1" ? 1.0 : 0.0);
+            return true;
+        }
+        return Refuse(self, Excerpt(text) + " is not 0 or 1");
     }
     return Refuse(self, "not an input this program knows");
 }
@@ -592,6 +687,8 @@ bool RowCalculator::Calculate(const std::string_view* given)
     }
     if (const auto source = FieldSource(model_.id))
         return CalculateField(*source);
+    if (model_.id == ModelId::Station)
+        return CalculateStation();
     return CalculateOther();
 }
 
@@ -701,6 +798,106 @@ bool RowCalculator::CalculateEventRisk()
         SetValue(index++, points_.Of(input.factor));
     SetValue(index++, Shown(result.totalText));
     SetValue(index, result.document ? DocumentName(*result.document) : std::string_view());
+    return true;
+}
+
+namespace {
+
+    Slot SlotOf(StationInput input)
+    {
+        switch (input) {
+        case StationInput::Time:
+            return Slot::Time;
+        case StationInput::UtcOffset:
+            return Slot::UtcOffset;
+        case StationInput::Latitude:
+            return Slot::Latitude;
+        case StationInput::Longitude:
+            return Slot::Longitude;
+        case StationInput::DryBulb:
+            return Slot::DryBulb;
+        case StationInput::RelHumidity:
+            return Slot::RelHumidity;
+        case StationInput::WindSpeed:
+            return Slot::Wind;
+        case StationInput::WindHeight:
+            return Slot::WindHeight;
+        case StationInput::Solar:
+            return Slot::Solar;
+        case StationInput::Pressure:
+            return Slot::Pressure;
+        }
+        return Slot::Time;
+    }
+
+} // namespace
+
+void RowCalculator::SetStationValue(std::size_t index, double value, int decimals)
+{
+    // Never "-0.00": what rounds to zero is written unsigned.
+    const double half = decimals == 1 ? 0.05 : 0.005;
+    if (std::fabs(value) < half)
+        value = 0;
+    numbers_[index].WriteWith([value, decimals](char* to) {
+        const auto [end, error] = std::to_chars(
+            to, to + NumberText::kCapacity, value, std::chars_format::fixed, decimals);
+        return error == std::errc() ? static_cast<std::size_t>(end - to) : std::size_t { 0 };
+    });
+    values_[index] = numbers_[index].View();
+}
+
+bool RowCalculator::CalculateStation()
+{
+    station_.dryBulbC = reading_.dryBulbC.value_or(0);
+    station_.relHumidity = reading_.relHumidity.value_or(0);
+    if (const auto refusal = CheckStationReading(station_)) {
+        if (refusal->input == StationInput::DryBulb)
+            return RefuseByEngine(RefusedReading::DryBulb, std::string(refusal->message));
+        if (refusal->input == StationInput::RelHumidity)
+            return RefuseByEngine(RefusedReading::RelHumidity, std::string(refusal->message));
+        const int index = [this, slot = SlotOf(refusal->input)] {
+            for (std::size_t i = 0; i < model_.inputs.size(); ++i) {
+                if (model_.inputs[i].slot == slot)
+                    return static_cast<int>(i);
+            }
+            return -1;
+        }();
+        return Refuse(index < 0 ? 0 : InputSet { 1 } << index, refusal->message);
+    }
+    const Outcome<StationWbgtResult> result = ComputeStationWbgt(station_);
+    if (!result)
+        return RefuseByEngine(result.Blamed(), result.Refusal());
+
+    const StationWbgtResult& r = *result;
+    SetStationValue(0, r.globeC, 2);
+    SetStationValue(1, r.naturalWetBulbC, 2);
+    SetStationValue(2, r.psychrometricWetBulbC, 2);
+    SetStationValue(3, r.wbgtC, 2);
+    SetStationValue(4, r.wbgtF, 2);
+    SetStationValue(5, r.zenithDeg, 1);
+    SetStationValue(6, r.wind2m, 2);
+    const StationHazards hazards = RateStationHazards(r);
+    std::size_t index = 7;
+    for (const HazardLevel level : { hazards.wbgtRisk, hazards.wbHazard, hazards.maxHazard }) {
+        WritePlain(level, numbers_[index]);
+        values_[index] = numbers_[index].View();
+        ++index;
+    }
+    if (withSport_) {
+        values_[index] = {};
+        if (sport_) {
+            const GuidanceDocuments documents
+                = ChooseStationGuidance(*sport_, r, hazards, station_.dryBulbC);
+            std::string& guidance = texts_[index];
+            guidance.clear();
+            for (std::size_t i = 0; i < documents.Size(); ++i) {
+                if (i > 0)
+                    guidance += ';';
+                guidance += DocumentName(documents[i]);
+            }
+            values_[index] = guidance;
+        }
+    }
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include "models/event_risk.h"
 #include "models/field_calculation.h"
 #include "models/outcome.h"
+#include "models/station_wbgt.h"
 #include "models/vocabulary.h"
 
 namespace pyrelle::calc {
@@ -36,6 +37,7 @@ enum class ModelId {
     NwsHeatIndex,
     DewPoint,
     EventRisk,
+    Station,
 };
 
 enum class InputKind {
@@ -44,6 +46,8 @@ enum class InputKind {
     Sky, // a SkyCondition name
     Sport, // a sport caption; optional, adds the guidance documents
     RiskChoice, // a choice text of an event risk factor
+    Time, // a local clock time, YYYY-MM-DDTHH:MM
+    Flag, // 0 or 1
 };
 
 // Which of the engine's inputs an input fills.
@@ -57,6 +61,16 @@ enum class Slot {
     Sky,
     Sport,
     Risk, // event risk: the factor says which
+    // The station model's own readings.
+    Time,
+    UtcOffset,
+    Latitude,
+    Longitude,
+    Wind,
+    WindHeight,
+    Solar,
+    Pressure,
+    Urban,
 };
 
 struct InputSpec {
@@ -99,7 +113,7 @@ struct ModelSpec {
     std::vector<ResultSpec> Results(bool withSport) const;
 };
 
-// The seven models, in the order --help lists them.
+// The models, in the order --help lists them.
 const std::vector<ModelSpec>& ModelSpecs();
 const ModelSpec* FindModel(std::string_view name);
 
@@ -139,6 +153,8 @@ private:
     bool CalculateField(WeatherSource source);
     bool CalculateOther();
     bool CalculateEventRisk();
+    bool CalculateStation();
+    void SetStationValue(std::size_t index, double value, int decimals);
     void SetValue(std::size_t index, std::string_view text);
 
     const ModelSpec& model_;
@@ -158,6 +174,7 @@ private:
     FieldReading reading_;
     std::optional<Sport> sport_; // a field model's sport, kept apart from reading_
     EventRiskPoints points_;
+    StationReading station_; // the station model's reading but its dry bulb and humidity
     InputSet blamed_ = 0;
     std::string message_;
 };
