@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "models/field_calculation.h"
 #include "models/hazard_banner.h"
@@ -78,6 +79,10 @@ namespace {
         planned.wbgtF = ParseStrict(planned.wbgtFText).value_or(0);
         planned.maxHazard = calculation.maxHazard;
         planned.guidance = calculation.guidance;
+        // An hour's reading is a dry bulb and a humidity: of the calculators' warnings only the
+        // humidity's can apply.
+        for (std::string& warning : ReadingWarnings(reading))
+            planned.warnings.push_back({ HourColumn::RelHumidity, std::move(warning) });
         return std::nullopt;
     }
 

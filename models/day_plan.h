@@ -9,7 +9,8 @@
 //     one of the list's names, exactly; an hour with no cell filled is empty, not at fault
 //   → the hour's texts as the Airport Data calculator's boxes hold them
 //   → CalculateField (models/field_calculation.h): the model, the read-backs, the ratings and the
-//     sport's guidance, exactly as that calculator computes them
+//     sport's guidance, exactly as that calculator computes them; the calculators' warnings for
+//     readings no instrument gives (models/hazard_banner.h), and their refusals
 //   → per hour: WBGT °C and °F as written, the max hazard, the guidance documents, and the sport's
 //     level: the level of the guidance document the hour's pane would end on ("Soccer level 3 of
 //     5"), which for Football is the max hazard
@@ -53,6 +54,11 @@ enum class HourState {
     Faulty, // a cell is missing, not a number, not a listed name, or refused by the model
 };
 
+struct HourWarning {
+    HourColumn column = HourColumn::RelHumidity;
+    std::string text;
+};
+
 struct PlannedHour {
     TimeOfDay hour = TimeOfDay::SevenAm;
     HourState state = HourState::Empty;
@@ -73,6 +79,9 @@ struct PlannedHour {
     std::vector<std::string> guidance;
     int level = 1;
     int levels = 5;
+    // Planned: the calculators' warnings for a reading no instrument gives (a humidity over
+    // 100 %), each with the cell it is about. They never stop the hour being planned.
+    std::vector<HourWarning> warnings;
 
     bool HasResult() const { return state == HourState::Planned; }
 };
