@@ -41,7 +41,8 @@ namespace {
             banner.lines.emplace_back("A high or extreme medical condition: no total; see the "
                                       "recommendation on medical conditions.");
         else
-            banner.lines.push_back("Total risk points:" + result.totalText);
+            banner.lines.push_back("Total risk points: "
+                + QString::fromStdString(result.totalText).trimmed().toStdString());
         if (result.document)
             if (const std::optional<std::string_view> verdict = DocumentVerdict(*result.document))
                 banner.lines.emplace_back(*verdict);

@@ -376,6 +376,8 @@ private slots:
         QVERIFY(banner != nullptr);
         QVERIFY(!banner->IsOutOfDate());
         QVERIFY(!IsFaded(total) && !IsFaded(pane));
+        QVERIFY2(banner->ShownText().startsWith(QStringLiteral("Total risk points: 56\n")),
+            qPrintable(banner->ShownText()));
 
         QVERIFY(test::Pick(
             List(QStringLiteral("Other")), QStringLiteral("Water freely available at venue?")));
