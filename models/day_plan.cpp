@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "models/assessment.h"
 #include "models/field_calculation.h"
@@ -88,6 +89,10 @@ namespace {
             planned.level = level.level;
             planned.levels = level.levels;
         }
+        // An hour's reading is a dry bulb and a humidity: of the calculators' warnings only the
+        // humidity's can apply.
+        for (std::string& warning : ReadingWarnings(reading))
+            planned.warnings.push_back({ HourColumn::RelHumidity, std::move(warning) });
         return std::nullopt;
     }
 

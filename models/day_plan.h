@@ -9,7 +9,8 @@
 //     one of the list's names, exactly; an hour with no cell filled is empty, not at fault
 //   → the hour's texts as the Airport Data calculator's boxes hold them
 //   → CalculateField (models/field_calculation.h): the model, the read-backs, the ratings and the
-//     sport's guidance, exactly as that calculator computes them
+//     sport's guidance, exactly as that calculator computes them; the calculators' warnings for
+//     readings no instrument gives (models/hazard_banner.h), and their refusals
 //   → per hour: WBGT °C and °F as written, the max hazard, the guidance documents, and the sport's
 //     level as the calculator's banner shows it (AssessSport, models/assessment.h)
 //   → SafestWindow over the hours that have a result, on the sport's levels
@@ -52,6 +53,11 @@ enum class HourState {
     Faulty, // a cell is missing, not a number, not a listed name, or refused by the model
 };
 
+struct HourWarning {
+    HourColumn column = HourColumn::RelHumidity;
+    std::string text;
+};
+
 struct PlannedHour {
     TimeOfDay hour = TimeOfDay::SevenAm;
     HourState state = HourState::Empty;
@@ -72,6 +78,9 @@ struct PlannedHour {
     std::vector<std::string> guidance;
     int level = 1;
     int levels = 5;
+    // Planned: the calculators' warnings for a reading no instrument gives (a humidity over
+    // 100 %), each with the cell it is about. They never stop the hour being planned.
+    std::vector<HourWarning> warnings;
 
     bool HasResult() const { return state == HourState::Planned; }
 };

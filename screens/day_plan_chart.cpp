@@ -58,6 +58,111 @@ QColor PlanLevelColour(int level, int levels)
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
+namespace {
+
+    // Hours below, and under them each hour's level ("L3"), so no level rests on colour alone.
+    // Returns the hours' axis.
+    QCategoryAxis* AddHourAxes(QChart& chart, const DayPlan& plan)
+    {
+        const auto hourAxis = [](QCategoryAxis* axis) {
+            axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+            axis->setStartValue(kFirstX);
+            axis->setRange(kFirstX, kLastX);
+            axis->setGridLineVisible(false);
+        };
+        auto* hours = new QCategoryAxis;
+        auto* hourLevels = new QCategoryAxis;
+        for (std::size_t i = 0; i < kPlanHours; ++i) {
+            const PlannedHour& hour = plan.hours[i];
+            hours->append(QString::fromUtf8(HourName(i).data(), qsizetype(HourName(i).size())),
+                qreal(i) + 0.5);
+            // Every label differs: the axis keeps one category per label text.
+            const QString level = hour.HasResult() ? QStringLiteral("L%1").arg(hour.level)
+                : hour.state == HourState::Faulty  ? QStringLiteral("!")
+                                                   : QStringLiteral("–");
+            hourLevels->append(level + QString(int(i), QChar(0x200B)), qreal(i) + 0.5);
+        }
+        hourAxis(hours);
+        hourAxis(hourLevels);
+        hours->setLabelsAngle(-90);
+        hourLevels->setLineVisible(false);
+        hourLevels->setTitleText(QStringLiteral("The sport's level of each hour"));
+        chart.addAxis(hours, Qt::AlignBottom);
+        chart.addAxis(hourLevels, Qt::AlignBottom);
+        return hours;
+    }
+
+    QValueAxis* AddWbgtAxis(QChart& chart, const ChartRange& range, TemperatureUnit unit)
+    {
+        auto* wbgt = new QValueAxis;
+        wbgt->setRange(range.low, range.high);
+        wbgt->setLabelFormat(QStringLiteral("%.0f"));
+        wbgt->setTickType(QValueAxis::TicksDynamic);
+        wbgt->setTickAnchor(0);
+        wbgt->setTickInterval(range.high - range.low > 24 ? 5 : 2);
+        wbgt->setTitleText(unit == TemperatureUnit::Celsius ? QStringLiteral("WBGT °C")
+                                                            : QStringLiteral("WBGT °F"));
+        chart.addAxis(wbgt, Qt::AlignLeft);
+        return wbgt;
+    }
+
+    // Each hour's column in the colour of its sport's level, level by level so that the key lists
+    // each level once, in order.
+    void AddLevelColumns(QChart& chart, const DayPlan& plan, const ChartRange& range,
+        QAbstractAxis* hours, QAbstractAxis* wbgt)
+    {
+        int levels = 0;
+        for (const PlannedHour& hour : plan.hours)
+            if (hour.HasResult())
+                levels = hour.levels;
+        for (int level = 1; level <= levels; ++level) {
+            bool named = false;
+            for (std::size_t i = 0; i < kPlanHours; ++i) {
+                const PlannedHour& hour = plan.hours[i];
+                if (!hour.HasResult() || hour.level != level)
+                    continue;
+                QAreaSeries* column = Area(qreal(i) - 0.5, qreal(i) + 0.5, range.low, range.high);
+                column->setName(QStringLiteral("L%1 of %2").arg(level).arg(levels));
+                column->setBrush(PlanLevelColour(level, levels));
+                column->setPen(Qt::NoPen);
+                Attach(chart, column, hours, wbgt);
+                chart.legend()->markers(column).constFirst()->setVisible(!named);
+                named = true;
+            }
+        }
+    }
+
+    // The WBGT line, broken where an hour has no result.
+    void AddWbgtLine(QChart& chart, const DayPlan& plan, TemperatureUnit unit, QAbstractAxis* hours,
+        QAbstractAxis* wbgt)
+    {
+        QLineSeries* run = nullptr;
+        bool first = true;
+        for (std::size_t i = 0; i < kPlanHours; ++i) {
+            const PlannedHour& hour = plan.hours[i];
+            if (!hour.HasResult()) {
+                run = nullptr;
+                continue;
+            }
+            if (run == nullptr) {
+                run = new QLineSeries;
+                run->setName(QStringLiteral("WBGT"));
+                run->setPen(QPen(kLineColour, 2.5));
+                run->setPointsVisible(true);
+                run->setPointLabelsVisible(true);
+                run->setPointLabelsFormat(QStringLiteral("@yPoint"));
+                run->setPointLabelsClipping(false);
+                run->setPointLabelsColor(Qt::black);
+                Attach(chart, run, hours, wbgt);
+                chart.legend()->markers(run).constFirst()->setVisible(first);
+                first = false;
+            }
+            run->append(qreal(i), ValueOf(hour, unit));
+        }
+    }
+
+} // namespace
+
 QChart* MakePlanChart(const DayPlan& plan, TemperatureUnit unit, const QString& title)
 {
     auto* chart = new QChart;
@@ -67,103 +172,21 @@ QChart* MakePlanChart(const DayPlan& plan, TemperatureUnit unit, const QString& 
     chart->setBackgroundRoundness(0);
 
     const ChartRange range = PlanChartRange(plan, unit);
-    const double low = range.low;
-    const double high = range.high;
+    QCategoryAxis* hours = AddHourAxes(*chart, plan);
+    QValueAxis* wbgt = AddWbgtAxis(*chart, range, unit);
 
-    // Hours below, and under them each hour's level ("L3"), so no level rests on colour alone.
-    const auto hourAxis = [](QCategoryAxis* axis) {
-        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
-        axis->setStartValue(kFirstX);
-        axis->setRange(kFirstX, kLastX);
-        axis->setGridLineVisible(false);
-    };
-    auto* hours = new QCategoryAxis;
-    auto* hourLevels = new QCategoryAxis;
-    for (std::size_t i = 0; i < kPlanHours; ++i) {
-        const PlannedHour& hour = plan.hours[i];
-        hours->append(
-            QString::fromUtf8(HourName(i).data(), qsizetype(HourName(i).size())), qreal(i) + 0.5);
-        // Every label differs: the axis keeps one category per label text.
-        const QString level = hour.HasResult() ? QStringLiteral("L%1").arg(hour.level)
-            : hour.state == HourState::Faulty  ? QStringLiteral("!")
-                                               : QStringLiteral("–");
-        hourLevels->append(level + QString(int(i), QChar(0x200B)), qreal(i) + 0.5);
-    }
-    hourAxis(hours);
-    hourAxis(hourLevels);
-    hours->setLabelsAngle(-90);
-    hourLevels->setLineVisible(false);
-    hourLevels->setTitleText(QStringLiteral("The sport's level of each hour"));
-    chart->addAxis(hours, Qt::AlignBottom);
-    chart->addAxis(hourLevels, Qt::AlignBottom);
-
-    auto* wbgt = new QValueAxis;
-    wbgt->setRange(low, high);
-    wbgt->setLabelFormat(QStringLiteral("%.0f"));
-    wbgt->setTickType(QValueAxis::TicksDynamic);
-    wbgt->setTickAnchor(0);
-    wbgt->setTickInterval(high - low > 24 ? 5 : 2);
-    wbgt->setTitleText(
-        unit == TemperatureUnit::Celsius ? QStringLiteral("WBGT °C") : QStringLiteral("WBGT °F"));
-    chart->addAxis(wbgt, Qt::AlignLeft);
-
-    // Each hour's column in the colour of its sport's level, level by level so that the key lists
-    // each level once, in order.
     chart->legend()->setVisible(true);
     chart->legend()->setAlignment(Qt::AlignBottom);
-    int levels = 0;
-    for (const PlannedHour& hour : plan.hours)
-        if (hour.HasResult())
-            levels = hour.levels;
-    for (int level = 1; level <= levels; ++level) {
-        bool named = false;
-        for (std::size_t i = 0; i < kPlanHours; ++i) {
-            const PlannedHour& hour = plan.hours[i];
-            if (!hour.HasResult() || hour.level != level)
-                continue;
-            QAreaSeries* column = Area(qreal(i) - 0.5, qreal(i) + 0.5, low, high);
-            column->setName(QStringLiteral("L%1 of %2").arg(level).arg(levels));
-            column->setBrush(PlanLevelColour(level, levels));
-            column->setPen(Qt::NoPen);
-            Attach(*chart, column, hours, wbgt);
-            chart->legend()->markers(column).constFirst()->setVisible(!named);
-            named = true;
-        }
-    }
-
+    AddLevelColumns(*chart, plan, range, hours, wbgt);
     if (plan.window) {
-        QAreaSeries* window
-            = Area(qreal(plan.window->first) - 0.5, qreal(plan.window->last) + 0.5, low, high);
+        QAreaSeries* window = Area(
+            qreal(plan.window->first) - 0.5, qreal(plan.window->last) + 0.5, range.low, range.high);
         window->setName(QStringLiteral("Safest %1 h").arg(plan.sessionHours));
         window->setBrush(QBrush(kWindowColour, Qt::BDiagPattern));
         window->setPen(QPen(kWindowColour, 2.5));
         Attach(*chart, window, hours, wbgt);
     }
-
-    // The WBGT line, broken where an hour has no result.
-    QLineSeries* run = nullptr;
-    bool first = true;
-    for (std::size_t i = 0; i < kPlanHours; ++i) {
-        const PlannedHour& hour = plan.hours[i];
-        if (!hour.HasResult()) {
-            run = nullptr;
-            continue;
-        }
-        if (run == nullptr) {
-            run = new QLineSeries;
-            run->setName(QStringLiteral("WBGT"));
-            run->setPen(QPen(kLineColour, 2.5));
-            run->setPointsVisible(true);
-            run->setPointLabelsVisible(true);
-            run->setPointLabelsFormat(QStringLiteral("@yPoint"));
-            run->setPointLabelsClipping(false);
-            run->setPointLabelsColor(Qt::black);
-            Attach(*chart, run, hours, wbgt);
-            chart->legend()->markers(run).constFirst()->setVisible(first);
-            first = false;
-        }
-        run->append(qreal(i), ValueOf(hour, unit));
-    }
+    AddWbgtLine(*chart, plan, unit, hours, wbgt);
     return chart;
 }
 

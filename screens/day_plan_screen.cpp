@@ -4,6 +4,7 @@
 #include "platform/screen_registry.h"
 #include "platform/services.h"
 #include "screens/day_plan_chart.h"
+#include "screens/day_plan_import.h"
 #include "screens/day_plan_print.h"
 #include "screens/readme_viewer_screen.h"
 #include "screens/support/form_names.h"
@@ -13,11 +14,8 @@
 #include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFile>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,38 +24,18 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QSpinBox>
-#include <QTableWidget>
 #include <QVBoxLayout>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <utility>
 
 namespace pyrelle {
 
 namespace {
 
-    const QColor kFaultColour { 255, 205, 210 };
-    const QColor kResultColour { 245, 245, 245 };
-    const QColor kWindowRowColour { 220, 228, 240 };
     constexpr int kShownProblems = 12;
 
     QString FromEngine(std::string_view text)
     {
         return QString::fromUtf8(text.data(), qsizetype(text.size()));
-    }
-
-    std::optional<int> HourOfName(const QString& name)
-    {
-        for (std::size_t i = 0; i < kTimesOfDay.size(); ++i)
-            if (FromEngine(kTimesOfDay[i].name) == name)
-                return int(i);
-        return std::nullopt;
-    }
-
-    QString DocumentCaption(const std::string& name)
-    {
-        return QString::fromStdString(name).remove(0, 1).remove(QStringLiteral(".rtf"));
     }
 
     bool WriteText(const QString& path, const std::string& text)
@@ -87,7 +65,21 @@ DayPlanScreen::DayPlanScreen()
                     .MinimizeButton()
                     .MaximizeButton()
                     .Font({ QStringLiteral("MS Sans Serif"), 9.75, false }));
+    QHBoxLayout* top = BuildTopRow();
+    ui_.grdHours = new DayPlanGrid;
+    ui_.grdHours->installEventFilter(this);
+    BuildResults();
+    QHBoxLayout* buttons = BuildButtons();
+    LayOut(top, buttons);
+    ConnectControls();
 
+    Recalculate();
+    ui_.grdHours->setCurrentCell(0, DayPlanGrid::AirColumn);
+    ui_.grdHours->setFocus();
+}
+
+QHBoxLayout* DayPlanScreen::BuildTopRow()
+{
     auto* top = new QHBoxLayout;
     const auto labelled = [top](const QString& caption, QWidget* control) {
         auto* label = new QLabel(caption);
@@ -124,34 +116,11 @@ DayPlanScreen::DayPlanScreen()
     top->addWidget(ui_.optCelsius);
     top->addWidget(ui_.optFahrenheit);
     top->addStretch();
+    return top;
+}
 
-    ui_.grdHours = new QTableWidget(int(kPlanHours), ColumnCount);
-    ui_.grdHours->setObjectName(QStringLiteral("grdHours"));
-    ui_.grdHours->setAccessibleName(QStringLiteral("Hourly readings and results"));
-    QStringList hours;
-    for (const TimeOfDayEntry& hour : kTimesOfDay)
-        hours << FromEngine(hour.name);
-    ui_.grdHours->setVerticalHeaderLabels(hours);
-    ui_.grdHours->setHorizontalHeaderLabels({ QStringLiteral("Air °C"), QStringLiteral("RH %"),
-        QStringLiteral("Cloud cover"), QStringLiteral("WBGT °C"), QStringLiteral("WBGT °F"),
-        QStringLiteral("Level"), QStringLiteral("Guidance") });
-    ui_.grdHours->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    ui_.grdHours->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    ui_.grdHours->setToolTip(QStringLiteral(
-        "Type, or paste cells copied from a spreadsheet (Ctrl+V). Cloud cover: Black Overcast, "
-        "Overcast, Cloudy, Partly Cloudy, Mostly Sunny, Sunny or Brilliant Sunshine."));
-    for (int row = 0; row < int(kPlanHours); ++row) {
-        for (int column = 0; column < ColumnCount; ++column) {
-            auto* item = new QTableWidgetItem;
-            if (column >= WbgtCColumn) {
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-                item->setBackground(kResultColour);
-            }
-            ui_.grdHours->setItem(row, column, item);
-        }
-    }
-    ui_.grdHours->installEventFilter(this);
-
+void DayPlanScreen::BuildResults()
+{
     ui_.lblWindow = new QLabel;
     ui_.lblWindow->setObjectName(QStringLiteral("lblWindow"));
     QFont bold = ui_.lblWindow->font();
@@ -169,7 +138,10 @@ DayPlanScreen::DayPlanScreen()
     ui_.chart->setAccessibleName(QStringLiteral("WBGT by hour"));
     ui_.chart->setRenderHint(QPainter::Antialiasing);
     ui_.chart->setMinimumHeight(260);
+}
 
+QHBoxLayout* DayPlanScreen::BuildButtons()
+{
     auto* buttons = new QHBoxLayout;
     ui_.cmdImport = AddButton(buttons, QStringLiteral("cmdImport"), QStringLiteral("&Import CSV…"));
     ui_.cmdGuidance
@@ -180,12 +152,12 @@ DayPlanScreen::DayPlanScreen()
     ui_.cmdCsv = AddButton(buttons, QStringLiteral("cmdCsv"), QStringLiteral("&Table CSV…"));
     buttons->addStretch();
     ui_.cmdClose = AddButton(buttons, QStringLiteral("cmdClose"), QStringLiteral("Close"));
+    return buttons;
+}
 
-    // The grid as wide and tall as its cells, the window and the faults below it; the chart takes
-    // the rest.
-    // On a small screen the grid scrolls sideways rather than squeezing the chart.
-    ui_.grdHours->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    ui_.grdHours->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+void DayPlanScreen::LayOut(QHBoxLayout* top, QHBoxLayout* buttons)
+{
+    // The grid, the window and the faults below it on the left; the chart takes the rest.
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     left->addWidget(ui_.grdHours);
@@ -204,11 +176,11 @@ DayPlanScreen::DayPlanScreen()
         const QSize room = screen->availableGeometry().size() * 0.95;
         resize(size().expandedTo(QSize(1400, 800)).boundedTo(room));
     }
+}
 
-    connect(ui_.grdHours, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!writing_ && item->column() < WbgtCColumn)
-            Recalculate();
-    });
+void DayPlanScreen::ConnectControls()
+{
+    connect(ui_.grdHours, &DayPlanGrid::ReadingEdited, this, [this] { Recalculate(); });
     connect(ui_.cboSport, &QComboBox::currentIndexChanged, this, [this] { Recalculate(); });
     connect(ui_.spnHours, &QSpinBox::valueChanged, this, [this] { Recalculate(); });
     connect(ui_.optFahrenheit, &QRadioButton::toggled, this, [this](bool on) {
@@ -222,6 +194,12 @@ DayPlanScreen::DayPlanScreen()
             ImportCsv(*path);
     });
     connect(ui_.cmdGuidance, &QPushButton::clicked, this, [this] { OpenGuidance(); });
+    ConnectSavers();
+    connect(ui_.cmdClose, &QPushButton::clicked, this, [this] { screens::Close(FormName()); });
+}
+
+void DayPlanScreen::ConnectSavers()
+{
     const auto saver = [this](QPushButton* button, const QString& caption, const QString& filter,
                            bool (DayPlanScreen::*save)(const QString&)) {
         connect(button, &QPushButton::clicked, this, [this, caption, filter, save] {
@@ -238,11 +216,6 @@ DayPlanScreen::DayPlanScreen()
         &DayPlanScreen::SaveChartSvg);
     saver(ui_.cmdCsv, QStringLiteral("Save the table as CSV"), QStringLiteral("CSV (*.csv)"),
         &DayPlanScreen::SaveTableCsv);
-    connect(ui_.cmdClose, &QPushButton::clicked, this, [this] { screens::Close(FormName()); });
-
-    Recalculate();
-    ui_.grdHours->setCurrentCell(0, AirColumn);
-    ui_.grdHours->setFocus();
 }
 
 void DayPlanScreen::TakeOver(const QString& sport, std::optional<int> hour, const QString& dryBulbC,
@@ -251,14 +224,8 @@ void DayPlanScreen::TakeOver(const QString& sport, std::optional<int> hour, cons
     SetSport(sport);
     if (!hour || *hour < 0 || *hour >= int(kPlanHours))
         return;
-    ui_.optCelsius->setChecked(true);
-    writing_ = true;
-    ui_.grdHours->item(*hour, AirColumn)->setText(dryBulbC);
-    ui_.grdHours->item(*hour, HumidityColumn)->setText(relHumidity);
-    ui_.grdHours->item(*hour, SkyColumn)
-        ->setText(LookUpSkyValue(sky.toStdString()) ? sky : QString());
-    writing_ = false;
-    ui_.grdHours->setCurrentCell(*hour, AirColumn);
+    // The calculator's dry bulb is in °C; a °F plan takes it as the same temperature in °F.
+    ui_.grdHours->PutHour(*hour, dryBulbC, relHumidity, sky, unit_);
     Recalculate();
 }
 
@@ -292,17 +259,7 @@ QStringList DayPlanScreen::OfferedDates() const
     return dates;
 }
 
-DayCells DayPlanScreen::Cells() const
-{
-    DayCells cells;
-    for (std::size_t i = 0; i < kPlanHours; ++i) {
-        const int row = int(i);
-        cells[i].airTemperature = ui_.grdHours->item(row, AirColumn)->text().toStdString();
-        cells[i].relHumidity = ui_.grdHours->item(row, HumidityColumn)->text().toStdString();
-        cells[i].sky = ui_.grdHours->item(row, SkyColumn)->text().toStdString();
-    }
-    return cells;
-}
+DayCells DayPlanScreen::Cells() const { return ui_.grdHours->Cells(); }
 
 void DayPlanScreen::Recalculate()
 {
@@ -312,65 +269,9 @@ void DayPlanScreen::Recalculate()
 
 void DayPlanScreen::WriteResults()
 {
-    writing_ = true;
-    QStringList problems = inputProblems_;
-    for (std::size_t i = 0; i < kPlanHours; ++i) {
-        const PlannedHour& hour = plan_.hours[i];
-        const int row = int(i);
-        const bool inWindow = plan_.window && i >= plan_.window->first && i <= plan_.window->last;
-        for (int column = AirColumn; column <= SkyColumn; ++column) {
-            QTableWidgetItem* item = ui_.grdHours->item(row, column);
-            const bool atFault
-                = hour.state == HourState::Faulty && int(hour.faultColumn) == column - AirColumn;
-            item->setBackground(atFault ? QBrush(kFaultColour) : QBrush());
-            item->setToolTip(atFault ? QString::fromStdString(hour.fault) : QString());
-        }
-        QTableWidgetItem* wbgtC = ui_.grdHours->item(row, WbgtCColumn);
-        QTableWidgetItem* wbgtF = ui_.grdHours->item(row, WbgtFColumn);
-        QTableWidgetItem* level = ui_.grdHours->item(row, LevelColumn);
-        QTableWidgetItem* guidance = ui_.grdHours->item(row, GuidanceColumn);
-        const QBrush resultBrush(inWindow ? kWindowRowColour : kResultColour);
-        for (QTableWidgetItem* item : { wbgtC, wbgtF, guidance })
-            item->setBackground(resultBrush);
-        if (hour.HasResult()) {
-            wbgtC->setText(QString::fromStdString(hour.wbgtCText).trimmed());
-            wbgtF->setText(QString::fromStdString(hour.wbgtFText).trimmed());
-            level->setText(QStringLiteral("%1 of %2").arg(hour.level).arg(hour.levels));
-            level->setBackground(PlanLevelColour(hour.level, hour.levels));
-            QStringList documents;
-            for (const std::string& name : hour.guidance)
-                documents << DocumentCaption(name);
-            guidance->setText(documents.join(QStringLiteral(", ")));
-            guidance->setToolTip(QString());
-        } else {
-            wbgtC->setText(QString());
-            wbgtF->setText(QString());
-            level->setText(QString());
-            level->setBackground(resultBrush);
-            const QString fault = QString::fromStdString(hour.fault);
-            guidance->setText(hour.state == HourState::Faulty ? QStringLiteral("error: ") + fault
-                                                              : QStringLiteral("no reading"));
-            guidance->setToolTip(fault);
-            if (hour.state == HourState::Faulty)
-                problems << FromEngine(HourName(i)) + QStringLiteral(": ") + fault;
-        }
-        QFont font = guidance->font();
-        font.setBold(inWindow);
-        for (QTableWidgetItem* item : { wbgtC, wbgtF, level, guidance })
-            item->setFont(font);
-        // A listener hears which hour and column a cell is, and that an empty one is empty.
-        for (int column = 0; column < ColumnCount; ++column) {
-            QTableWidgetItem* item = ui_.grdHours->item(row, column);
-            const QString shown = item->text().isEmpty() ? QStringLiteral("empty") : item->text();
-            item->setData(Qt::AccessibleTextRole,
-                QStringLiteral("%1, %2: %3")
-                    .arg(FromEngine(HourName(i)),
-                        ui_.grdHours->horizontalHeaderItem(column)->text(), shown));
-        }
-    }
-    writing_ = false;
-
+    ui_.grdHours->ShowPlan(plan_);
     ui_.lblWindow->setText(QString::fromStdString(calc::PlanWindowText(plan_)));
+    QStringList problems = inputProblems_ + PlanProblems(plan_);
     if (problems.size() > kShownProblems) {
         const qsizetype more = problems.size() - kShownProblems;
         problems = problems.mid(0, kShownProblems);
@@ -396,16 +297,7 @@ QString DayPlanScreen::ChartTitle() const
 
 void DayPlanScreen::LoadCells(const DayCells& cells)
 {
-    writing_ = true;
-    for (std::size_t i = 0; i < kPlanHours; ++i) {
-        const int row = int(i);
-        ui_.grdHours->item(row, AirColumn)
-            ->setText(QString::fromStdString(cells[i].airTemperature));
-        ui_.grdHours->item(row, HumidityColumn)
-            ->setText(QString::fromStdString(cells[i].relHumidity));
-        ui_.grdHours->item(row, SkyColumn)->setText(QString::fromStdString(cells[i].sky));
-    }
-    writing_ = false;
+    ui_.grdHours->LoadCells(cells);
     Recalculate();
 }
 
@@ -413,103 +305,31 @@ void DayPlanScreen::ConvertTemperatures(TemperatureUnit to)
 {
     if (to == unit_)
         return;
-    // Each reading becomes the same temperature in the other unit, to two decimals; what the
-    // grid then shows is what is planned.
-    writing_ = true;
-    for (int row = 0; row < int(kPlanHours); ++row) {
-        QTableWidgetItem* item = ui_.grdHours->item(row, AirColumn);
-        const std::string text = item->text().toStdString();
-        if (!IsReadingText(text))
-            continue;
-        const double value = ParseLenient(text);
-        const double converted = to == TemperatureUnit::Fahrenheit ? CelsiusToFahrenheit(value)
-                                                                   : FahrenheitToCelsius(value);
-        item->setText(QString::fromStdString(FormatPlain(RoundHalfEven(converted, 2))));
-    }
-    writing_ = false;
+    // Each reading becomes the same temperature in the other unit, to two decimals.
+    ui_.grdHours->ConvertTemperatures(unit_, to);
     unit_ = to;
-    ui_.grdHours->horizontalHeaderItem(AirColumn)->setText(
-        to == TemperatureUnit::Celsius ? QStringLiteral("Air °C") : QStringLiteral("Air °F"));
     Recalculate();
 }
 
 void DayPlanScreen::Paste(const QString& text)
 {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    while (!lines.isEmpty() && lines.back().trimmed().isEmpty())
-        lines.removeLast();
-    if (lines.isEmpty())
+    QStringList problems = ui_.grdHours->Paste(text);
+    if (text.trimmed().isEmpty())
         return;
-
-    bool byHour = false;
-    for (const QString& line : lines)
-        byHour = byHour || HourOfName(line.section(QLatin1Char('\t'), 0, 0).trimmed());
-
-    inputProblems_.clear();
-    writing_ = true;
-    const auto put = [this](int row, int column, const QStringList& cells, int from) {
-        for (int c = from; c < cells.size() && column + c - from <= SkyColumn; ++c)
-            ui_.grdHours->item(row, column + c - from)->setText(cells[c].trimmed());
-    };
-    if (byHour) {
-        for (int i = 0; i < lines.size(); ++i) {
-            const QStringList cells = lines[i].split(QLatin1Char('\t'));
-            const QString first = cells.front().trimmed();
-            if (const auto hour = HourOfName(first)) {
-                put(*hour, AirColumn, cells, 1);
-                continue;
-            }
-            // A header line (no digit in it) before the hours says nothing wrong.
-            if (i == 0 && !lines[i].contains(QRegularExpression(QStringLiteral("[0-9]"))))
-                continue;
-            inputProblems_ << QStringLiteral("pasted line %1: \"%2\" is not an hour of the list "
-                                             "(7 am to 7 pm); the line was skipped")
-                                  .arg(i + 1)
-                                  .arg(first.left(40));
-        }
-    } else {
-        const int startRow = std::max(0, ui_.grdHours->currentRow());
-        const int startColumn
-            = std::clamp(ui_.grdHours->currentColumn(), int(AirColumn), int(SkyColumn));
-        for (int i = 0; i < lines.size() && startRow + i < int(kPlanHours); ++i)
-            put(startRow + i, startColumn, lines[i].split(QLatin1Char('\t')), 0);
-        if (startRow + lines.size() > int(kPlanHours))
-            inputProblems_ << QStringLiteral("%1 pasted lines did not fit below 7 pm")
-                                  .arg(startRow + lines.size() - int(kPlanHours));
-    }
-    writing_ = false;
+    inputProblems_ = std::move(problems);
     Recalculate();
 }
 
 bool DayPlanScreen::ImportCsv(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        ShowMessage(QStringLiteral("Cannot read %1: %2")
-                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    QString message;
+    std::optional<PlanImport> read = ReadPlanImport(path, message);
+    if (!read) {
+        ShowMessage(message);
         return false;
     }
-    calc::Input input = calc::Input::FromDescriptor(fd, path.toStdString());
-    calc::PlanCsv csv = calc::ReadPlanCsv(input);
-    ::close(fd);
-    if (csv.days.empty()) {
-        ShowMessage(QStringLiteral("%1: %2").arg(path,
-            csv.fatal.empty() ? QStringLiteral("no row has readings of the hours 7 am to 7 pm")
-                              : QString::fromStdString(csv.fatal)));
-        return false;
-    }
-    imported_ = std::move(csv);
-    inputProblems_.clear();
-    if (!imported_.fatal.empty())
-        inputProblems_ << QString::fromStdString(imported_.fatal);
-    for (const calc::PlanRowProblem& problem : imported_.problems)
-        inputProblems_ << QStringLiteral("line %1: %2")
-                              .arg(problem.line)
-                              .arg(QString::fromStdString(problem.message));
+    imported_ = std::move(read->csv);
+    inputProblems_ = std::move(read->problems);
 
     ui_.cboDate->clear();
     if (imported_.hasDates) {
@@ -521,8 +341,7 @@ bool DayPlanScreen::ImportCsv(const QString& path)
     }
     SetUnit(imported_.unit);
     unit_ = imported_.unit;
-    ui_.grdHours->horizontalHeaderItem(AirColumn)->setText(
-        unit_ == TemperatureUnit::Celsius ? QStringLiteral("Air °C") : QStringLiteral("Air °F"));
+    ui_.grdHours->SetUnitHeader(unit_);
     ui_.cboDate->setCurrentIndex(0);
     LoadCells(imported_.days.front());
     return true;
@@ -611,12 +430,7 @@ bool DayPlanScreen::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (key->matches(QKeySequence::Delete)) {
-            // Clears the chosen reading cells, as a spreadsheet does.
-            writing_ = true;
-            for (QTableWidgetItem* item : ui_.grdHours->selectedItems())
-                if (item->column() <= SkyColumn)
-                    item->setText(QString());
-            writing_ = false;
+            ui_.grdHours->ClearSelectedReadings();
             Recalculate();
             return true;
         }

@@ -5,8 +5,11 @@
 // hours: each hour's field WBGT and level, a chart, the safest window and its guidance.
 //
 //   grid cells → PlanDay (models/day_plan.h) on every change → results written into the grid,
-//   the chart redrawn, the window and the faults named → guidance, PDF, PNG, SVG and CSV from
-//   that same plan.
+//   the chart redrawn, the window, the faults and the warnings named → guidance, PDF, PNG, SVG
+//   and CSV from that same plan.
+//
+// The screen lays out and connects its units: the grid (day_plan_table.h), the chart
+// (day_plan_chart.h), the printout (day_plan_print.h) and the import (day_plan_import.h).
 //
 // Opened from the Directory's calculator list and from the Airport Data calculator, which hands
 // over its sport and its reading at its hour.
@@ -14,6 +17,7 @@
 #include "models/day_plan.h"
 #include "plan_command.h"
 #include "platform/screen.h"
+#include "screens/day_plan_table.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,12 +25,12 @@
 
 class QChartView;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
-class QTableWidget;
 
 namespace pyrelle {
 
@@ -34,22 +38,10 @@ class DayPlanScreen : public Screen {
     Q_OBJECT
 
 public:
-    // The grid's columns: the three readings, then the results.
-    enum Column {
-        AirColumn,
-        HumidityColumn,
-        SkyColumn,
-        WbgtCColumn,
-        WbgtFColumn,
-        LevelColumn,
-        GuidanceColumn,
-        ColumnCount
-    };
-
     DayPlanScreen();
 
     // What the Airport Data calculator hands over: its sport and, at its hour (an index of the
-    // hour list, or none), its readings as typed.
+    // hour list, or none), its readings as typed, the dry bulb in °C. The plan keeps its unit.
     void TakeOver(const QString& sport, std::optional<int> hour, const QString& dryBulbC,
         const QString& relHumidity, const QString& sky);
 
@@ -57,9 +49,8 @@ public:
     void SetSessionHours(int hours);
     void SetUnit(TemperatureUnit unit);
 
-    // Tab-separated lines, as a spreadsheet copies them, pasted at the current cell; or, when a
-    // line starts with an hour of the list ("7 am"), into that hour's row. A line that names no
-    // hour of the list in that case is named and skipped.
+    // Tab-separated lines, as a spreadsheet copies them (DayPlanGrid::Paste); a line that could
+    // not be placed is named.
     void Paste(const QString& text);
     // Imports a CSV with pyrelle-calc's columns; its dates are offered in the date list and the
     // first one is shown. False (and a message) when the file cannot be read at all.
@@ -82,7 +73,7 @@ public:
     QString WindowText() const;
     QString ProblemsText() const;
     QStringList OfferedDates() const;
-    QTableWidget* Grid() const { return ui_.grdHours; }
+    DayPlanGrid* Grid() const { return ui_.grdHours; }
     QChartView* ChartView() const { return ui_.chart; }
 
 protected:
@@ -96,7 +87,7 @@ private:
         QSpinBox* spnHours = nullptr;
         QRadioButton* optCelsius = nullptr;
         QRadioButton* optFahrenheit = nullptr;
-        QTableWidget* grdHours = nullptr;
+        DayPlanGrid* grdHours = nullptr;
         QLabel* lblWindow = nullptr;
         QLabel* lblProblems = nullptr;
         QChartView* chart = nullptr;
@@ -108,6 +99,13 @@ private:
         QPushButton* cmdCsv = nullptr;
         QPushButton* cmdClose = nullptr;
     };
+
+    QHBoxLayout* BuildTopRow();
+    QHBoxLayout* BuildButtons();
+    void BuildResults();
+    void LayOut(QHBoxLayout* top, QHBoxLayout* buttons);
+    void ConnectControls();
+    void ConnectSavers();
 
     void Recalculate();
     void WriteResults();
@@ -122,7 +120,6 @@ private:
     calc::PlanCsv imported_;
     QStringList inputProblems_; // from the last import or paste
     TemperatureUnit unit_ = TemperatureUnit::Celsius;
-    bool writing_ = false;
 };
 
 } // namespace pyrelle

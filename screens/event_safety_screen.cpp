@@ -1,10 +1,14 @@
 #include "screens/event_safety_screen.h"
 
+#include "models/hazard_banner.h"
+#include "models/verdicts.h"
 #include "platform/controls.h"
+#include "platform/hazard_banner.h"
 #include "platform/rich_text_pane.h"
 #include "platform/screen_registry.h"
-#include "platform/services.h"
 #include "screens/readme_viewer_screen.h"
+#include "screens/support/banner_content.h"
+#include "screens/support/calculate_cycle.h"
 #include "screens/support/calculation_log.h"
 #include "screens/support/calculator_boxes.h"
 #include "screens/support/document_catalogue.h"
@@ -27,6 +31,23 @@ namespace {
 
     const FontSpec kRowFont { QStringLiteral("MS Sans Serif"), 8.25, true };
     const FontSpec kButtonFont { QStringLiteral("MS Sans Serif"), 9.75, true };
+
+    // The banner of a score: the total, or that a medical condition stands in its place, then the
+    // verdict of the recommendation.
+    HazardBannerContent EventBanner(const EventRiskResult& result)
+    {
+        HazardBannerContent banner;
+        if (result.kind == EventRiskKind::MedicalConditions)
+            banner.lines.emplace_back("A high or extreme medical condition: no total; see the "
+                                      "recommendation on medical conditions.");
+        else
+            banner.lines.push_back("Total risk points: "
+                + QString::fromStdString(result.totalText).trimmed().toStdString());
+        if (result.document)
+            if (const std::optional<std::string_view> verdict = DocumentVerdict(*result.document))
+                banner.lines.emplace_back(*verdict);
+        return banner;
+    }
 
     QStringList ChoiceTexts(EventRiskFactor factor)
     {
@@ -168,9 +189,15 @@ EventSafetyScreen::EventSafetyScreen()
         });
     BuildControls(*this, table);
 
+    // The screen reads no reading boxes: its points boxes are what the cycle watches.
+    cycle_ = new CalculateCycle(*this, CalculatorBoxes(), [this](CalculateCycle&) { Calculate(); });
+    cycle_->AlsoFades(*ui_.txt_Total);
+    cycle_->AlsoFades(*ui_.txtGuidelines);
     for (const FactorRow& row : FactorRows()) {
-        if (row.points != nullptr) // picking a reminder of factor 12 does nothing
-            connect(ui_.*row.list, &DropDownBox::Click, this, [this, &row] { ChooseEntry(row); });
+        if (row.points == nullptr) // picking a reminder of factor 12 does nothing
+            continue;
+        connect(ui_.*row.list, &DropDownBox::Click, this, [this, &row] { ChooseEntry(row); });
+        cycle_->AlsoWatches(*(ui_.*row.points));
     }
     connect(ui_.cmd_Calculate, &QPushButton::clicked, this, [this] { Calculate(); });
     connect(ui_.cmd_Reset, &QPushButton::clicked, this, [this] { Reset(); });
@@ -208,7 +235,7 @@ void EventSafetyScreen::Calculate()
             points.Set(row.factor, (ui_.*row.points)->text().toStdString());
     }
     if (const std::optional<std::string_view> missing = FirstMissingEventRiskFactor(points)) {
-        ShowMessage(TextFromEngine(*missing));
+        cycle_->Refuse(std::string(*missing), RefusedReading::Readings);
         // The message names the first factor still to be chosen, in the screen's order: the user
         // lands on its list (of the two temperatures, the one still open).
         for (const FactorRow& row : FactorRows()) {
@@ -229,6 +256,9 @@ void EventSafetyScreen::Calculate()
         *this, result.document ? std::vector { *result.document } : std::vector<std::string> {});
     if (result.document)
         LoadPaneDocuments(*ui_.txtGuidelines, { *result.document });
+    ShowBannerContent(cycle_->Banner(), EventBanner(result));
+    cycle_->ClearOutOfDate();
+    cycle_->Banner().Announce();
 }
 
 void EventSafetyScreen::Reset()
@@ -243,6 +273,7 @@ void EventSafetyScreen::Reset()
     ui_.txtGuidelines->SetText(QString());
     for (const FactorRow& row : FactorRows())
         (ui_.*row.list)->SetText(QString());
+    cycle_->Clear();
 }
 
 void EventSafetyScreen::Back() { screens::Close(FormName()); }

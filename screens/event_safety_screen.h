@@ -8,6 +8,10 @@
 //
 // Once open, the screen stays until its own Back: no other screen's close list names it, so its
 // choices survive the viewer, the selector's Exit, Home and the Directory's Back.
+//
+// Around Calculate it runs the cycle the other calculators share (screens/support/
+// calculate_cycle.h): a changed factor leaves the total, its banner and the recommendation on
+// screen, faded and marked out of date, until the next Calculate.
 
 #include "models/event_risk.h"
 #include "platform/screen.h"
@@ -19,6 +23,7 @@ class QPushButton;
 
 namespace pyrelle {
 
+class CalculateCycle;
 class ControlSpec;
 class DropDownBox;
 class RichTextPane;
@@ -93,6 +98,7 @@ private:
     void Back();
 
     Controls ui_;
+    CalculateCycle* cycle_ = nullptr;
 };
 
 } // namespace pyrelle

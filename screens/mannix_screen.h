@@ -5,7 +5,12 @@
 
 #include "screens/field_calculator_screen.h"
 
+#include <QStringList>
+#include <vector>
+
 namespace pyrelle {
+
+class ControlSpec;
 
 class MannixScreen : public FieldCalculatorScreen {
     Q_OBJECT
@@ -23,6 +28,9 @@ protected:
     void Home() override;
 
 private:
+    std::vector<ControlSpec> ReadingControls(const QStringList& cloudCovers);
+    std::vector<ControlSpec> ResultControls();
+
     struct OwnControls {
         QLineEdit* txtAdjRH = nullptr;
         QLineEdit* txtAdjDBplusRH_C = nullptr;

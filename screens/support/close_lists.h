@@ -3,7 +3,8 @@
 // The lists of screens that the returning buttons close, each written once and shared by every
 // button that uses it. A list closes its screens in order; a screen that is not open is skipped,
 // and one that refuses (the selector and the document viewer while they are in use) stays open.
-// No list names the event safety screen: once open, it stays until its own Back.
+// No list names the event safety screen: once open, it stays until its own Back. The Day Plan and
+// the Readings Log close with the calculators when the user goes home or leaves the program.
 
 #include "screens/support/form_names.h"
 
@@ -14,7 +15,7 @@ namespace pyrelle::closes {
 // The selector's Exit; the selector itself last.
 inline const QStringList kExit { form::kMannix, form::kSlingPsychrometer, form::kAirportData,
     form::kAirportHICalc, form::kDirectory, form::kDPtoWBGT, form::kHeatIndex, form::kAbout,
-    form::kSplash, form::kReadMeViewer, form::kChooseSport };
+    form::kSplash, form::kReadMeViewer, form::kDayPlan, form::kReadingsLog, form::kChooseSport };
 
 // The start-up screen's Decline.
 inline const QStringList kDecline { form::kSplash, form::kMannix, form::kSlingPsychrometer,
@@ -29,12 +30,13 @@ inline const QStringList kAboutBack { form::kAbout, form::kMannix, form::kSlingP
 // Home on the field calculators, after the calculator itself (CloseSelfThen).
 inline const QStringList kHome { form::kMannix, form::kSlingPsychrometer, form::kAirportData,
     form::kAirportHICalc, form::kDirectory, form::kDPtoWBGT, form::kHeatIndex, form::kAbout,
-    form::kSplash, form::kReadMeViewer };
+    form::kSplash, form::kReadMeViewer, form::kDayPlan, form::kReadingsLog };
 
 // The Directory's "Back to Sport Selector".
 inline const QStringList kBackToSelector { form::kDirectory, form::kMannix,
     form::kSlingPsychrometer, form::kAirportData, form::kAirportHICalc, form::kDPtoWBGT,
-    form::kHeatIndex, form::kAbout, form::kSplash, form::kReadMeViewer };
+    form::kHeatIndex, form::kAbout, form::kSplash, form::kReadMeViewer, form::kDayPlan,
+    form::kReadingsLog };
 
 // "Back to Directory" on the heat-index and dew-point calculators, after the calculator itself
 // (CloseSelfThen). It names the selector, which refuses.

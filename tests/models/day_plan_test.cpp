@@ -8,6 +8,7 @@
 
 #include "case_name.h"
 #include "models/field_calculation.h"
+#include "models/hazard_banner.h"
 
 namespace pyrelle {
 namespace {
@@ -237,6 +238,30 @@ namespace {
                 HourColumn::AirTemperature,
                 "air temperature: Dry Bulb Temp is outside the range this calculator can handle" }),
         CaseName<FaultCase>);
+
+    // A humidity no instrument gives is planned as the calculator calculates it, with the
+    // calculator's warning on the humidity cell; 100 % is no warning.
+    TEST(PlanDay, HumidityOverAHundredIsPlannedWithTheCalculatorsWarning)
+    {
+        DayCells day;
+        day[2] = { "30", "150", "Sunny" };
+        day[3] = { "30", "100", "Sunny" };
+        const DayPlan plan = PlanDay(day, TemperatureUnit::Celsius, "Soccer", 1);
+        const PlannedHour& over = plan.hours[2];
+        ASSERT_EQ(over.state, HourState::Planned) << over.fault;
+        FieldReading reading;
+        reading.dryBulbC = 30;
+        reading.relHumidity = 150;
+        const std::vector<std::string> expected = ReadingWarnings(reading);
+        ASSERT_EQ(expected.size(), 1U);
+        ASSERT_EQ(over.warnings.size(), 1U);
+        EXPECT_EQ(over.warnings[0].column, HourColumn::RelHumidity);
+        EXPECT_EQ(over.warnings[0].text, expected[0]);
+        EXPECT_EQ(over.wbgtCText,
+            *Calculator("30", "150", 2, "Sunny", "Soccer").TextOf(FieldResult::WbgtC));
+        EXPECT_TRUE(plan.hours[3].HasResult());
+        EXPECT_TRUE(plan.hours[3].warnings.empty());
+    }
 
     // ---- The sport's level --------------------------------------------------------------
 

@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QProcess>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -95,12 +96,89 @@ private slots:
         QVERIFY(plan && plan->isVisible());
         QCOMPARE(plan->Sport(), QStringLiteral("Tennis"));
         QCOMPARE(plan->Grid()->currentRow(), 7);
-        QCOMPARE(plan->Grid()->item(7, DayPlanScreen::SkyColumn)->text(), QStringLiteral("Sunny"));
+        QCOMPARE(plan->Grid()->item(7, DayPlanGrid::SkyColumn)->text(), QStringLiteral("Sunny"));
         const FieldCalculation expected
             = Calculator("30", "50", "2 pm", "Sunny", QStringLiteral("Tennis"));
-        QCOMPARE(plan->Grid()->item(7, DayPlanScreen::WbgtCColumn)->text(),
+        QCOMPARE(plan->Grid()->item(7, DayPlanGrid::WbgtCColumn)->text(),
             QString::fromStdString(std::string(*expected.TextOf(FieldResult::WbgtC))).trimmed());
         QCOMPARE(plan->WindowText(), QStringLiteral("No run of 2 hours has readings"));
+    }
+
+    // A °F plan stays in °F: the calculator's °C reading goes in as the same temperature in °F,
+    // and the hour plans as the calculator calculated it.
+    void airportDataHandsItsCelsiusReadingOverIntoAFahrenheitPlan()
+    {
+        DayPlanScreen* plan = OpenPlan();
+        plan->SetUnit(TemperatureUnit::Fahrenheit);
+        plan->Paste(QStringLiteral("7 am\t80\t60\tSunny\n"));
+        auto* airport
+            = qobject_cast<AirportDataScreen*>(fixture_->Registry().Show(form::kAirportData));
+        airport->SetSportText(QStringLiteral("Soccer"));
+        test::Type(airport->Control(QStringLiteral("txtTempDB_C")), QStringLiteral("30.5"));
+        test::Type(airport->Control(QStringLiteral("txtRH")), QStringLiteral("50"));
+        QVERIFY(test::Pick(
+            airport->Control<DropDownBox>(QStringLiteral("cboTime")), QStringLiteral("2 pm")));
+        QVERIFY(test::Pick(airport->Control<DropDownBox>(QStringLiteral("cboCloud_Cover")),
+            QStringLiteral("Sunny")));
+        test::Click(airport->Control<QAbstractButton>(QStringLiteral("cmdPlanDay")));
+
+        QCOMPARE(plan->Unit(), TemperatureUnit::Fahrenheit);
+        QVERIFY(plan->Control<QRadioButton>(QStringLiteral("optFahrenheit"))->isChecked());
+        QCOMPARE(plan->Grid()->horizontalHeaderItem(DayPlanGrid::AirColumn)->text(),
+            QStringLiteral("Air °F"));
+        QCOMPARE(plan->Grid()->item(0, DayPlanGrid::AirColumn)->text(), QStringLiteral("80"));
+        QCOMPARE(plan->Grid()->item(7, DayPlanGrid::AirColumn)->text(), QStringLiteral("86.9"));
+        const FieldCalculation expected
+            = Calculator("30.5", "50", "2 pm", "Sunny", QStringLiteral("Soccer"));
+        QCOMPARE(plan->Grid()->item(7, DayPlanGrid::WbgtFColumn)->text(),
+            QString::fromStdString(std::string(*expected.TextOf(FieldResult::WbgtF))).trimmed());
+        QCOMPARE(plan->ProblemsText(), QString());
+    }
+
+    // As on the calculators: a humidity no instrument gives is planned with a warning on its
+    // cell and in the list of problems; one the model cannot take is refused with its message.
+    void implausibleReadingsAreWarnedOrRefused_data()
+    {
+        QTest::addColumn<QString>("humidity");
+        QTest::addColumn<bool>("planned");
+        QTest::addColumn<QString>("said"); // on the humidity cell and in the problems
+        QTest::newRow("150 % is planned, with a warning") << QStringLiteral(
+            "150") << true << QStringLiteral("a relative humidity of 150 % is over 100 %");
+        QTest::newRow("100.5 % is planned, with a warning") << QStringLiteral(
+            "100.5") << true << QStringLiteral("a relative humidity of 100.5 % is over 100 %");
+        QTest::newRow("100 % is planned without a word")
+            << QStringLiteral("100") << true << QString();
+        QTest::newRow("0 % is refused") << QStringLiteral(
+            "0") << false << QStringLiteral("Relative Humidity must be greater than 0");
+        QTest::newRow("-5 % is refused") << QStringLiteral(
+            "-5") << false << QStringLiteral("Relative Humidity must be greater than 0");
+    }
+
+    void implausibleReadingsAreWarnedOrRefused()
+    {
+        QFETCH(QString, humidity);
+        QFETCH(bool, planned);
+        QFETCH(QString, said);
+        DayPlanScreen* plan = OpenPlan();
+        plan->Paste(QStringLiteral("9 am\t30\t%1\tSunny\n10 am\t30\t50\tSunny\n").arg(humidity));
+        QTableWidget* grid = plan->Grid();
+        QTableWidgetItem* cell = grid->item(2, DayPlanGrid::HumidityColumn);
+        QCOMPARE(!grid->item(2, DayPlanGrid::WbgtCColumn)->text().isEmpty(), planned);
+        QCOMPARE(plan->Plan().hours[2].HasResult(), planned);
+        if (said.isEmpty()) {
+            QCOMPARE(cell->toolTip(), QString());
+            QCOMPARE(cell->background().style(), Qt::NoBrush);
+            QCOMPARE(plan->ProblemsText(), QString());
+            return;
+        }
+        QVERIFY2(cell->toolTip().contains(said), qPrintable(cell->toolTip()));
+        QVERIFY(cell->background().style() != Qt::NoBrush);
+        const QString problems = plan->ProblemsText();
+        QVERIFY2(problems.startsWith(QStringLiteral("9 am: ")), qPrintable(problems));
+        QVERIFY2(problems.contains(said), qPrintable(problems));
+        // The next hour, a plausible one, says nothing.
+        QCOMPARE(grid->item(3, DayPlanGrid::HumidityColumn)->toolTip(), QString());
+        QVERIFY(!problems.contains(QStringLiteral("10 am")));
     }
 
     void pasteWithBadRowsBetweenGoodOnesPlansTheRest()
@@ -116,12 +194,12 @@ private slots:
 
         // Bad cells: marked, named in their tooltip and in the list of problems.
         QTableWidget* grid = plan->Grid();
-        QCOMPARE(grid->item(6, DayPlanScreen::AirColumn)->toolTip(),
+        QCOMPARE(grid->item(6, DayPlanGrid::AirColumn)->toolTip(),
             QStringLiteral("air temperature: \"3x2\" is not a number"));
-        QVERIFY(grid->item(6, DayPlanScreen::AirColumn)->background().color() != QColor());
-        QCOMPARE(grid->item(10, DayPlanScreen::SkyColumn)->toolTip(),
+        QVERIFY(grid->item(6, DayPlanGrid::AirColumn)->background().color() != QColor());
+        QCOMPARE(grid->item(10, DayPlanGrid::SkyColumn)->toolTip(),
             QStringLiteral("cloud cover: \"cloudy\" is not a cloud cover of the list"));
-        QCOMPARE(grid->item(6, DayPlanScreen::WbgtCColumn)->text(), QString());
+        QCOMPARE(grid->item(6, DayPlanGrid::WbgtCColumn)->text(), QString());
         const QString problems = plan->ProblemsText();
         QVERIFY2(problems.contains(QStringLiteral("pasted line 5: \"nine-thirty\" is not an hour")),
             qPrintable(problems));
@@ -141,11 +219,11 @@ private slots:
         for (const auto& hour : good) {
             const FieldCalculation expected
                 = Calculator(hour.air, hour.rh, hour.hour, hour.sky, plan->Sport());
-            QCOMPARE(grid->item(hour.row, DayPlanScreen::WbgtFColumn)->text(),
+            QCOMPARE(grid->item(hour.row, DayPlanGrid::WbgtFColumn)->text(),
                 QString::fromStdString(std::string(*expected.TextOf(FieldResult::WbgtF)))
                     .trimmed());
             // Football (the screen's first sport) is guided by the max hazard.
-            QCOMPARE(grid->item(hour.row, DayPlanScreen::LevelColumn)->text(),
+            QCOMPARE(grid->item(hour.row, DayPlanGrid::LevelColumn)->text(),
                 QStringLiteral("%1 of 5").arg(expected.maxHazard));
         }
         QVERIFY(plan->Plan().window);
@@ -155,10 +233,10 @@ private slots:
     void pasteWithoutHoursFillsFromTheCurrentCell()
     {
         DayPlanScreen* plan = OpenPlan();
-        plan->Grid()->setCurrentCell(11, DayPlanScreen::AirColumn);
+        plan->Grid()->setCurrentCell(11, DayPlanGrid::AirColumn);
         plan->Paste(QStringLiteral("27\t58\tCloudy\r\n25\t62\tOvercast\r\n24\t66\tOvercast\r\n"));
         QCOMPARE(
-            plan->Grid()->item(12, DayPlanScreen::SkyColumn)->text(), QStringLiteral("Overcast"));
+            plan->Grid()->item(12, DayPlanGrid::SkyColumn)->text(), QStringLiteral("Overcast"));
         QVERIFY(plan->ProblemsText().contains(QStringLiteral("1 pasted lines did not fit")));
         QCOMPARE(plan->WindowText(),
             QStringLiteral("Safest 2 hours: 6 pm to 7 pm, level 1 of 5, "
@@ -172,21 +250,21 @@ private slots:
         QApplication::clipboard()->setText(kDay);
         grid->setFocus();
         QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(grid->item(12, DayPlanScreen::SkyColumn)->text(), QStringLiteral("Overcast"));
+        QCOMPARE(grid->item(12, DayPlanGrid::SkyColumn)->text(), QStringLiteral("Overcast"));
         QVERIFY(plan->Plan().window);
 
         grid->clearSelection();
-        grid->setRangeSelected(QTableWidgetSelectionRange(
-                                   0, DayPlanScreen::AirColumn, 1, DayPlanScreen::GuidanceColumn),
+        grid->setRangeSelected(
+            QTableWidgetSelectionRange(0, DayPlanGrid::AirColumn, 1, DayPlanGrid::GuidanceColumn),
             true);
         QTest::keyClick(grid, Qt::Key_Delete);
         // The readings of 7 and 8 am are gone, their results with them; the results are not
         // typed cells and stay computed ones.
-        QCOMPARE(grid->item(0, DayPlanScreen::AirColumn)->text(), QString());
-        QCOMPARE(grid->item(1, DayPlanScreen::SkyColumn)->text(), QString());
-        QCOMPARE(grid->item(1, DayPlanScreen::WbgtCColumn)->text(), QString());
+        QCOMPARE(grid->item(0, DayPlanGrid::AirColumn)->text(), QString());
+        QCOMPARE(grid->item(1, DayPlanGrid::SkyColumn)->text(), QString());
+        QCOMPARE(grid->item(1, DayPlanGrid::WbgtCColumn)->text(), QString());
         QCOMPARE(plan->Plan().hours[0].state, HourState::Empty);
-        QVERIFY(!grid->item(2, DayPlanScreen::WbgtCColumn)->text().isEmpty());
+        QVERIFY(!grid->item(2, DayPlanGrid::WbgtCColumn)->text().isEmpty());
         // Without the early morning the evening (peak 76.6 °F at 6 pm) is the coolest pair.
         QCOMPARE(int(plan->Plan().window->first), 11);
     }
@@ -196,17 +274,16 @@ private slots:
         DayPlanScreen* plan = OpenPlan();
         plan->Paste(kDay);
         QTableWidget* grid = plan->Grid();
-        const QString before = grid->item(0, DayPlanScreen::WbgtCColumn)->text();
-        grid->item(0, DayPlanScreen::AirColumn)->setText(QStringLiteral("35"));
-        QVERIFY(grid->item(0, DayPlanScreen::WbgtCColumn)->text() != before);
+        const QString before = grid->item(0, DayPlanGrid::WbgtCColumn)->text();
+        grid->item(0, DayPlanGrid::AirColumn)->setText(QStringLiteral("35"));
+        QVERIFY(grid->item(0, DayPlanGrid::WbgtCColumn)->text() != before);
         // An emptied hour has no result and breaks the runs; no stale figure stays.
         for (int column :
-            { DayPlanScreen::AirColumn, DayPlanScreen::HumidityColumn, DayPlanScreen::SkyColumn })
+            { DayPlanGrid::AirColumn, DayPlanGrid::HumidityColumn, DayPlanGrid::SkyColumn })
             grid->item(1, column)->setText(QString());
-        QCOMPARE(grid->item(1, DayPlanScreen::WbgtCColumn)->text(), QString());
-        QCOMPARE(grid->item(1, DayPlanScreen::LevelColumn)->text(), QString());
-        QCOMPARE(
-            grid->item(1, DayPlanScreen::GuidanceColumn)->text(), QStringLiteral("no reading"));
+        QCOMPARE(grid->item(1, DayPlanGrid::WbgtCColumn)->text(), QString());
+        QCOMPARE(grid->item(1, DayPlanGrid::LevelColumn)->text(), QString());
+        QCOMPARE(grid->item(1, DayPlanGrid::GuidanceColumn)->text(), QStringLiteral("no reading"));
         QVERIFY(plan->Plan().window->first >= 2);
         plan->SetSessionHours(6);
         QCOMPARE(int(plan->Plan().window->Hours()), 6);
@@ -217,12 +294,12 @@ private slots:
     {
         DayPlanScreen* plan = OpenPlan();
         plan->Paste(QStringLiteral("7 am\t30\t50\tSunny\n8 am\t-40\t50\tSunny\n"));
-        const QString wbgt = plan->Grid()->item(0, DayPlanScreen::WbgtCColumn)->text();
+        const QString wbgt = plan->Grid()->item(0, DayPlanGrid::WbgtCColumn)->text();
         plan->SetUnit(TemperatureUnit::Fahrenheit);
-        QCOMPARE(plan->Grid()->item(0, DayPlanScreen::AirColumn)->text(), QStringLiteral("86"));
-        QCOMPARE(plan->Grid()->item(1, DayPlanScreen::AirColumn)->text(), QStringLiteral("-40"));
-        QCOMPARE(plan->Grid()->item(0, DayPlanScreen::WbgtCColumn)->text(), wbgt);
-        QCOMPARE(plan->Grid()->horizontalHeaderItem(DayPlanScreen::AirColumn)->text(),
+        QCOMPARE(plan->Grid()->item(0, DayPlanGrid::AirColumn)->text(), QStringLiteral("86"));
+        QCOMPARE(plan->Grid()->item(1, DayPlanGrid::AirColumn)->text(), QStringLiteral("-40"));
+        QCOMPARE(plan->Grid()->item(0, DayPlanGrid::WbgtCColumn)->text(), wbgt);
+        QCOMPARE(plan->Grid()->horizontalHeaderItem(DayPlanGrid::AirColumn)->text(),
             QStringLiteral("Air °F"));
     }
 
@@ -242,7 +319,7 @@ private slots:
         QCOMPARE(plan->OfferedDates(),
             (QStringList { QStringLiteral("2026-07-01"), QStringLiteral("2026-07-02") }));
         QCOMPARE(plan->Unit(), TemperatureUnit::Fahrenheit);
-        QCOMPARE(plan->Grid()->item(1, DayPlanScreen::AirColumn)->text(), QStringLiteral("73"));
+        QCOMPARE(plan->Grid()->item(1, DayPlanGrid::AirColumn)->text(), QStringLiteral("73"));
         const QString problems = plan->ProblemsText();
         QVERIFY2(problems.contains(QStringLiteral("line 3: 4 fields where the header has 5")),
             qPrintable(problems));
@@ -251,8 +328,8 @@ private slots:
         QCOMPARE(plan->WindowText().left(28), QStringLiteral("Safest 2 hours: 7 am to 8 am"));
 
         plan->ShowDate(QStringLiteral("2026-07-02"));
-        QCOMPARE(plan->Grid()->item(0, DayPlanScreen::AirColumn)->text(), QStringLiteral("90"));
-        QCOMPARE(plan->Grid()->item(1, DayPlanScreen::AirColumn)->text(), QString());
+        QCOMPARE(plan->Grid()->item(0, DayPlanGrid::AirColumn)->text(), QStringLiteral("90"));
+        QCOMPARE(plan->Grid()->item(1, DayPlanGrid::AirColumn)->text(), QString());
         QCOMPARE(plan->WindowText(), QStringLiteral("No run of 2 hours has readings"));
     }
 
@@ -265,7 +342,7 @@ private slots:
         QVERIFY(!plan->ImportCsv(QDir(folder_.path()).filePath(QStringLiteral("missing.csv"))));
         QCOMPARE(fixture_->TakeMessages().size(), 2);
         QCOMPARE(plan->WindowText(), window);
-        QCOMPARE(plan->Grid()->item(0, DayPlanScreen::AirColumn)->text(), QStringLiteral("21"));
+        QCOMPARE(plan->Grid()->item(0, DayPlanGrid::AirColumn)->text(), QStringLiteral("21"));
     }
 
     void chartShowsTheBandColoursAndTheWindow()

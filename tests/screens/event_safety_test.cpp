@@ -4,8 +4,10 @@
 
 #include "models/event_risk.h"
 #include "models/messages.h"
+#include "platform/hazard_banner.h"
 #include "screen_fixture.h"
 #include "screens/readme_viewer_screen.h"
+#include "screens/support/calculate_cycle.h"
 #include "screens/support/document_catalogue.h"
 #include "screens/support/form_names.h"
 
@@ -17,6 +19,10 @@ using namespace pyrelle;
 using pyrelle::test::ScreenFixture;
 
 namespace {
+
+const QString kMark = QStringLiteral("Readings changed: press Calculate");
+
+bool IsFaded(QWidget* control) { return StalePaintedPart(*control)->graphicsEffect() != nullptr; }
 
 // The point-bearing rows after the temperature, in the screen's order.
 const QStringList kLaterRows { QStringLiteral("Duration"), QStringLiteral("Intensity"),
@@ -356,6 +362,45 @@ private slots:
         Calculate();
         QCOMPARE(Box(QStringLiteral("Total")), QStringLiteral(" 56"));
         QCOMPARE(ShownDocument(), QStringLiteral("Risk Score 56-65 recommendation"));
+    }
+
+    // As on the other calculators: a total no longer of the choices on screen stays readable,
+    // faded and marked, until the next Calculate; the Other row's reminders carry no points.
+    void aChangedFactorMarksTheTotalUntilCalculate()
+    {
+        PickAll(FiftySix());
+        Calculate();
+        QWidget* total = Calculator()->Control(QStringLiteral("txt_Total"));
+        QWidget* pane = Calculator()->Control(QStringLiteral("txtGuidelines"));
+        const auto* banner = Calculator()->Control<HazardBanner>(QStringLiteral("hazardBanner"));
+        QVERIFY(banner != nullptr);
+        QVERIFY(!banner->IsOutOfDate());
+        QVERIFY(!IsFaded(total) && !IsFaded(pane));
+        QVERIFY2(banner->ShownText().startsWith(QStringLiteral("Total risk points: 56\n")),
+            qPrintable(banner->ShownText()));
+
+        QVERIFY(test::Pick(
+            List(QStringLiteral("Other")), QStringLiteral("Water freely available at venue?")));
+        QVERIFY(!banner->IsOutOfDate());
+
+        QVERIFY(test::Pick(List(QStringLiteral("Surface")), QStringLiteral("Asphalt")));
+        QCOMPARE(Box(QStringLiteral("Total")), QStringLiteral(" 56"));
+        QVERIFY(banner->IsOutOfDate());
+        QVERIFY2(banner->ShownText().startsWith(kMark), qPrintable(banner->ShownText()));
+        QVERIFY(IsFaded(total));
+        QVERIFY(IsFaded(pane));
+        QCOMPARE(total->accessibleDescription(), kMark);
+
+        Calculate();
+        QVERIFY(!banner->IsOutOfDate());
+        QVERIFY(!IsFaded(total) && !IsFaded(pane));
+        QCOMPARE(total->accessibleDescription(), QString());
+        QVERIFY(Box(QStringLiteral("Total")) != QStringLiteral(" 56"));
+
+        // After Reset nothing is left to mark.
+        test::Click(Button(QStringLiteral("cmd_Reset")));
+        QVERIFY(!banner->IsOutOfDate());
+        QVERIFY(!IsFaded(total));
     }
 
     void resetRestoresTheFreshScreen()

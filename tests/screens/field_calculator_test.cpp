@@ -7,7 +7,10 @@
 #include "screens/choose_sport_screen.h"
 #include "screens/support/form_names.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 
 using namespace pyrelle;
@@ -29,6 +32,44 @@ struct FieldCase {
 };
 
 const QString kCloud = QStringLiteral("cboCloud_Cover");
+
+// Whether every character of the box's text is drawn inside the box: on its own line at its own
+// font, or on a layer inside the box that shows the same characters, each line within the width,
+// every line within the height, while the box's own copy is not drawn over it.
+QString NotShownWhole(QLineEdit* box)
+{
+    const QString text = box->text();
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+    // QLineEdit keeps 2 pixels clear on either side of its text.
+    const int room
+        = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width() - 4;
+    if (box->fontMetrics().horizontalAdvance(text) <= room)
+        return {};
+    const QLabel* layer = box->findChild<QLabel*>();
+    if (layer == nullptr || !layer->isVisible())
+        return QStringLiteral("\"%1\" needs %2 px of %3 and nothing else shows it")
+            .arg(text)
+            .arg(box->fontMetrics().horizontalAdvance(text))
+            .arg(room);
+    if (!box->rect().contains(layer->geometry()))
+        return QStringLiteral("the layer stands outside the box");
+    if (box->palette().color(QPalette::Text).alpha() != 0)
+        return QStringLiteral("the box draws its own text under the layer");
+    if (layer->palette().color(layer->foregroundRole()).alpha() == 0)
+        return QStringLiteral("the layer draws in a clear colour");
+    const QStringList lines = layer->text().split(QLatin1Char('\n'));
+    if (lines.join(QString()) != text.trimmed())
+        return QStringLiteral("the layer shows \"%1\"").arg(layer->text());
+    const QFontMetrics metrics(layer->font());
+    if (metrics.lineSpacing() * lines.size() > layer->contentsRect().height())
+        return QStringLiteral("%1 lines do not fit the height").arg(lines.size());
+    for (const QString& line : lines)
+        if (metrics.horizontalAdvance(line) > layer->contentsRect().width())
+            return QStringLiteral("\"%1\" does not fit the width").arg(line);
+    return {};
+}
 
 } // namespace
 
@@ -297,6 +338,32 @@ private slots:
         auto* adjusted = mannix->Control<QLineEdit>(QStringLiteral("txtAdjRH"));
         QVERIFY2(adjusted->text().size() > 10, qPrintable(adjusted->text()));
         QCOMPARE(adjusted->cursorPosition(), 0);
+    }
+
+    // The adjusted humidity keeps every digit it is given and shows them all in its box.
+    void theAdjustedHumidityIsShownWhole()
+    {
+        Screen* mannix = Open(form::kMannix, QStringLiteral("OptFootball"));
+        test::Type(mannix->Control<QLineEdit>(QStringLiteral("txtTempDB_C")), QStringLiteral("30"));
+        test::Type(mannix->Control<QLineEdit>(QStringLiteral("txtTempWB_C")), QStringLiteral("25"));
+        test::Type(mannix->Control<QLineEdit>(QStringLiteral("txtRH")), QStringLiteral("45.3"));
+        QVERIFY(test::Pick(mannix->Control<DropDownBox>(kCloud), QStringLiteral("Sunny")));
+        Click(mannix, QStringLiteral("cmdCalculate"));
+        auto* adjusted = mannix->Control<QLineEdit>(QStringLiteral("txtAdjRH"));
+        QCOMPARE(adjusted->text(), QStringLiteral(" 52.3230794403076"));
+        const QString fault = NotShownWhole(adjusted);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+        // Another value after it, shown whole too.
+        mannix->Control<QLineEdit>(QStringLiteral("txtRH"))->setText(QStringLiteral("50"));
+        Click(mannix, QStringLiteral("cmdCalculate"));
+        QCOMPARE(adjusted->text(), QStringLiteral(" 55.771"));
+        QVERIFY(NotShownWhole(adjusted).isEmpty());
+        const QLabel* layer = adjusted->findChild<QLabel*>();
+
+        Click(mannix, QStringLiteral("Reset"));
+        QCOMPARE(adjusted->text(), QString());
+        QVERIFY(layer == nullptr || !layer->isVisible());
     }
 
     void theSlingWbgtResultCannotBeTypedOver()

@@ -227,6 +227,45 @@ private slots:
         QCOMPARE(fixture_->ProgramEnds(), 1);
     }
 
+    // The Day Plan and the Readings Log, opened from the Directory, go with the calculators: left
+    // open, they would keep the program running after Exit and stand beside the selector after
+    // going home.
+    void goingHomeOrExitClosesTheDayPlanAndTheReadingsLog_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QStringList>("stay");
+        QTest::addColumn<int>("programEnds");
+        QTest::newRow("selector's Exit") << QStringLiteral("exit") << QStringList() << 1;
+        QTest::newRow("Home on Airport Data")
+            << QStringLiteral("home") << QStringList { form::kChooseSport } << 0;
+        QTest::newRow("Directory's Back to Sport Selector")
+            << QStringLiteral("directory back") << QStringList { form::kChooseSport } << 0;
+    }
+
+    void goingHomeOrExitClosesTheDayPlanAndTheReadingsLog()
+    {
+        QFETCH(QString, step);
+        QFETCH(QStringList, stay);
+        QFETCH(int, programEnds);
+        Click(QStringLiteral("cmdDirectory"));
+        fixture_->ShowEach({ form::kAirportData, form::kDayPlan, form::kReadingsLog });
+        fixture_->Settle();
+        QVERIFY(fixture_->IsVisible(form::kDayPlan));
+        QVERIFY(fixture_->IsVisible(form::kReadingsLog));
+
+        if (step == QStringLiteral("exit"))
+            Click(QStringLiteral("cmdExit"));
+        else if (step == QStringLiteral("home"))
+            test::Click(
+                fixture_->Control<QPushButton>(form::kAirportData, QStringLiteral("cmdHome")));
+        else
+            test::Click(
+                fixture_->Control<QPushButton>(form::kDirectory, QStringLiteral("cmdBack")));
+        fixture_->Settle();
+        QCOMPARE(fixture_->Registry().LoadedNames(), stay);
+        QCOMPARE(fixture_->ProgramEnds(), programEnds);
+    }
+
     void exitLeavesAViewerInUseOpen()
     {
         Click(QStringLiteral("cmdIntroduction"));
