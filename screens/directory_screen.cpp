@@ -84,6 +84,8 @@ namespace {
             OpenDocument(u"Sling Psychrometer to WBGT", doc::kCheapPsychrometers),
             OpenDocument(u"Why Calculator Results Differ", doc::kWbgtVariations),
             OpenDocument(u"General Bibliography", doc::kBibliography),
+            OpenDocument(u"Heat illness: what to do", doc::kHeatIllness),
+            OpenDocument(u"Sources", doc::kSources),
         };
         return kEntries;
     }
