@@ -496,7 +496,7 @@ TEST(CalcBatch, DelimiterServesInputAndOutput)
 TEST(CalcBatch, ResultHoldingTheDelimiterIsQuoted)
 {
     const CalcRun r
-        = Batch("sling", "dry-bulb;wet-bulb;sky;sport\n34.9995;25;Brilliant Sunshine;Tennis\n",
+        = Batch("sling", "dry-bulb;wet-bulb;sky;sport\n34.9995;21;Brilliant Sunshine;Tennis\n",
             { "--delimiter", ";" });
     EXPECT_EQ(r.status, ExitSuccess) << r.err;
     EXPECT_TRUE(Contains(r.out, ";\"TennisDangerous.rtf;TennisHighRisk.rtf\";")) << r.out;

@@ -135,9 +135,10 @@ INSTANTIATE_TEST_SUITE_P(Calc, RowResults,
             { { "rh", "50" }, { "dry-bulb-plus-rh", "80" }, { "wbgt-c", "28.3" },
                 { "wbgt-f", "83" }, { "dry-bulb-f", "86" }, { "wet-bulb-f", "71.6" },
                 { "wbgt-risk", "1" }, { "wb-hazard", "1" }, { "max-hazard", "1" } } },
-        // Tennis with a dry bulb just under 95 °F loads two documents; both are listed in order.
+        // Tennis with a dry bulb just under 95 °F loads two documents; both are listed in order
+        // (a max hazard under 4: at 4 the top document stands alone).
         ResultCase { "SlingTennisTwoDocuments", "sling",
-            { { "dry-bulb", "34.9995" }, { "wet-bulb", "25" }, { "sky", "Brilliant Sunshine" },
+            { { "dry-bulb", "34.9995" }, { "wet-bulb", "21" }, { "sky", "Brilliant Sunshine" },
                 { "sport", "Tennis" } },
             { { "dry-bulb-f", "94.9991" },
                 { "guidance", "TennisDangerous.rtf;TennisHighRisk.rtf" } },

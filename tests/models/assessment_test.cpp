@@ -103,18 +103,19 @@ namespace {
                 "WBGT 34.1 °C rates 5 of 5 on its own; Tennis's air-temperature rule alone would "
                 "say High Risk",
                 { "\\TennisDangerous.rtf" } },
-            // Hot and dry: the rule already gives the top; nothing is lifted.
+            // Hot and dry: the rule already gives the top; nothing is lifted. The airport's
+            // rules see the dry bulb as adjusted for the hour and the sky.
             LiftCase { "BaseballHotAndDry", Sport::Baseball, 35, 30, TimeOfDay::TwoPm,
-                SkyCondition::Sunny, "28.6", "Level 2 of 2: High", "Driven by dry bulb 35.0 °C",
+                SkyCondition::Sunny, "30.8", "Level 2 of 2: High", "Driven by dry bulb 38.0 °C",
                 { "\\BaseballHigh.rtf" } },
             // A mild reading keeps the rule's level.
             LiftCase { "BaseballMild", Sport::Baseball, 26, 50, TimeOfDay::TenAm,
-                SkyCondition::PartlyCloudy, "22.1", "Level 1 of 2: Low",
-                "Driven by dry bulb 26.0 °C", { "\\BaseballLow.rtf" } },
+                SkyCondition::PartlyCloudy, "24.1", "Level 1 of 2: Low",
+                "Driven by dry bulb 27.4 °C", { "\\BaseballLow.rtf" } },
             // Football follows the max hazard itself.
             LiftCase { "FootballHumidHeat", Sport::Football, 31, 95, TimeOfDay::TwoPm,
                 SkyCondition::Sunny, "34.1", "Level 5 of 5: Dangerous",
-                "Driven by WBGT 34.1 °C and wet bulb 30.9 °C", { "\\FootballDangerous.rtf" } }),
+                "Driven by WBGT 34.1 °C and wet bulb 32.0 °C", { "\\FootballDangerous.rtf" } }),
         CaseName<LiftCase>);
 
     // Over a grid of airport readings: the plan's level is the banner's, and an air-temperature

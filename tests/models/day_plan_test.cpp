@@ -170,8 +170,9 @@ namespace {
                 " 17.4", " 63.3", 1, 5 },
             HourCase { "TwoPmBrilliant", "35", "95", "40", 7, "Brilliant Sunshine",
                 "Distance Running", " 32.7", " 90.8", 5, 5 },
-            HourCase { "OnePmSaturated", "25", "77", "100", 6, "Partly Cloudy", "Tennis", " 27.6",
-                " 81.7", 1, 3 },
+            // Tennis's rule alone says Low; the wet bulb rates 4, which lifts it to the top.
+            HourCase { "OnePmSaturatedLifted", "25", "77", "100", 6, "Partly Cloudy", "Tennis",
+                " 27.6", " 81.7", 3, 3 },
             // -3.5 °F is -19.7222... °C: the model must see that number, not a rounded one.
             HourCase { "FahrenheitNotRounded", "-19.722222222222222", "-3.5", "60", 12, "Cloudy",
                 "Baseball", "-19.9", "-3.9", 1, 2 },
