@@ -357,7 +357,9 @@ bool ReadingsLog::SetNote(qint64 id, const QString& note)
 {
     if (!writer_.IsOpen() && !OpenWriter(kWriteWaitMs))
         return false;
+    writer_.SetWait(std::chrono::milliseconds(kEditWaitMs));
     const bool saved = writer_.SetNote(id, ToStd(note));
+    writer_.SetWait(std::chrono::milliseconds(kWriteWaitMs));
     if (saved)
         Changed();
     return saved;
@@ -367,7 +369,9 @@ bool ReadingsLog::Delete(qint64 id)
 {
     if (!writer_.IsOpen() && !OpenWriter(kWriteWaitMs))
         return false;
+    writer_.SetWait(std::chrono::milliseconds(kEditWaitMs));
     const bool deleted = writer_.Delete(id);
+    writer_.SetWait(std::chrono::milliseconds(kWriteWaitMs));
     if (deleted)
         Changed();
     return deleted;

@@ -83,8 +83,10 @@ public:
     // The longest a start waits on another program's lock, and a write (a Calculate, a note).
     static constexpr int kOpenWaitMs = 700;
     static constexpr int kWriteWaitMs = 250;
-    // Insert, which keeps nothing waiting, waits this long for its turn.
+    // Insert, which keeps nothing waiting, waits this long for its turn; a note or a delete,
+    // which the user waits for, this long.
     static constexpr int kInsertWaitMs = 5000;
+    static constexpr int kEditWaitMs = 2000;
     // How often a log that cannot be written now is tried again while entries wait.
     static constexpr int kRetryMs = 3000;
 

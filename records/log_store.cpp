@@ -146,7 +146,8 @@ int LogStore::BusyHandler(void* self, int /*count*/)
     const auto* store = static_cast<const LogStore*>(self);
     if (std::chrono::steady_clock::now() >= store->until_)
         return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Short steps: a copy that writes again at once must not win every turn.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return 1;
 }
 

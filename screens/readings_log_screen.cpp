@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -329,7 +330,18 @@ ReadingsLogScreen::ReadingsLogScreen()
     settings->addWidget(ui_.chkLogging, 0, 4);
     settings->addWidget(ui_.lblLogFile, 1, 0, 1, 5);
 
-    auto* layout = new QVBoxLayout(this);
+    // In a scroll area: on a screen narrower than the rows of controls the window still fits,
+    // and scrolls.
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the controls, not to their frame
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
     layout->addLayout(filters);
     layout->addWidget(ui_.grdEntries, 1);
     layout->addWidget(ui_.lblDetails);
@@ -403,7 +415,8 @@ void ReadingsLogScreen::showEvent(QShowEvent* event)
 {
     // Never wider or taller than the screen it opens on, whatever the log holds.
     if (const QScreen* where = screen() != nullptr ? screen() : QGuiApplication::primaryScreen()) {
-        const QSize room = where->availableGeometry().size();
+        // Less the window frame, where the window system has told it.
+        const QSize room = where->availableGeometry().size() - (frameGeometry().size() - size());
         if (width() > room.width() || height() > room.height())
             resize(std::min(width(), room.width()), std::min(height(), room.height()));
     }
