@@ -28,10 +28,6 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace pyrelle {
 
@@ -435,6 +431,13 @@ void DayPlanScreen::ConvertTemperatures(TemperatureUnit to)
 
 void DayPlanScreen::Paste(const QString& text)
 {
+    // The hours take a few hundred bytes; a paste past the plan file's limit is refused whole.
+    if (std::size_t(text.size()) > calc::kPlanFileLimit) {
+        ShowMessage(QStringLiteral("The pasted text %1; nothing was pasted.")
+                        .arg(QString::fromStdString(
+                            calc::TooLargeText(std::size_t(text.size()), "a paste"))));
+        return;
+    }
     QStringList lines = text.split(QLatin1Char('\n'));
     for (QString& line : lines)
         if (line.endsWith(QLatin1Char('\r')))
@@ -486,16 +489,9 @@ void DayPlanScreen::Paste(const QString& text)
 
 bool DayPlanScreen::ImportCsv(const QString& path)
 {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        ShowMessage(QStringLiteral("Cannot read %1: %2")
-                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-        return false;
-    }
-    calc::Input input = calc::Input::FromDescriptor(fd, path.toStdString());
-    calc::PlanCsv csv = calc::ReadPlanCsv(input);
-    ::close(fd);
+    // A regular file of at most a stated size only, read without waiting on anything: a named
+    // pipe or a huge file cannot hold the window.
+    calc::PlanCsv csv = calc::ReadPlanFile(QFile::encodeName(path).toStdString());
     if (csv.days.empty()) {
         ShowMessage(QStringLiteral("%1: %2").arg(path,
             csv.fatal.empty() ? QStringLiteral("no row has readings of the hours 7 am to 7 pm")

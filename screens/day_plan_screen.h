@@ -12,7 +12,7 @@
 // over its sport and its reading at its hour.
 
 #include "models/day_plan.h"
-#include "plan_command.h"
+#include "records/plan_files.h"
 #include "platform/screen.h"
 
 #include <QString>
