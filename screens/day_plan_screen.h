@@ -12,8 +12,8 @@
 // over its sport and its reading at its hour.
 
 #include "models/day_plan.h"
-#include "records/plan_files.h"
 #include "platform/screen.h"
+#include "records/plan_files.h"
 
 #include <QString>
 #include <QStringList>
