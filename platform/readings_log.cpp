@@ -253,14 +253,17 @@ bool ReadingsLog::OpenWriter(int waitMs)
     const records::LogStore::Status status
         = writer_.OpenForWriting(ToStd(Path()), std::chrono::milliseconds(waitMs));
     writer_.SetWait(std::chrono::milliseconds(kWriteWaitMs));
-    if (status.outcome == records::LogStore::Outcome::SetAside) {
+    if (!status.asideName.empty()) {
         qWarning().noquote() << "readings log:" << FromStd(status.damage);
         ShowMessage(SetAsideMessage(Path(), FromStd(status.asideName)));
         reader_.Close();
     }
     if (status.outcome == records::LogStore::Outcome::Unavailable) {
         TellOnce(CannotWriteMessage(Path(), FromStd(status.cause)));
-        retry_->start();
+        // Tried again while entries wait (and at each Calculate): an idle program does not
+        // keep opening a log it cannot write.
+        if (!waiting_.isEmpty())
+            retry_->start();
         return false;
     }
     return true;
@@ -450,13 +453,14 @@ bool ReadingsLog::ExportCsv(const QString& path, const LogFilter& filter, QStrin
     }
     if (!file.commit())
         return fail(file.errorString());
-    if (!summary.problems.empty()) {
+    if (!summary.problems.empty() && error != nullptr) {
+        // Written all the same: the entries that could not be read are named.
         QStringList problems;
         for (const std::string& problem : summary.problems)
             problems << FromStd(problem);
-        return fail(QStringLiteral("%1 entry(ies) could not be read and were left out: %2")
-                        .arg(problems.size())
-                        .arg(problems.join(QStringLiteral("; "))));
+        *error = QStringLiteral("%1 entry(ies) could not be read and were left out: %2")
+                     .arg(problems.size())
+                     .arg(problems.join(QStringLiteral("; ")));
     }
     return true;
 }

@@ -142,7 +142,8 @@ public:
     QStringList Distinct(const QString& column) const;
 
     // The CSV of the entries the filter keeps: a header of the export's columns, one line per
-    // entry (records/log_export.h: formula cells guarded).
+    // entry (records/log_export.h: formula cells guarded). An entry that cannot be read is left
+    // out and named in `error`, and the export is still written (true).
     bool ExportCsv(const QString& path, const LogFilter& filter, QString* error = nullptr) const;
 
     // The value of PRAGMA `statement` on the connection that records ("synchronous" gives "2"),

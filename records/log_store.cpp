@@ -258,8 +258,11 @@ LogStore::Verdict LogStore::Inspect(bool writing)
     const std::int64_t version = values[1];
     // A database with nothing in it is a log whose start was cut short (the program killed while
     // making it): there is nothing to set aside, it is started in place.
-    if (id == 0 && version == 0 && values[2] == 0)
+    if (id == 0 && version == 0 && values[2] == 0) {
+        Fail(SQLITE_OK, "it holds no readings log yet");
+        damaged_ = false;
         return Verdict::Empty;
+    }
     if (id != kApplicationId) {
         Fail(SQLITE_NOTADB, "it is not a readings log (another program's database)");
         return Verdict::Damaged;

@@ -605,6 +605,9 @@ void ReadingsLogScreen::ExportCsv()
     if (!log->ExportCsv(path, Filter(), &error))
         ShowMessage(QStringLiteral("The readings could not be exported to %1: %2")
                         .arg(QDir::toNativeSeparators(path), error));
+    else if (!error.isEmpty())
+        ShowMessage(QStringLiteral("The readings were exported to %1, but %2")
+                        .arg(QDir::toNativeSeparators(path), error));
 }
 
 void ReadingsLogScreen::PrintDay()
