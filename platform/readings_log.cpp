@@ -326,11 +326,10 @@ std::optional<qint64> ReadingsLog::Record(ReadingEntry entry)
     entry.venue = Venue();
     entry.recorder = Recorder();
     waiting_.append(entry);
-    const int position = waiting_.size();
     std::optional<qint64> lastId;
     Flush(&lastId);
-    // This entry was written when no entry after it is still waiting in its place.
-    const std::optional<qint64> id = waiting_.size() < position ? lastId : std::nullopt;
+    // Entries are written in order and this one is the last: it was written when none waits.
+    const std::optional<qint64> id = waiting_.isEmpty() ? lastId : std::nullopt;
     if (id && !settings_->value(kFirstUseKey, false).toBool()) {
         settings_->setValue(kFirstUseKey, true);
         settings_->sync();

@@ -533,7 +533,7 @@ private slots:
             QStringList {
                 ReadingsLog::CannotWriteMessage(log.Path(), QStringLiteral("the disk is full")) });
         QCOMPARE(CountOf(log), 1);
-        // Kept in memory, and written once the log has room again.
+        // Kept in memory, and written once the log has room again, in order.
         QCOMPARE(log.Waiting(), 5);
         log.Pragma(QStringLiteral("max_page_count=1000000"));
         QVERIFY(log.Retry());
