@@ -2,23 +2,20 @@
 
 #include "models/readings_log_columns.h"
 #include "platform/services.h"
+#include "records/log_export.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QSettings>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStandardPaths>
-#include <QTextStream>
-#include <QThread>
+#include <QTimer>
 #include <QtDebug>
+#include <algorithm>
+#include <chrono>
 
 namespace pyrelle {
 
@@ -34,75 +31,12 @@ namespace {
     const QString kLoggingKey = QStringLiteral("log/on");
     const QString kFirstUseKey = QStringLiteral("log/firstUseNoteShown");
 
-    // The schema as it is now. A log of an earlier version is brought here by Migrate.
-    const char* const kCreateEntries = "CREATE TABLE IF NOT EXISTS entries ("
-                                       " id INTEGER PRIMARY KEY,"
-                                       " time TEXT NOT NULL,"
-                                       " venue TEXT NOT NULL,"
-                                       " recorder TEXT NOT NULL,"
-                                       " screen TEXT NOT NULL,"
-                                       " model TEXT NOT NULL,"
-                                       " sport TEXT NOT NULL,"
-                                       " inputs TEXT NOT NULL,"
-                                       " results TEXT NOT NULL,"
-                                       " level TEXT NOT NULL,"
-                                       " documents TEXT NOT NULL,"
-                                       " day TEXT NOT NULL DEFAULT '',"
-                                       " wbgt TEXT NOT NULL DEFAULT '',"
-                                       " note TEXT NOT NULL DEFAULT '')";
-    const char* const kCreateDayIndex
-        = "CREATE INDEX IF NOT EXISTS entries_day ON entries(day, id)";
-    // The filter lists are the distinct venues, sports and levels: read off these indexes rather
-    // than a scan of every entry.
-    const char* const kCreateListIndexes[] = {
-        "CREATE INDEX IF NOT EXISTS entries_venue ON entries(venue)",
-        "CREATE INDEX IF NOT EXISTS entries_sport ON entries(sport)",
-        "CREATE INDEX IF NOT EXISTS entries_level ON entries(level)",
-    };
-
-    // Each step takes a log from version (index + 1) to the next. Version 1 had no day, WBGT
-    // or note columns: the day and WBGT are filled from what the entries already hold.
-    const std::vector<std::vector<const char*>>& MigrationSteps()
+    QString FromStd(const std::string& text)
     {
-        static const std::vector<std::vector<const char*>> kSteps {
-            {
-                "ALTER TABLE entries ADD COLUMN day TEXT NOT NULL DEFAULT ''",
-                "ALTER TABLE entries ADD COLUMN wbgt TEXT NOT NULL DEFAULT ''",
-                "ALTER TABLE entries ADD COLUMN note TEXT NOT NULL DEFAULT ''",
-                "UPDATE entries SET day = substr(time, 1, 10),"
-                " wbgt = coalesce(json_extract(results, '$.\"wbgt-c\"'), '')",
-                kCreateDayIndex,
-                kCreateListIndexes[0],
-                kCreateListIndexes[1],
-                kCreateListIndexes[2],
-            },
-        };
-        return kSteps;
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
     }
 
-    bool Exec(QSqlQuery& query, const QString& statement)
-    {
-        if (query.exec(statement))
-            return true;
-        qWarning().noquote() << "readings log:" << statement
-                             << "failed:" << query.lastError().text();
-        return false;
-    }
-
-    bool Exec(QSqlDatabase& db, const char* statement)
-    {
-        QSqlQuery query(db);
-        return Exec(query, QString::fromUtf8(statement));
-    }
-
-    // The single value a statement gives, or nothing when it fails.
-    std::optional<QVariant> Single(QSqlDatabase& db, const char* statement)
-    {
-        QSqlQuery query(db);
-        if (!query.exec(QString::fromUtf8(statement)) || !query.next())
-            return std::nullopt;
-        return query.value(0);
-    }
+    std::string ToStd(const QString& text) { return text.toStdString(); }
 
     QString TimeText(const QDateTime& time)
     {
@@ -123,44 +57,75 @@ namespace {
         return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
     }
 
-    // The values in export-column order, then any others (the event safety choices) by name.
-    QList<LoggedValue> ValuesOf(const QString& json)
+    // The values in export-column order, then any others (the event safety choices) by name;
+    // numbers as written.
+    QList<LoggedValue> ValuesOf(const std::string& json)
     {
-        const QJsonObject object = QJsonDocument::fromJson(json.toUtf8()).object();
+        std::vector<std::pair<std::string, std::string>> members;
         QList<LoggedValue> values;
-        QStringList known;
+        if (!records::ReadFlatObject(json, members))
+            return values;
+        std::vector<bool> taken(members.size(), false);
         for (std::string_view column : logcolumns::kValues) {
-            const QString name = QString::fromUtf8(column.data(), qsizetype(column.size()));
-            known << name;
-            if (object.contains(name))
-                values.append({ name, object.value(name).toString() });
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                if (!taken[i] && members[i].first == column) {
+                    taken[i] = true;
+                    values.append({ FromStd(members[i].first), FromStd(members[i].second) });
+                }
+            }
         }
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            if (!known.contains(it.key()))
-                values.append({ it.key(), it.value().toString() });
+        QList<LoggedValue> others;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            if (!taken[i])
+                others.append({ FromStd(members[i].first), FromStd(members[i].second) });
         }
-        return values;
+        std::sort(others.begin(), others.end(),
+            [](const LoggedValue& a, const LoggedValue& b) { return a.name < b.name; });
+        return values + others;
     }
 
-    QString CsvField(const QString& text)
+    records::LogRow RowOf(const ReadingEntry& entry)
     {
-        if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"'))
-            && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-            return text;
-        QString quoted = text;
-        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        return QLatin1Char('"') + quoted + QLatin1Char('"');
+        QJsonArray documents;
+        for (const QString& document : entry.documents)
+            documents.append(document);
+        records::LogRow row;
+        row.time = ToStd(TimeText(entry.time));
+        row.day = ToStd(entry.time.date().toString(Qt::ISODate));
+        row.venue = ToStd(entry.venue);
+        row.recorder = ToStd(entry.recorder);
+        row.screen = ToStd(entry.screen);
+        row.model = ToStd(entry.model);
+        row.sport = ToStd(entry.sport);
+        row.inputs = ToStd(JsonOf(entry.inputs));
+        row.results = ToStd(JsonOf(entry.results));
+        row.wbgt = ToStd(entry.wbgt);
+        row.level = ToStd(entry.level);
+        row.documents = QJsonDocument(documents).toJson(QJsonDocument::Compact).toStdString();
+        row.note = ToStd(entry.note);
+        return row;
     }
 
-    QString Latin(std::string_view text)
+    ReadingEntry EntryOf(const records::LogRow& row)
     {
-        return QString::fromUtf8(text.data(), qsizetype(text.size()));
-    }
-
-    int& ConnectionCounter()
-    {
-        static int counter = 0;
-        return counter;
+        ReadingEntry entry;
+        entry.id = row.id;
+        entry.time = QDateTime::fromString(FromStd(row.time), Qt::ISODate);
+        entry.venue = FromStd(row.venue);
+        entry.recorder = FromStd(row.recorder);
+        entry.screen = FromStd(row.screen);
+        entry.model = FromStd(row.model);
+        entry.sport = FromStd(row.sport);
+        entry.inputs = ValuesOf(row.inputs);
+        entry.results = ValuesOf(row.results);
+        entry.wbgt = FromStd(row.wbgt);
+        entry.level = FromStd(row.level);
+        const QJsonArray documents
+            = QJsonDocument::fromJson(QByteArray::fromStdString(row.documents)).array();
+        for (const QJsonValue& document : documents)
+            entry.documents << document.toString();
+        entry.note = FromStd(row.note);
+        return entry;
     }
 } // namespace
 
@@ -175,69 +140,22 @@ QString ReadingEntry::Value(const QString& name) const
     return QString();
 }
 
-QString LogFilter::WhereClause() const
+records::LogQuery LogFilter::Query() const
 {
-    QStringList terms;
+    records::LogQuery query;
     if (from)
-        terms << QStringLiteral("day >= ?");
+        query.from = ToStd(from->toString(Qt::ISODate));
     if (to)
-        terms << QStringLiteral("day <= ?");
-    if (!venue.isEmpty())
-        terms << QStringLiteral("venue = ?");
-    if (!sport.isEmpty())
-        terms << QStringLiteral("sport = ?");
-    if (!level.isEmpty())
-        terms << QStringLiteral("level = ?");
-    return terms.isEmpty() ? QString()
-                           : QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
-}
-
-QVariantList LogFilter::Values() const
-{
-    QVariantList values;
-    if (from)
-        values << from->toString(Qt::ISODate);
-    if (to)
-        values << to->toString(Qt::ISODate);
-    for (const QString* text : { &venue, &sport, &level }) {
-        if (!text->isEmpty())
-            values << *text;
-    }
-    return values;
-}
-
-QString EntryColumns()
-{
-    return QStringLiteral("id, time, venue, recorder, screen, model, sport, inputs, results, wbgt, "
-                          "level, documents, note");
-}
-
-ReadingEntry EntryFromRow(const QSqlRecord& row)
-{
-    ReadingEntry entry;
-    entry.id = row.value(QStringLiteral("id")).toLongLong();
-    entry.time = QDateTime::fromString(row.value(QStringLiteral("time")).toString(), Qt::ISODate);
-    entry.venue = row.value(QStringLiteral("venue")).toString();
-    entry.recorder = row.value(QStringLiteral("recorder")).toString();
-    entry.screen = row.value(QStringLiteral("screen")).toString();
-    entry.model = row.value(QStringLiteral("model")).toString();
-    entry.sport = row.value(QStringLiteral("sport")).toString();
-    entry.inputs = ValuesOf(row.value(QStringLiteral("inputs")).toString());
-    entry.results = ValuesOf(row.value(QStringLiteral("results")).toString());
-    entry.wbgt = row.value(QStringLiteral("wbgt")).toString();
-    entry.level = row.value(QStringLiteral("level")).toString();
-    const QJsonArray documents
-        = QJsonDocument::fromJson(row.value(QStringLiteral("documents")).toString().toUtf8())
-              .array();
-    for (const QJsonValue& document : documents)
-        entry.documents << document.toString();
-    entry.note = row.value(QStringLiteral("note")).toString();
-    return entry;
+        query.to = ToStd(to->toString(Qt::ISODate));
+    query.venue = ToStd(venue);
+    query.sport = ToStd(sport);
+    query.level = ToStd(level);
+    return query;
 }
 
 ReadingsLog::ReadingsLog(const QString& folder, const QString& settingsFile)
     : folder_(folder)
-    , connection_(QStringLiteral("readings-log-%1").arg(++ConnectionCounter()))
+    , retry_(std::make_unique<QTimer>())
     , previous_(CurrentSlot())
 {
     settings_ = settingsFile.isEmpty()
@@ -245,32 +163,16 @@ ReadingsLog::ReadingsLog(const QString& folder, const QString& settingsFile)
             QSettings::IniFormat, QSettings::UserScope, ProgramTitle(), ProgramTitle())
         : std::make_unique<QSettings>(settingsFile, QSettings::IniFormat);
     CurrentSlot() = this;
-
-    if (!QDir().mkpath(folder_)) {
-        TellOnce(CannotWriteMessage(Path()));
-        return;
-    }
-    // Two copies starting at once may find the log half made or locked for a moment by the
-    // other (switching to the write-ahead log takes the file for itself): each tries again
-    // before it takes the file for damaged, so neither sets aside the other's new log.
-    for (int attempt = 0; attempt < 3 && !open_; ++attempt) {
-        if (attempt > 0) {
-            CloseDatabase();
-            QThread::msleep(50);
-        }
-        open_ = QFileInfo::exists(Path()) ? OpenExisting() : StartNew();
-    }
-    if (!open_ && QFileInfo::exists(Path())) {
-        SetAside();
-        open_ = StartNew();
-    }
-    if (!open_)
-        TellOnce(CannotWriteMessage(Path()));
+    retry_->setInterval(kRetryMs);
+    QObject::connect(retry_.get(), &QTimer::timeout, retry_.get(), [this] { Retry(); });
+    OpenWriter(kOpenWaitMs);
 }
 
 ReadingsLog::~ReadingsLog()
 {
-    CloseDatabase();
+    retry_->stop();
+    if (!waiting_.isEmpty() && !Retry(1000))
+        ShowMessage(NotKeptMessage(Path(), Waiting()));
     if (CurrentSlot() == this)
         CurrentSlot() = previous_;
 }
@@ -284,9 +186,7 @@ QString ReadingsLog::DefaultFolder()
 
 QString ReadingsLog::Path() const { return QDir(folder_).filePath(FileName()); }
 
-bool ReadingsLog::IsOpen() const { return open_; }
-
-QSqlDatabase ReadingsLog::Database() const { return QSqlDatabase::database(connection_, false); }
+bool ReadingsLog::IsOpen() const { return writer_.IsOpen(); }
 
 QString ReadingsLog::Venue() const { return settings_->value(kVenueKey).toString(); }
 
@@ -320,15 +220,23 @@ QString ReadingsLog::FirstUseMessage(const QString& path)
 
 QString ReadingsLog::SetAsideMessage(const QString& path, const QString& asideName)
 {
-    return QStringLiteral("The readings log %1 could not be read. It was set aside as %2 and a "
-                          "new log was started.")
+    return QStringLiteral("The readings log %1 is damaged or is not a log this Pyrelle can read. "
+                          "It was set aside as %2 and a new log was started.")
         .arg(QDir::toNativeSeparators(path), asideName);
 }
 
-QString ReadingsLog::CannotWriteMessage(const QString& path)
+QString ReadingsLog::CannotWriteMessage(const QString& path, const QString& cause)
 {
-    return QStringLiteral("Readings cannot be written to the log %1; they are not being kept. "
-                          "Calculating goes on.")
+    return QStringLiteral("Readings cannot be written to the log %1 now: %2. The file is left as "
+                          "it is; readings are kept in memory and written when the log can be "
+                          "written again. Calculating goes on.")
+        .arg(QDir::toNativeSeparators(path), cause);
+}
+
+QString ReadingsLog::NotKeptMessage(const QString& path, int count)
+{
+    return QStringLiteral("%1 reading(s) could not be written to the log %2 and were not kept.")
+        .arg(count)
         .arg(QDir::toNativeSeparators(path));
 }
 
@@ -340,127 +248,74 @@ void ReadingsLog::TellOnce(const QString& text)
     ShowMessage(text);
 }
 
-bool ReadingsLog::OpenExisting()
+bool ReadingsLog::OpenWriter(int waitMs)
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    db.setDatabaseName(Path());
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
-    if (!db.open())
+    const records::LogStore::Status status
+        = writer_.OpenForWriting(ToStd(Path()), std::chrono::milliseconds(waitMs));
+    writer_.SetWait(std::chrono::milliseconds(kWriteWaitMs));
+    if (!status.asideName.empty()) {
+        qWarning().noquote() << "readings log:" << FromStd(status.damage);
+        ShowMessage(SetAsideMessage(Path(), FromStd(status.asideName)));
+        reader_.Close();
+    }
+    if (status.outcome == records::LogStore::Outcome::Unavailable) {
+        TellOnce(CannotWriteMessage(Path(), FromStd(status.cause)));
+        // Tried again while entries wait (and at each Calculate): an idle program does not
+        // keep opening a log it cannot write.
+        if (!waiting_.isEmpty())
+            retry_->start();
         return false;
-    // A file that is no SQLite database, or one held locked past the busy timeout, fails here.
-    const std::optional<QVariant> applicationId = Single(db, "PRAGMA application_id");
-    const std::optional<QVariant> version = Single(db, "PRAGMA user_version");
-    if (!applicationId || !version)
-        return false;
-    // A database with nothing in it is a log whose start was cut short (the program killed
-    // while making it): there is nothing to set aside, it is started in place.
-    const std::optional<QVariant> tables = Single(db, "SELECT count(*) FROM sqlite_master");
-    if (applicationId->toInt() == 0 && version->toInt() == 0 && tables && tables->toInt() == 0)
-        return StartNew();
-    if (applicationId->toInt() != kApplicationId)
-        return false;
-    if (version->toInt() < 1 || version->toInt() > kSchemaVersion)
-        return false;
-    const std::optional<QVariant> check = Single(db, "PRAGMA quick_check");
-    if (!check || check->toString() != QLatin1String("ok"))
-        return false;
-    const std::optional<QVariant> mode = Single(db, "PRAGMA journal_mode=WAL");
-    if (!mode || mode->toString() != QLatin1String("wal") || !Exec(db, "PRAGMA synchronous=FULL"))
-        return false;
+    }
+    return true;
+}
 
-    const int from = version->toInt();
-    if (from == kSchemaVersion)
+bool ReadingsLog::OpenReader() const
+{
+    if (reader_.IsOpen())
         return true;
-    // Taken for writing at once, so that another copy migrating too waits its turn (busy
-    // timeout) rather than failing on the upgrade from a read; it then finds the work done.
-    if (!Exec(db, "BEGIN IMMEDIATE"))
-        return false;
-    QSqlQuery query(db);
-    const std::optional<QVariant> current = Single(db, "PRAGMA user_version");
-    bool migrated = current.has_value();
-    for (int step = current ? current->toInt() : kSchemaVersion; migrated && step < kSchemaVersion;
-         ++step) {
-        for (const char* statement : MigrationSteps()[std::size_t(step - 1)])
-            migrated = migrated && Exec(query, QString::fromUtf8(statement));
-    }
-    if (!migrated || !Exec(query, QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion))
-        || !Exec(db, "COMMIT")) {
-        Exec(db, "ROLLBACK");
-        return false;
-    }
-    return true;
+    reader_.OpenForReading(ToStd(Path()), std::chrono::milliseconds(kWriteWaitMs));
+    reader_.SetWait(std::chrono::milliseconds(kWriteWaitMs));
+    return reader_.IsOpen();
 }
 
-bool ReadingsLog::StartNew()
+void ReadingsLog::Flush(std::optional<qint64>* lastId)
 {
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    if (!db.isValid())
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    db.setDatabaseName(Path());
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
-    if (!db.open())
-        return false;
-    const std::optional<QVariant> mode = Single(db, "PRAGMA journal_mode=WAL");
-    if (!mode || mode->toString() != QLatin1String("wal") || !Exec(db, "PRAGMA synchronous=FULL"))
-        return false;
-    // Another copy of the program may be starting the same log now: every step may find it done.
-    // Taken for writing at once, so that the other copy waits its turn (busy timeout) rather
-    // than failing on the upgrade from a read.
-    if (!Exec(db, "BEGIN IMMEDIATE"))
-        return false;
-    QSqlQuery query(db);
-    const bool made = Exec(query, QString::fromUtf8(kCreateEntries))
-        && Exec(query, QString::fromUtf8(kCreateDayIndex))
-        && Exec(query, QString::fromUtf8(kCreateListIndexes[0]))
-        && Exec(query, QString::fromUtf8(kCreateListIndexes[1]))
-        && Exec(query, QString::fromUtf8(kCreateListIndexes[2]))
-        && Exec(query, QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId))
-        && Exec(query, QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion));
-    if (!made || !Exec(db, "COMMIT")) {
-        Exec(db, "ROLLBACK");
-        return false;
-    }
-    return true;
-}
-
-void ReadingsLog::CloseDatabase()
-{
-    {
-        QSqlDatabase db = QSqlDatabase::database(connection_, false);
-        if (db.isValid())
-            db.close();
-    }
-    if (QSqlDatabase::contains(connection_))
-        QSqlDatabase::removeDatabase(connection_);
-}
-
-void ReadingsLog::SetAside()
-{
-    CloseDatabase();
-    // The write-ahead file, the shared-memory index and a rollback journal belong with their
-    // database: they move under the same new name, so the set-aside file still opens as it was
-    // and no journal is left to be played into the new log.
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QDir dir(folder_);
-    QString asideName;
-    for (int n = 1;; ++n) {
-        asideName = QStringLiteral("readings-set-aside-%1%2.sqlite")
-                        .arg(stamp, n == 1 ? QString() : QStringLiteral("-%1").arg(n));
-        if (!dir.exists(asideName) && !dir.exists(asideName + QStringLiteral("-wal")))
-            break;
-    }
-    bool moved = dir.rename(FileName(), asideName);
-    for (const char* suffix : { "-wal", "-shm", "-journal" }) {
-        if (dir.exists(FileName() + QLatin1String(suffix)))
-            moved
-                = dir.rename(FileName() + QLatin1String(suffix), asideName + QLatin1String(suffix))
-                && moved;
-    }
-    if (moved) {
-        ShowMessage(SetAsideMessage(Path(), asideName));
+    if (waiting_.isEmpty())
         return;
+    if (!writer_.IsOpen() && !OpenWriter(kWriteWaitMs))
+        return;
+    bool wrote = false;
+    while (!waiting_.isEmpty()) {
+        const std::optional<std::int64_t> id = writer_.Insert(RowOf(waiting_.first()));
+        if (!id) {
+            qWarning().noquote() << "readings log: insert failed:" << FromStd(writer_.Cause());
+            TellOnce(CannotWriteMessage(Path(), FromStd(writer_.Cause())));
+            // Damage found while writing is judged by the next open, which sets it aside.
+            if (writer_.LastFailureIsDamage())
+                writer_.Close();
+            retry_->start();
+            break;
+        }
+        waiting_.removeFirst();
+        wrote = true;
+        if (lastId != nullptr)
+            *lastId = *id;
     }
-    // Where nothing can be renamed nothing can be written either: StartNew fails and says so.
+    if (waiting_.isEmpty()) {
+        retry_->stop();
+        // Written again: a later failure is told again.
+        told_ = false;
+    }
+    if (wrote)
+        Changed();
+}
+
+bool ReadingsLog::Retry(int waitMs)
+{
+    if (!writer_.IsOpen() && !OpenWriter(waitMs))
+        return waiting_.isEmpty();
+    Flush(nullptr);
+    return waiting_.isEmpty();
 }
 
 std::optional<qint64> ReadingsLog::Record(ReadingEntry entry)
@@ -470,7 +325,11 @@ std::optional<qint64> ReadingsLog::Record(ReadingEntry entry)
     entry.time = QDateTime::currentDateTime();
     entry.venue = Venue();
     entry.recorder = Recorder();
-    const std::optional<qint64> id = Insert(entry);
+    waiting_.append(entry);
+    std::optional<qint64> lastId;
+    Flush(&lastId);
+    // Entries are written in order and this one is the last: it was written when none waits.
+    const std::optional<qint64> id = waiting_.isEmpty() ? lastId : std::nullopt;
     if (id && !settings_->value(kFirstUseKey, false).toBool()) {
         settings_->setValue(kFirstUseKey, true);
         settings_->sync();
@@ -481,98 +340,93 @@ std::optional<qint64> ReadingsLog::Record(ReadingEntry entry)
 
 std::optional<qint64> ReadingsLog::Insert(const ReadingEntry& entry)
 {
-    if (!open_)
+    if (!writer_.IsOpen())
         return std::nullopt;
-    QSqlDatabase db = Database();
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral(
-        "INSERT INTO entries (time, day, venue, recorder, screen, model, sport, inputs, results, "
-        "wbgt, level, documents, note) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    QJsonArray documents;
-    for (const QString& document : entry.documents)
-        documents.append(document);
-    for (const QVariant& value :
-        QVariantList { TimeText(entry.time), entry.time.date().toString(Qt::ISODate), entry.venue,
-            entry.recorder, entry.screen, entry.model, entry.sport, JsonOf(entry.inputs),
-            JsonOf(entry.results), entry.wbgt, entry.level,
-            QString::fromUtf8(QJsonDocument(documents).toJson(QJsonDocument::Compact)),
-            entry.note })
-        query.addBindValue(value.toString().isNull() ? QVariant(QStringLiteral("")) : value);
-    // One statement outside a transaction commits on its own; with synchronous=FULL the commit
-    // is on the disk when exec returns.
-    if (!query.exec()) {
-        qWarning().noquote() << "readings log: insert failed:" << query.lastError().text();
-        TellOnce(CannotWriteMessage(Path()));
+    // Nothing waits in memory here: the caller waits its turn at another copy's lock instead.
+    writer_.SetWait(std::chrono::milliseconds(kInsertWaitMs));
+    const std::optional<std::int64_t> id = writer_.Insert(RowOf(entry));
+    writer_.SetWait(std::chrono::milliseconds(kWriteWaitMs));
+    if (!id) {
+        qWarning().noquote() << "readings log: insert failed:" << FromStd(writer_.Cause());
+        TellOnce(CannotWriteMessage(Path(), FromStd(writer_.Cause())));
         return std::nullopt;
     }
-    return query.lastInsertId().toLongLong();
+    Changed();
+    return *id;
 }
 
 bool ReadingsLog::SetNote(qint64 id, const QString& note)
 {
-    if (!open_)
+    if (!writer_.IsOpen() && !OpenWriter(kWriteWaitMs))
         return false;
-    QSqlQuery query(Database());
-    query.prepare(QStringLiteral("UPDATE entries SET note = ? WHERE id = ?"));
-    query.addBindValue(note);
-    query.addBindValue(id);
-    return query.exec() && query.numRowsAffected() == 1;
+    writer_.SetWait(std::chrono::milliseconds(kEditWaitMs));
+    const bool saved = writer_.SetNote(id, ToStd(note));
+    writer_.SetWait(std::chrono::milliseconds(kWriteWaitMs));
+    if (saved)
+        Changed();
+    return saved;
 }
 
 bool ReadingsLog::Delete(qint64 id)
 {
-    if (!open_)
+    if (!writer_.IsOpen() && !OpenWriter(kWriteWaitMs))
         return false;
-    QSqlQuery query(Database());
-    query.prepare(QStringLiteral("DELETE FROM entries WHERE id = ?"));
-    query.addBindValue(id);
-    return query.exec() && query.numRowsAffected() == 1;
+    writer_.SetWait(std::chrono::milliseconds(kEditWaitMs));
+    const bool deleted = writer_.Delete(id);
+    writer_.SetWait(std::chrono::milliseconds(kWriteWaitMs));
+    if (deleted)
+        Changed();
+    return deleted;
 }
 
 std::optional<ReadingEntry> ReadingsLog::Entry(qint64 id) const
 {
-    if (!open_)
+    if (!OpenReader())
         return std::nullopt;
-    QSqlQuery query(Database());
-    query.prepare(QStringLiteral("SELECT %1 FROM entries WHERE id = ?").arg(EntryColumns()));
-    query.addBindValue(id);
-    if (!query.exec() || !query.next())
-        return std::nullopt;
-    return EntryFromRow(query.record());
+    const std::optional<records::LogRow> row = reader_.Entry(id);
+    return row ? std::optional<ReadingEntry>(EntryOf(*row)) : std::nullopt;
 }
 
 QList<ReadingEntry> ReadingsLog::Entries(const LogFilter& filter) const
 {
     QList<ReadingEntry> entries;
-    if (!open_)
+    if (!OpenReader())
         return entries;
-    QSqlQuery query(Database());
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT %1 FROM entries%2 ORDER BY id")
-                      .arg(EntryColumns(), filter.WhereClause()));
-    for (const QVariant& value : filter.Values())
-        query.addBindValue(value);
-    if (!query.exec())
+    reader_.ForEach(filter.Query(), records::LogStore::Order::Oldest, 0, 0,
+        [&entries](const records::LogRow& row) {
+            entries.append(EntryOf(row));
+            return true;
+        });
+    return entries;
+}
+
+QList<ReadingEntry> ReadingsLog::Page(const LogFilter& filter, qint64 beforeId, int limit) const
+{
+    QList<ReadingEntry> entries;
+    if (!OpenReader())
         return entries;
-    while (query.next())
-        entries.append(EntryFromRow(query.record()));
+    reader_.ForEach(filter.Query(), records::LogStore::Order::Newest, beforeId,
+        std::size_t(std::max(limit, 1)), [&entries](const records::LogRow& row) {
+            entries.append(EntryOf(row));
+            return true;
+        });
     return entries;
 }
 
 QStringList ReadingsLog::Distinct(const QString& column) const
 {
     QStringList values;
-    static const QStringList kAllowed { QStringLiteral("venue"), QStringLiteral("sport"),
-        QStringLiteral("level") };
-    if (!open_ || !kAllowed.contains(column))
+    records::LogColumn which = records::LogColumn::Venue;
+    if (column == QLatin1String("sport"))
+        which = records::LogColumn::Sport;
+    else if (column == QLatin1String("level"))
+        which = records::LogColumn::Level;
+    else if (column != QLatin1String("venue"))
         return values;
-    QSqlQuery query(Database());
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT DISTINCT %1 FROM entries WHERE %1 <> '' ORDER BY %1")
-                        .arg(column)))
+    if (!OpenReader())
         return values;
-    while (query.next())
-        values << query.value(0).toString();
+    for (const std::string& value : reader_.Distinct(which))
+        values << FromStd(value);
     return values;
 }
 
@@ -583,70 +437,55 @@ bool ReadingsLog::ExportCsv(const QString& path, const LogFilter& filter, QStrin
             *error = text;
         return false;
     };
-    if (!open_)
-        return fail(QStringLiteral("The readings log is not open."));
-
-    QStringList header;
-    for (std::string_view column : logcolumns::kLeading)
-        header << Latin(column);
-    QList<QString> valueNames;
-    for (std::string_view column : logcolumns::kValues)
-        valueNames << Latin(column);
-    header << valueNames;
-    for (std::string_view column : logcolumns::kTrailing)
-        header << Latin(column);
-
-    QSqlQuery query(Database());
-    query.setForwardOnly(true);
-    // Each entry's two JSON objects are parsed once here, not once per column in SQL.
-    query.prepare(QStringLiteral("SELECT time, venue, recorder, model, sport, inputs, results, "
-                                 "level, note FROM entries%1 ORDER BY id")
-                      .arg(filter.WhereClause()));
-    for (const QVariant& value : filter.Values())
-        query.addBindValue(value);
-    if (!query.exec())
-        return fail(query.lastError().text());
-
+    if (!OpenReader())
+        return fail(
+            QStringLiteral("the readings log cannot be read: %1").arg(FromStd(reader_.Cause())));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
-    file.write(header.join(QLatin1Char(',')).toUtf8() + '\n');
-    QHash<QString, int> columnOf;
-    for (int i = 0; i < valueNames.size(); ++i)
-        columnOf.insert(valueNames[i], i);
-    std::vector<QString> values(std::size_t(valueNames.size()));
-    QString text;
-    while (query.next()) {
-        text.clear();
-        for (int i = 0; i < 5; ++i) {
-            if (i > 0)
-                text += QLatin1Char(',');
-            text += CsvField(query.value(i).toString());
-        }
-        // Results first: where a name is both (the sling's humidity), the result is what shows.
-        std::fill(values.begin(), values.end(), QString());
-        for (int json : { 6, 5 }) {
-            const QJsonObject object
-                = QJsonDocument::fromJson(query.value(json).toString().toUtf8()).object();
-            for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-                const int column = columnOf.value(it.key(), -1);
-                if (column >= 0 && values[std::size_t(column)].isNull())
-                    values[std::size_t(column)] = it.value().toString();
-            }
-        }
-        for (const QString& value : values) {
-            text += QLatin1Char(',');
-            // Numbers go out as the command line writes them, without the screens' leading blank.
-            text += CsvField(value.trimmed());
-        }
-        text += QLatin1Char(',') + CsvField(query.value(7).toString());
-        text += QLatin1Char(',') + CsvField(query.value(8).toString());
-        text += QLatin1Char('\n');
-        file.write(text.toUtf8());
+    const records::ExportSummary summary
+        = records::ExportLog(reader_, filter.Query(), records::ExportFormat::Csv,
+            [&file](std::string_view text) { file.write(text.data(), qint64(text.size())); });
+    if (!summary.complete) {
+        file.cancelWriting();
+        return fail(FromStd(summary.cause));
     }
     if (!file.commit())
         return fail(file.errorString());
+    if (!summary.problems.empty() && error != nullptr) {
+        // Written all the same: the entries that could not be read are named.
+        QStringList problems;
+        for (const std::string& problem : summary.problems)
+            problems << FromStd(problem);
+        *error = QStringLiteral("%1 entry(ies) could not be read and were left out: %2")
+                     .arg(problems.size())
+                     .arg(problems.join(QStringLiteral("; ")));
+    }
     return true;
+}
+
+QString ReadingsLog::Pragma(const QString& statement)
+{
+    return FromStd(writer_.Pragma(ToStd(statement)));
+}
+
+int ReadingsLog::AddChangeListener(std::function<void()> listener)
+{
+    listeners_.emplace(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void ReadingsLog::RemoveChangeListener(int id) { listeners_.erase(id); }
+
+void ReadingsLog::Changed()
+{
+    // A reader that read the file as it stood sees nothing written since: it opens afresh.
+    if (reader_.Immutable())
+        reader_.Close();
+    // A copy: a listener may remove itself.
+    const std::map<int, std::function<void()>> listeners = listeners_;
+    for (const auto& [id, listener] : listeners)
+        listener();
 }
 
 } // namespace pyrelle

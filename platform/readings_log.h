@@ -1,29 +1,38 @@
 #pragma once
 
 // The readings log: every successful Calculate kept in one SQLite file in the per-user data folder
-// (QStandardPaths::AppDataLocation, "readings.sqlite"), through Qt SQL's QSQLITE driver.
+// (QStandardPaths::AppDataLocation, "readings.sqlite"), through the store beneath both front ends
+// (records/log_store.h), which alone speaks SQLite.
 //
 //   screen's boxes → ReadingEntry (screens/calculation_log) → Record → committed, synchronous=FULL
 //   → only then does the handler return and the results get painted.
 //
-// A file that cannot serve as the log (damaged, truncated, another program's database, written by
-// a newer Pyrelle, held locked past the busy timeout) is set aside under a dated name, never
-// deleted, and a new log starts. A folder or disk that refuses writing is told once; calculating
-// goes on without logging. Every message goes through ShowMessage, so tests read it.
+// A damaged file (not a database, corrupt, another program's, written by a newer Pyrelle) is set
+// aside under a dated name, never deleted, and a new log starts. A log that cannot be written now
+// (locked by another program, a full disk, a read-only folder, an I/O error) is left as it is and
+// told once, naming the cause; entries made meanwhile wait in memory and are written when the log
+// can be written again (tried again every few seconds and at each Calculate). Opening never waits
+// long on another program's lock. Every message goes through ShowMessage, so tests read it.
+//
+// Reads (the Readings Log screen, the exports, the heat record) go through a read-only connection
+// of their own, one short statement at a time, so a reader never holds back the writer.
 //
 // main() owns the one log; while it lives it is Current(). No log: nothing is recorded.
+
+#include "records/log_store.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
 class QSettings;
-
+class QTimer;
 namespace pyrelle {
 
 // A value of an entry: its column name (the command line's own: "dry-bulb", "wbgt-c") and the text
@@ -64,21 +73,27 @@ struct LogFilter {
     QString sport;
     QString level;
 
-    // " WHERE ..." (or "") and its values in order, for a query over the entries table.
-    QString WhereClause() const;
-    QVariantList Values() const;
+    records::LogQuery Query() const;
 };
 
 class ReadingsLog {
 public:
-    static constexpr int kSchemaVersion = 2;
-    // 'Pyr1': marks the file as this program's log, so another program's SQLite file is told apart.
-    static constexpr qint32 kApplicationId = 0x50797231;
-    static constexpr int kBusyTimeoutMs = 5000;
+    static constexpr int kSchemaVersion = records::LogStore::kSchemaVersion;
+    static constexpr qint32 kApplicationId = records::LogStore::kApplicationId;
+    // The longest a start waits on another program's lock, and a write (a Calculate, a note).
+    static constexpr int kOpenWaitMs = 700;
+    static constexpr int kWriteWaitMs = 250;
+    // Insert, which keeps nothing waiting, waits this long for its turn; a note or a delete,
+    // which the user waits for, this long.
+    static constexpr int kInsertWaitMs = 5000;
+    static constexpr int kEditWaitMs = 2000;
+    // How often a log that cannot be written now is tried again while entries wait.
+    static constexpr int kRetryMs = 3000;
 
     // Opens (or starts) the log in `folder` and reads the settings from `settingsFile` (an INI
     // file; "" for the per-user settings). Never throws; see IsOpen().
     ReadingsLog(const QString& folder, const QString& settingsFile = QString());
+    // Entries still waiting are tried once more; any that cannot be written are told of.
     ~ReadingsLog();
     ReadingsLog(const ReadingsLog&) = delete;
     ReadingsLog& operator=(const ReadingsLog&) = delete;
@@ -91,8 +106,8 @@ public:
     static QString FileName() { return QStringLiteral("readings.sqlite"); }
 
     QString Path() const;
+    // Whether the log can be written now.
     bool IsOpen() const;
-    QSqlDatabase Database() const;
 
     // Settings, kept at once.
     QString Venue() const;
@@ -103,46 +118,65 @@ public:
     void SetLoggingOn(bool on);
 
     // Stamps the entry with the time, venue and recorder and commits it. The id, or nothing when
-    // logging is off or the log cannot take it (then the user has been told, once). The first
-    // entry ever recorded also tells the user that readings are logged, and where.
+    // logging is off or the log cannot take it now (then the entry waits in memory and the user
+    // has been told, once, why). The first entry ever recorded also tells the user that readings
+    // are logged, and where.
     std::optional<qint64> Record(ReadingEntry entry);
-    // As Record, with the time, venue and recorder the entry already carries (tests, benchmarks).
+    // As Record, with the time, venue and recorder the entry already carries, and nothing kept
+    // waiting: the id once committed, or nothing (tests, benchmarks, the kill loop).
     std::optional<qint64> Insert(const ReadingEntry& entry);
+    // Entries recorded while the log could not be written, waiting in memory.
+    int Waiting() const { return int(waiting_.size()); }
+    // Opens the log if it is not open and writes the waiting entries; true when none wait.
+    bool Retry(int waitMs = kWriteWaitMs);
 
     bool SetNote(qint64 id, const QString& note);
     bool Delete(qint64 id);
     std::optional<ReadingEntry> Entry(qint64 id) const;
     // The entries the filter keeps, oldest first.
     QList<ReadingEntry> Entries(const LogFilter& filter = {}) const;
+    // At most `limit` entries the filter keeps, newest first, older than `beforeId` (0: the
+    // newest): one page of the log screen's list.
+    QList<ReadingEntry> Page(const LogFilter& filter, qint64 beforeId, int limit) const;
     // The venues, sports and levels of the log, sorted, for the filter lists.
     QStringList Distinct(const QString& column) const;
 
-    // The CSV of the entries the filter keeps: a header of kCsvColumns, one line per entry.
+    // The CSV of the entries the filter keeps: a header of the export's columns, one line per
+    // entry (records/log_export.h: formula cells guarded). An entry that cannot be read is left
+    // out and named in `error`, and the export is still written (true).
     bool ExportCsv(const QString& path, const LogFilter& filter, QString* error = nullptr) const;
+
+    // The value of PRAGMA `statement` on the connection that records ("synchronous" gives "2"),
+    // for tests; "" when the log is not open.
+    QString Pragma(const QString& statement);
+
+    // Called after each change this log makes (an entry written, a note saved, a delete).
+    int AddChangeListener(std::function<void()> listener);
+    void RemoveChangeListener(int id);
 
     // The messages the user may see, in one place.
     static QString FirstUseMessage(const QString& path);
     static QString SetAsideMessage(const QString& path, const QString& asideName);
-    static QString CannotWriteMessage(const QString& path);
+    static QString CannotWriteMessage(const QString& path, const QString& cause);
+    static QString NotKeptMessage(const QString& path, int count);
 
 private:
-    bool OpenExisting();
-    bool StartNew();
-    void SetAside();
-    void CloseDatabase();
+    bool OpenWriter(int waitMs);
+    bool OpenReader() const;
+    void Flush(std::optional<qint64>* lastId);
+    void Changed();
     void TellOnce(const QString& text);
 
     QString folder_;
-    QString connection_;
     std::unique_ptr<QSettings> settings_;
-    bool open_ = false;
+    records::LogStore writer_;
+    mutable records::LogStore reader_;
+    QList<ReadingEntry> waiting_;
+    std::unique_ptr<QTimer> retry_;
+    std::map<int, std::function<void()>> listeners_;
+    int nextListener_ = 1;
     bool told_ = false;
     ReadingsLog* previous_ = nullptr;
 };
-
-// An entry from a row of the entries table whose columns are those of kEntryColumns.
-ReadingEntry EntryFromRow(const class QSqlRecord& row);
-// "id, time, venue, ...": the columns EntryFromRow reads.
-QString EntryColumns();
 
 } // namespace pyrelle

@@ -1,6 +1,6 @@
 #include "screens/day_plan_chart.h"
 
-#include "plan_command.h"
+#include "records/plan_files.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>

@@ -1,26 +1,15 @@
 #include "screens/day_plan_import.h"
 
 #include <QFile>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <utility>
 
 namespace pyrelle {
 
 std::optional<PlanImport> ReadPlanImport(const QString& path, QString& message)
 {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        message = QStringLiteral("Cannot read %1: %2")
-                      .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-        return std::nullopt;
-    }
-    calc::Input input = calc::Input::FromDescriptor(fd, path.toStdString());
-    calc::PlanCsv csv = calc::ReadPlanCsv(input);
-    ::close(fd);
+    // A regular file of at most a stated size only, read without waiting on anything: a named
+    // pipe or a huge file cannot hold the window.
+    calc::PlanCsv csv = calc::ReadPlanFile(QFile::encodeName(path).toStdString());
     if (csv.days.empty()) {
         message = QStringLiteral("%1: %2").arg(path,
             csv.fatal.empty() ? QStringLiteral("no row has readings of the hours 7 am to 7 pm")

@@ -1,9 +1,9 @@
 #pragma once
 
 // The Day Plan's import: a CSV with pyrelle-calc's columns, read as `pyrelle-calc plan` reads it
-// (plan_command.h), into its days and dates, with each row that could not be used named.
+// (records/plan_files.h), into its days and dates, with each row that could not be used named.
 
-#include "plan_command.h"
+#include "records/plan_files.h"
 
 #include <QString>
 #include <QStringList>

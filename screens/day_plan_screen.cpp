@@ -313,6 +313,13 @@ void DayPlanScreen::ConvertTemperatures(TemperatureUnit to)
 
 void DayPlanScreen::Paste(const QString& text)
 {
+    // The hours take a few hundred bytes; a paste past the plan file's limit is refused whole.
+    if (std::size_t(text.size()) > calc::kPlanFileLimit) {
+        ShowMessage(QStringLiteral("The pasted text %1; nothing was pasted.")
+                        .arg(QString::fromStdString(
+                            calc::TooLargeText(std::size_t(text.size()), "a paste"))));
+        return;
+    }
     QStringList problems = ui_.grdHours->Paste(text);
     if (text.trimmed().isEmpty())
         return;

@@ -15,8 +15,8 @@
 // over its sport and its reading at its hour.
 
 #include "models/day_plan.h"
-#include "plan_command.h"
 #include "platform/screen.h"
+#include "records/plan_files.h"
 #include "screens/day_plan_table.h"
 
 #include <QString>

@@ -12,14 +12,17 @@
 #include <QFileDialog>
 #include <QFont>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSqlQuery>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -28,19 +31,26 @@ namespace pyrelle {
 namespace {
     const QString kAny = QStringLiteral("(any)");
 
+    // A text cut short for a list, with an ellipsis; whole when short.
+    QString Elided(const QString& text, int length)
+    {
+        return text.size() <= length ? text : text.left(length - 1) + QChar(0x2026);
+    }
+
     QString ChosenOrAny(const QComboBox* list)
     {
-        const QString text = list->currentText();
-        return text == kAny ? QString() : text;
+        // The whole value is the item's data: the shown text may be cut short.
+        return list->currentIndex() <= 0 ? QString() : list->currentData().toString();
     }
 
     void RefillKeepingChoice(QComboBox* list, const QStringList& values)
     {
-        const QString chosen = list->currentText();
+        const QString chosen = ChosenOrAny(list);
         list->clear();
         list->addItem(kAny);
-        list->addItems(values);
-        const int index = list->findText(chosen);
+        for (const QString& value : values)
+            list->addItem(Elided(value, LogTableModel::kListTextLength), value);
+        const int index = chosen.isEmpty() ? 0 : list->findData(chosen);
         list->setCurrentIndex(index < 0 ? 0 : index);
     }
 
@@ -50,51 +60,181 @@ namespace {
         label->setBuddy(buddy);
         return label;
     }
+
+    // Enter in the note box saves the note and goes no further: the screen's default button
+    // (Enter's target elsewhere) is not pressed.
+    class EnterSaves : public QObject {
+    public:
+        EnterSaves(QObject* parent, std::function<void()> save)
+            : QObject(parent)
+            , save_(std::move(save))
+        {
+        }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress) {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                    save_();
+                    return true;
+                }
+            }
+            return QObject::eventFilter(watched, event);
+        }
+
+    private:
+        std::function<void()> save_;
+    };
 } // namespace
 
 void LogTableModel::Show(const ReadingsLog& log, const LogFilter& filter)
 {
-    QSqlQuery query(log.Database());
-    query.prepare(QStringLiteral("SELECT day, substr(time, 12, 5), venue, sport, screen, wbgt, "
-                                 "level, note, id FROM entries%1 ORDER BY id DESC")
-                      .arg(filter.WhereClause()));
-    for (const QVariant& value : filter.Values())
-        query.addBindValue(value);
-    query.exec();
-    setQuery(std::move(query));
+    beginResetModel();
+    log_ = &log;
+    filter_ = filter;
+    rows_.clear();
+    more_ = true;
+    endResetModel();
+    // The first page at once, so that a shown screen has rows to show.
+    if (canFetchMore({}))
+        fetchMore({});
+}
+
+void LogTableModel::Clear()
+{
+    beginResetModel();
+    log_ = nullptr;
+    rows_.clear();
+    more_ = false;
+    endResetModel();
+}
+
+bool LogTableModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && log_ != nullptr && more_;
+}
+
+void LogTableModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const qint64 before = rows_.isEmpty() ? 0 : rows_.last().id;
+    const QList<ReadingEntry> page = log_->Page(filter_, before, kPageRows);
+    more_ = page.size() == kPageRows;
+    if (page.isEmpty())
+        return;
+    beginInsertRows({}, int(rows_.size()), int(rows_.size() + page.size() - 1));
+    for (const ReadingEntry& entry : page) {
+        Row row;
+        row.id = entry.id;
+        row.day = entry.time.date();
+        row.time = entry.time.toString(QStringLiteral("HH:mm"));
+        row.venue = entry.venue;
+        row.sport = entry.sport;
+        row.screen = entry.screen;
+        row.wbgt = entry.wbgt;
+        row.level = entry.level;
+        row.note = entry.note;
+        rows_.append(row);
+    }
+    endInsertRows();
+}
+
+int LogTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int LogTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : Id + 1;
+}
+
+QVariant LogTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
     static const char* const kHeadings[]
         = { "Day", "Time", "Venue", "Sport", "Calculator", "WBGT °C", "Level", "Note", "Id" };
-    for (int column = 0; column <= Id; ++column)
-        setHeaderData(column, Qt::Horizontal, QString::fromUtf8(kHeadings[column]));
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > Id)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return QString::fromUtf8(kHeadings[section]);
 }
 
 qint64 LogTableModel::IdAt(int row) const
 {
-    return QSqlQueryModel::data(index(row, Id)).toLongLong();
+    return row >= 0 && row < rows_.size() ? rows_[row].id : 0;
 }
 
 QDate LogTableModel::DayAt(int row) const
 {
-    return QDate::fromString(QSqlQueryModel::data(index(row, Day)).toString(), Qt::ISODate);
+    return row >= 0 && row < rows_.size() ? rows_[row].day : QDate();
+}
+
+int LogTableModel::RowOf(qint64 id) const
+{
+    for (int row = 0; row < rows_.size(); ++row) {
+        if (rows_[row].id == id)
+            return row;
+    }
+    return -1;
 }
 
 QVariant LogTableModel::data(const QModelIndex& item, int role) const
 {
-    if (item.column() != Day)
-        return QSqlQueryModel::data(item, role);
+    if (!item.isValid() || item.row() >= rows_.size())
+        return {};
+    const Row& entry = rows_[item.row()];
     const int row = item.row();
-    const bool firstOfDay = row == 0 || DayAt(row - 1) != DayAt(row);
-    if (role == Qt::DisplayRole)
-        return firstOfDay ? QLocale::c().toString(DayAt(row), QStringLiteral("ddd d MMM yyyy"))
-                          : QString();
-    if (role == Qt::AccessibleTextRole)
-        return DayAt(row).toString(Qt::ISODate);
-    if (role == Qt::FontRole && firstOfDay) {
-        QFont font;
-        font.setBold(true);
-        return font;
+    if (item.column() == Day) {
+        const bool firstOfDay = row == 0 || DayAt(row - 1) != DayAt(row);
+        if (role == Qt::DisplayRole)
+            return firstOfDay ? QLocale::c().toString(entry.day, QStringLiteral("ddd d MMM yyyy"))
+                              : QString();
+        if (role == Qt::AccessibleTextRole)
+            return entry.day.toString(Qt::ISODate);
+        if (role == Qt::FontRole && firstOfDay) {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        return {};
     }
-    return QSqlQueryModel::data(item, role);
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole && role != Qt::AccessibleTextRole)
+        return {};
+    QString text;
+    switch (item.column()) {
+    case Time:
+        text = entry.time;
+        break;
+    case Venue:
+        text = entry.venue;
+        break;
+    case Sport:
+        text = entry.sport;
+        break;
+    case Calculator:
+        text = entry.screen;
+        break;
+    case Wbgt:
+        text = entry.wbgt;
+        break;
+    case Level:
+        text = entry.level;
+        break;
+    case Note:
+        text = entry.note;
+        break;
+    case Id:
+        return entry.id;
+    default:
+        return {};
+    }
+    // Cut short in the list (a megabyte of venue would make every row that wide); the entry's
+    // details and note box show it whole.
+    if (role == Qt::ToolTipRole)
+        return text.size() > kListTextLength ? Elided(text, 1000) : QVariant();
+    return Elided(text, kListTextLength);
 }
 
 ReadingsLogScreen::ReadingsLogScreen()
@@ -190,7 +330,18 @@ ReadingsLogScreen::ReadingsLogScreen()
     settings->addWidget(ui_.chkLogging, 0, 4);
     settings->addWidget(ui_.lblLogFile, 1, 0, 1, 5);
 
-    auto* layout = new QVBoxLayout(this);
+    // In a scroll area: on a screen narrower than the rows of controls the window still fits,
+    // and scrolls.
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the controls, not to their frame
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
     layout->addLayout(filters);
     layout->addWidget(ui_.grdEntries, 1);
     layout->addWidget(ui_.lblDetails);
@@ -204,8 +355,19 @@ ReadingsLogScreen::ReadingsLogScreen()
     ui_.grdEntries->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui_.grdEntries->verticalHeader()->hide();
 
+    // A megabyte of venue or note must not widen the window: the lists are cut short and the
+    // details wrap within the width the window has.
+    for (QComboBox* list : { ui_.cboVenue, ui_.cboSport, ui_.cboLevel }) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(10);
+    }
+    ui_.lblDetails->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ui_.lblLogFile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
     ReadingsLog* log = ReadingsLog::Current();
+    log_ = log;
     if (log != nullptr) {
+        listener_ = log->AddChangeListener([this] { Refresh(); });
         ui_.txtVenue->setText(log->Venue());
         ui_.txtRecorder->setText(log->Recorder());
         ui_.chkLogging->setChecked(log->LoggingOn());
@@ -228,7 +390,7 @@ ReadingsLogScreen::ReadingsLogScreen()
     connect(ui_.grdEntries->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this] { ShowSelected(); });
     connect(ui_.cmdSaveNote, &QPushButton::clicked, this, [this] { SaveNote(); });
-    connect(ui_.txtNote, &QLineEdit::returnPressed, this, [this] { SaveNote(); });
+    ui_.txtNote->installEventFilter(new EnterSaves(ui_.txtNote, [this] { SaveNote(); }));
     connect(ui_.cmdDelete, &QPushButton::clicked, this, [this] { DeleteSelected(); });
     connect(ui_.cmdExportCsv, &QPushButton::clicked, this, [this] { ExportCsv(); });
     connect(ui_.cmdPrintDay, &QPushButton::clicked, this, [this] { PrintDay(); });
@@ -240,6 +402,37 @@ ReadingsLogScreen::ReadingsLogScreen()
         screens::Close(FormName());
     });
     ShowSelected();
+}
+
+ReadingsLogScreen::~ReadingsLogScreen()
+{
+    // The log may have gone first (a test's, or the program's at its end).
+    if (log_ != nullptr && ReadingsLog::Current() == log_)
+        log_->RemoveChangeListener(listener_);
+}
+
+void ReadingsLogScreen::showEvent(QShowEvent* event)
+{
+    // Never wider or taller than the screen it opens on, whatever the log holds.
+    if (const QScreen* where = screen() != nullptr ? screen() : QGuiApplication::primaryScreen()) {
+        // Less the window frame, where the window system has told it.
+        const QSize room = where->availableGeometry().size() - (frameGeometry().size() - size());
+        if (width() > room.width() || height() > room.height())
+            resize(std::min(width(), room.width()), std::min(height(), room.height()));
+    }
+    Screen::showEvent(event);
+}
+
+void ReadingsLogScreen::Refresh()
+{
+    const std::optional<qint64> chosen = SelectedId();
+    FillFilterLists();
+    ApplyFilter();
+    if (!chosen)
+        return;
+    const int row = model_.RowOf(*chosen);
+    if (row >= 0)
+        SelectRow(row);
 }
 
 void ReadingsLogScreen::ArrangeColumns()
@@ -343,13 +536,17 @@ void ReadingsLogScreen::ShowSelected()
         ui_.txtNote->clear();
         return;
     }
+    // Read here whole, up to a length a label can lay out at once.
+    constexpr int kDetailLength = 4000;
     QStringList results;
     for (const LoggedValue& value : entry->results)
         results << value.name + QLatin1Char(' ') + value.text.trimmed();
     ui_.lblDetails->setText(
-        QStringLiteral("%1, %2 by %3. Readings: %4. Results: %5.")
-            .arg(entry->time.toString(Qt::ISODate), entry->screen,
-                entry->recorder.isEmpty() ? QStringLiteral("-") : entry->recorder,
+        QStringLiteral("%1, %2 at %3 by %4. Readings: %5. Results: %6.")
+            .arg(entry->time.toString(Qt::ISODate), Elided(entry->screen, kDetailLength),
+                entry->venue.isEmpty() ? QStringLiteral("-") : Elided(entry->venue, kDetailLength),
+                entry->recorder.isEmpty() ? QStringLiteral("-")
+                                          : Elided(entry->recorder, kDetailLength),
                 ReadingsText(*entry), results.join(QStringLiteral(", "))));
     ui_.txtNote->setText(entry->note);
 }
@@ -360,13 +557,9 @@ void ReadingsLogScreen::SaveNote()
     const std::optional<qint64> id = SelectedId();
     if (log == nullptr || !id)
         return;
-    const int row = ui_.grdEntries->currentIndex().row();
-    if (!log->SetNote(*id, ui_.txtNote->text().trimmed())) {
+    // The log tells the screen of the change, and the screen reads it back (Refresh).
+    if (!log->SetNote(*id, ui_.txtNote->text().trimmed()))
         ShowMessage(QStringLiteral("The note could not be saved."));
-        return;
-    }
-    ApplyFilter();
-    SelectRow(row);
 }
 
 void ReadingsLogScreen::DeleteSelected()
@@ -382,15 +575,15 @@ void ReadingsLogScreen::DeleteSelected()
         = QStringLiteral("Delete the entry of %1 (%2, WBGT %3)? It cannot be brought back.")
               .arg(entry->time.toString(QStringLiteral("yyyy-MM-dd HH:mm")), entry->screen,
                   entry->wbgt.isEmpty() ? QStringLiteral("-") : entry->wbgt);
-    const bool yes = question_
-        ? question_(question)
-        : QMessageBox::question(this, ProgramTitle(), question) == QMessageBox::Yes;
+    // No is the default: Enter or Escape at the question keeps the entry.
+    const bool yes = question_ ? question_(question)
+                               : QMessageBox::question(this, ProgramTitle(), question,
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
     if (!yes)
         return;
     if (!log->Delete(*id))
         ShowMessage(QStringLiteral("The entry could not be deleted."));
-    FillFilterLists();
-    ApplyFilter();
 }
 
 QString ReadingsLogScreen::ChooseFile(const QString& suggested)
@@ -411,6 +604,9 @@ void ReadingsLogScreen::ExportCsv()
     QString error;
     if (!log->ExportCsv(path, Filter(), &error))
         ShowMessage(QStringLiteral("The readings could not be exported to %1: %2")
+                        .arg(QDir::toNativeSeparators(path), error));
+    else if (!error.isEmpty())
+        ShowMessage(QStringLiteral("The readings were exported to %1, but %2")
                         .arg(QDir::toNativeSeparators(path), error));
 }
 

@@ -65,11 +65,10 @@ struct BigLog {
     BigLog()
     {
         ReadingsLog log(Folder(), Settings());
-        QSqlDatabase db = log.Database();
-        db.transaction();
+        // Made fast, not kept safe: only the figures read it.
+        log.Pragma(QStringLiteral("synchronous=OFF"));
         for (int i = 0; i < kEntries; ++i)
             log.Insert(Sample(i));
-        db.commit();
     }
 };
 

@@ -5,8 +5,8 @@
 //                  offered and the first day planned and charted            < 200 ms
 //   YearRead       the same file read alone (the CSV reader's share)
 #include "models/day_plan.h"
-#include "plan_command.h"
 #include "platform/services.h"
+#include "records/plan_files.h"
 #include "screens/day_plan_chart.h"
 #include "screens/day_plan_print.h"
 #include "screens/day_plan_screen.h"

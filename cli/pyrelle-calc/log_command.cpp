@@ -1,22 +1,20 @@
 #include "log_command.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
-#include <sqlite3.h>
-#include <sys/stat.h>
 
 #include "batch.h"
 #include "model_table.h"
-#include "models/readings_log_columns.h"
+#include "records/log_export.h"
+#include "records/log_store.h"
 
 namespace pyrelle::calc {
 
 namespace {
-    // The marks the program gives its log (platform/readings_log.h): an application id and the
-    // newest schema this reader knows.
-    constexpr int kApplicationId = 0x50797231;
-    constexpr int kNewestSchema = 2;
-    constexpr int kBusyTimeoutMs = 5000;
+    // The longest the export waits on the program's lock.
+    constexpr int kWaitMs = 1000;
 
     enum class Format { Csv, Jsonl };
 
@@ -89,173 +87,36 @@ namespace {
         return {};
     }
 
-    std::string Column(std::string_view name) { return std::string(name); }
-
-    void AppendCsvField(std::string& out, std::string_view text)
-    {
-        if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-            out += text;
-            return;
-        }
-        out += '"';
-        for (char c : text) {
-            if (c == '"')
-                out += '"';
-            out += c;
-        }
-        out += '"';
-    }
-
-    std::string_view Trimmed(std::string_view text)
-    {
-        while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-            text.remove_prefix(1);
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-            text.remove_suffix(1);
-        return text;
-    }
-
-    class Database {
-    public:
-        ~Database() { sqlite3_close(db_); }
-        bool Open(const std::string& path)
-        {
-            // Read-only: the export never changes the log, even one that needs a migration.
-            if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-                return false;
-            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-            return true;
-        }
-        sqlite3* Handle() const { return db_; }
-        std::string Error() const { return db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory"; }
-        std::optional<int> Pragma(const char* statement) const
-        {
-            sqlite3_stmt* query = nullptr;
-            std::optional<int> value;
-            if (sqlite3_prepare_v2(db_, statement, -1, &query, nullptr) == SQLITE_OK
-                && sqlite3_step(query) == SQLITE_ROW)
-                value = sqlite3_column_int(query, 0);
-            sqlite3_finalize(query);
-            return value;
-        }
-
-    private:
-        sqlite3* db_ = nullptr;
-    };
-
     int Export(const LogLine& line, const std::string& path, Output& out, Output& err)
     {
-        struct stat info { };
-        if (::stat(path.c_str(), &info) != 0)
+        std::error_code error;
+        if (!std::filesystem::exists(path, error))
             return Complain(err, "no readings log at " + path), ExitUsage;
-        Database db;
-        if (!db.Open(path))
-            return Complain(err, "cannot open the readings log " + path + ": " + db.Error()),
+        records::LogStore store;
+        const records::LogStore::Status status
+            = store.OpenForReading(path, std::chrono::milliseconds(kWaitMs));
+        if (status.outcome != records::LogStore::Outcome::Open)
+            return Complain(err, "cannot read the readings log " + path + ": " + status.cause),
                    ExitUsage;
-        const std::optional<int> id = db.Pragma("PRAGMA application_id");
-        const std::optional<int> version = db.Pragma("PRAGMA user_version");
-        if (!id || !version)
-            return Complain(err, "cannot read the readings log " + path + ": " + db.Error()),
-                   ExitUsage;
-        if (*id != kApplicationId)
-            return Complain(err, path + " is not a readings log"), ExitUsage;
-        if (*version < 1 || *version > kNewestSchema)
-            return Complain(err,
-                       "the readings log " + path + " has schema version "
-                           + std::to_string(*version) + ", which this pyrelle-calc cannot read"),
-                   ExitUsage;
-        // A log of the first version has no day or note column: the day is the time's date.
-        const std::string day = *version >= 2 ? "day" : "substr(time, 1, 10)";
-        const std::string note = *version >= 2 ? "note" : "''";
-
-        std::vector<std::string> names;
-        std::string select;
-        auto add = [&](std::string_view name, const std::string& expression) {
-            names.emplace_back(name);
-            select += (select.empty() ? "" : ", ") + expression;
-        };
-        for (std::string_view name : logcolumns::kLeading)
-            add(name, Column(name));
-        for (std::string_view name : logcolumns::kValues) {
-            const std::string key = "'$.\"" + std::string(name) + "\"'";
-            add(name,
-                "coalesce(json_extract(results, " + key + "), json_extract(inputs, " + key
-                    + "), '')");
-        }
-        add("level", "level");
-        add("note", note);
-
-        std::string sql = "SELECT " + select + " FROM entries WHERE 1";
-        std::vector<std::string> values;
-        if (line.from) {
-            sql += " AND " + day + " >= ?";
-            values.push_back(*line.from);
-        }
-        if (line.to) {
-            sql += " AND " + day + " <= ?";
-            values.push_back(*line.to);
-        }
-        if (line.venue) {
-            sql += " AND venue = ?";
-            values.push_back(*line.venue);
-        }
-        sql += " ORDER BY id";
-
-        sqlite3_stmt* query = nullptr;
-        if (sqlite3_prepare_v2(db.Handle(), sql.c_str(), -1, &query, nullptr) != SQLITE_OK) {
-            Complain(err, "cannot read the readings log " + path + ": " + db.Error());
+        records::LogQuery query;
+        query.from = line.from;
+        query.to = line.to;
+        query.venue = line.venue.value_or(std::string());
+        const records::ExportSummary summary = records::ExportLog(store, query,
+            line.format == Format::Csv ? records::ExportFormat::Csv : records::ExportFormat::Jsonl,
+            [&out](std::string_view text) { out << text; });
+        for (const std::string& problem : summary.problems)
+            Complain(err, "readings log " + problem + "; left out");
+        if (!summary.complete) {
+            Complain(err, "cannot read the readings log " + path + ": " + summary.cause);
             return ExitUsage;
         }
-        for (std::size_t i = 0; i < values.size(); ++i)
-            sqlite3_bind_text(
-                query, int(i + 1), values[i].c_str(), int(values[i].size()), SQLITE_TRANSIENT);
-
-        const std::size_t valuesFrom = logcolumns::kLeading.size();
-        const std::size_t valuesTo = valuesFrom + logcolumns::kValues.size();
-        std::string text;
-        if (line.format == Format::Csv) {
-            for (std::size_t i = 0; i < names.size(); ++i)
-                text += (i == 0 ? "" : ",") + names[i];
-            out << text << '\n';
-        }
-        int status = SQLITE_ROW;
-        while ((status = sqlite3_step(query)) == SQLITE_ROW) {
-            text.clear();
-            bool first = true;
-            if (line.format == Format::Jsonl)
-                text += '{';
-            for (std::size_t i = 0; i < names.size(); ++i) {
-                const auto* bytes
-                    = reinterpret_cast<const char*>(sqlite3_column_text(query, int(i)));
-                std::string_view value = bytes != nullptr
-                    ? std::string_view(bytes, std::size_t(sqlite3_column_bytes(query, int(i))))
-                    : std::string_view();
-                const bool isValue = i >= valuesFrom && i < valuesTo;
-                if (isValue)
-                    value = Trimmed(value);
-                if (line.format == Format::Csv) {
-                    if (i > 0)
-                        text += ',';
-                    AppendCsvField(text, value);
-                    continue;
-                }
-                // JSON lines carry the entry's own fields always and only the values it has.
-                if (isValue && value.empty())
-                    continue;
-                if (!first)
-                    text += ',';
-                first = false;
-                AppendJsonString(text, names[i]);
-                text += ':';
-                AppendJsonString(text, value);
-            }
-            text += line.format == Format::Jsonl ? "}\n" : "\n";
-            out << text;
-        }
-        sqlite3_finalize(query);
-        if (status != SQLITE_DONE) {
-            Complain(err, "cannot read the readings log " + path + ": " + db.Error());
-            return ExitUsage;
+        if (!summary.problems.empty()) {
+            Complain(err,
+                std::to_string(summary.problems.size()) + " of "
+                    + std::to_string(summary.problems.size() + summary.written)
+                    + " entries could not be read");
+            return ExitRefused;
         }
         return ExitSuccess;
     }

@@ -1,13 +1,16 @@
 #pragma once
 
 // pyrelle-calc log: the readings log the program keeps, written out as CSV or JSON lines with the
-// same columns as the Readings Log screen's export (models/readings_log_columns.h). The log is
-// opened read-only through libsqlite3; the program may be recording into it at the same time.
+// same columns as the Readings Log screen's export (records/log_export.h, formula cells guarded).
+// The log is opened read-only through the store the program records with (records/log_store.h);
+// the program may be recording into it at the same time, and a log in a folder that cannot be
+// written is read all the same.
 //
 //   pyrelle-calc log [--from DATE] [--to DATE] [--venue TEXT] [--format csv|jsonl] [-o FILE]
 //
-// Exit 0 when written (no entry is no error), 2 for a bad command line, no log, or a log that
-// cannot be read.
+// Exit 0 when written (no entry is no error), 1 when an entry could not be read (it is named and
+// left out, the others are written), 2 for a bad command line, no log, or a log that cannot be
+// read.
 
 #include <string>
 #include <vector>

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "records/json_text.h"
+
 #include "appender.h"
 #include "models/event_risk.h"
 #include "models/field_calculation.h"
@@ -84,11 +86,6 @@ struct InputSpec {
     // A reading in °F given in place of its °C twin (the input of the same slot), converted as
     // the engine converts: dry-bulb-f for dry-bulb. Never required; giving both is refused.
     bool fahrenheit = false;
-};
-
-enum class ResultKind {
-    Number, // digits as the screen writes them (JSON: a number)
-    Text, // names, or the medical marker "X" (JSON: a string)
 };
 
 struct ResultSpec {

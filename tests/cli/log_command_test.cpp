@@ -9,6 +9,9 @@
 #include <ostream>
 #include <sqlite3.h>
 #include <string>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "batch.h"
@@ -154,6 +157,78 @@ namespace {
         EXPECT_EQ(second[column("heat-index-c")], "35.1");
         EXPECT_EQ(second[column("rh")], "50");
         EXPECT_EQ(second[column("wbgt-c")], "");
+    }
+
+    // A spreadsheet runs a cell that begins with =, +, -, @, a tab or a carriage return: such
+    // texts go out with a leading apostrophe; numbers, negative ones too, as they are.
+    TEST_F(LogCommand, FormulaCellsAreWrittenAsText)
+    {
+        Sql(std::string(kCurrentSchema)
+            + "INSERT INTO entries (time, day, venue, recorder, screen, model, sport, inputs, "
+              "results, level, documents, wbgt, note) VALUES "
+              "('2026-07-04T09:00:00-04:00', '2026-07-04', '@SUM(A1)', '+Sam', 'Sling', "
+              "'sling', char(9) || 'Soccer', '{\"dry-bulb\":\"-3.5\",\"rh\":\"-x\"}', "
+              "'{\"wbgt-c\":\"-1\"}', '3', '[]', '-1', '=HYPERLINK(\"x\")');");
+        const LogRun run = Log({});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> lines = Lines(run.out);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[1].rfind(
+                      "2026-07-04T09:00:00-04:00,'@SUM(A1),'+Sam,sling,'\tSoccer,-3.5,,'-x,", 0),
+            0u)
+            << lines[1];
+        EXPECT_NE(lines[1].find(",-1,"), std::string::npos) << lines[1];
+        EXPECT_NE(lines[1].find(",3,\"'=HYPERLINK(\"\"x\"\")\""), std::string::npos) << lines[1];
+        // JSON lines are no spreadsheet: the texts stay as they are.
+        const LogRun json = Log({ "--format", "jsonl" });
+        EXPECT_NE(json.out.find("\"note\":\"=HYPERLINK(\\\"x\\\")\""), std::string::npos)
+            << json.out;
+    }
+
+    // One entry whose values are not readable (edited by hand, a bad disk block) is named on
+    // the error output and left out; the entries around it are written and the exit is 1.
+    TEST_F(LogCommand, ADamagedEntryIsThatRowsErrorAndTheExportGoesOn)
+    {
+        ThreeEntries();
+        Sql("UPDATE entries SET results = '{\"wbgt-c\": 2' WHERE id = 2;");
+        for (const char* format : { "csv", "jsonl" }) {
+            const LogRun run = Log({ "--format", format });
+            EXPECT_EQ(run.status, 1) << format;
+            const std::vector<std::string> lines = Lines(run.out);
+            EXPECT_EQ(lines.size(), std::string(format) == "csv" ? 3u : 2u) << run.out;
+            EXPECT_NE(run.err.find("entry 2 (2026-07-04T15:00:00-04:00): its results cannot be "
+                                   "read; left out"),
+                std::string::npos)
+                << run.err;
+            EXPECT_NE(run.err.find("1 of 3 entries could not be read"), std::string::npos)
+                << run.err;
+            EXPECT_NE(run.out.find("2026-07-05T08:30"), std::string::npos);
+        }
+    }
+
+    // A log the user may read but not write (a read-only folder, a read-only disk) is exported
+    // all the same, and left as it was.
+    TEST_F(LogCommand, ALogInAReadOnlyFolderIsExported)
+    {
+        const fs::path data = folder_ / "Pyrelle";
+        // Root writes through permissions: a read-only file system stands in for them.
+        const bool mounted
+            = ::geteuid() == 0 && ::mount("tmpfs", data.c_str(), "tmpfs", 0, "size=1m") == 0;
+        ThreeEntries();
+        // As the program leaves it: in WAL mode, its write-ahead and index files gone.
+        Sql("PRAGMA journal_mode=WAL;");
+        if (mounted)
+            ASSERT_EQ(
+                ::mount("tmpfs", data.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"), 0);
+        else
+            ::chmod(data.c_str(), 0555);
+        const LogRun run = Log({ "--format", "jsonl" });
+        if (mounted)
+            ::umount2(data.c_str(), MNT_DETACH);
+        else
+            ::chmod(data.c_str(), 0755);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Lines(run.out).size(), 3u) << run.out;
     }
 
     struct FilterCase {

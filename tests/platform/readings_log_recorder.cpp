@@ -1,6 +1,7 @@
 // Records entries into the readings log in the folder given, as fast as it can, and writes each
 // committed entry's id to standard output only after Insert returned: what it has written is
-// what it promised. The kill-loop test kills it at random moments.
+// what it promised. The kill-loop test kills it at random moments; the log screen's test has it
+// write a given number of entries while the screen reads.
 
 #include "platform/readings_log.h"
 #include "platform/services.h"
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 int main(int argc, char* argv[])
@@ -16,6 +18,8 @@ int main(int argc, char* argv[])
     if (argc < 2)
         return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);
+    // A second argument: that many entries, then a clean exit; else until killed.
+    const long count = argc > 2 ? std::strtol(argv[2], nullptr, 10) : -1;
     // Whatever the log would tell a user goes to standard error; no window in this process.
     pyrelle::SetMessageSink(
         [](const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
@@ -24,7 +28,7 @@ int main(int argc, char* argv[])
     entry.screen = QStringLiteral("Sling Psychrometer to WBGT");
     entry.model = QStringLiteral("sling");
     entry.inputs = { { QStringLiteral("dry-bulb"), QStringLiteral("31.5") } };
-    for (int i = 0;; ++i) {
+    for (int i = 0; count < 0 || i < count; ++i) {
         entry.time = QDateTime::currentDateTime();
         entry.wbgt = QString::number(20 + i % 15);
         entry.results = { { QStringLiteral("wbgt-c"), entry.wbgt } };
@@ -36,4 +40,5 @@ int main(int argc, char* argv[])
         if (::write(1, line.constData(), std::size_t(line.size())) != line.size())
             return 1;
     }
+    return 0;
 }

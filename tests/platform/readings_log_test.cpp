@@ -13,6 +13,12 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace pyrelle {
 
@@ -74,6 +80,126 @@ namespace {
 
     int CountOf(const ReadingsLog& log) { return int(log.Entries().size()); }
 
+    // A connection of the test's own to the log file, as another program would open it.
+    class Peek {
+    public:
+        explicit Peek(const QString& path)
+            : name_(QStringLiteral("peek-%1").arg(++Counter()))
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+            db.setDatabaseName(path);
+            db.open();
+        }
+        ~Peek()
+        {
+            {
+                QSqlDatabase db = QSqlDatabase::database(name_, false);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name_);
+        }
+        Peek(const Peek&) = delete;
+        Peek& operator=(const Peek&) = delete;
+        QSqlDatabase Db() const { return QSqlDatabase::database(name_, false); }
+
+    private:
+        static int& Counter()
+        {
+            static int counter = 0;
+            return counter;
+        }
+        QString name_;
+    };
+
+    // Another process holding the log: it opens the file, runs `statement` (a BEGIN that takes a
+    // lock, and maybe a write) and keeps the lock until Release.
+    class Holder {
+    public:
+        Holder(const QString& path, const char* statement)
+        {
+            int ready[2];
+            int release[2];
+            if (::pipe(ready) != 0 || ::pipe(release) != 0)
+                return;
+            const QByteArray file = path.toUtf8();
+            pid_ = ::fork();
+            if (pid_ == 0) {
+                // The child speaks to SQLite alone and leaves without running the parent's exit.
+                ::close(ready[0]);
+                ::close(release[1]);
+                sqlite3* db = nullptr;
+                char held = 'n';
+                if (sqlite3_open(file.constData(), &db) == SQLITE_OK
+                    && sqlite3_exec(db, statement, nullptr, nullptr, nullptr) == SQLITE_OK)
+                    held = 'y';
+                (void)!::write(ready[1], &held, 1);
+                char done = 0;
+                (void)!::read(release[0], &done, 1);
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                sqlite3_close(db);
+                ::_exit(0);
+            }
+            ::close(ready[1]);
+            ::close(release[0]);
+            release_ = release[1];
+            char held = 'n';
+            held_ = ::read(ready[0], &held, 1) == 1 && held == 'y';
+            ::close(ready[0]);
+        }
+        ~Holder() { Release(); }
+        Holder(const Holder&) = delete;
+        Holder& operator=(const Holder&) = delete;
+        bool Held() const { return held_; }
+        void Release()
+        {
+            if (release_ >= 0) {
+                ::close(release_);
+                release_ = -1;
+            }
+            if (pid_ > 0) {
+                int status = 0;
+                ::waitpid(pid_, &status, 0);
+                pid_ = -1;
+            }
+        }
+
+    private:
+        pid_t pid_ = -1;
+        int release_ = -1;
+        bool held_ = false;
+    };
+
+    // A small file system of its own at `folder` (root only): a disk that fills, or that is
+    // remounted read-only. Unmounted when done.
+    class SmallDisk {
+    public:
+        explicit SmallDisk(const QString& folder)
+            : folder_(folder.toUtf8())
+        {
+            QDir().mkpath(folder);
+            mounted_ = ::geteuid() == 0
+                && ::mount("tmpfs", folder_.constData(), "tmpfs", 0, "size=1m") == 0;
+        }
+        ~SmallDisk()
+        {
+            if (mounted_)
+                ::umount2(folder_.constData(), MNT_DETACH);
+        }
+        SmallDisk(const SmallDisk&) = delete;
+        SmallDisk& operator=(const SmallDisk&) = delete;
+        bool Mounted() const { return mounted_; }
+        bool SetReadOnly(bool readOnly)
+        {
+            return ::mount("tmpfs", folder_.constData(), "tmpfs",
+                       MS_REMOUNT | (readOnly ? MS_RDONLY : 0), "size=1m")
+                == 0;
+        }
+
+    private:
+        QByteArray folder_;
+        bool mounted_ = false;
+    };
+
     // The v1 schema exactly as the first logs were written.
     const QStringList kFirstSchema {
         QStringLiteral("CREATE TABLE entries (id INTEGER PRIMARY KEY, time TEXT "
@@ -98,13 +224,10 @@ private slots:
         QCOMPARE(ReadingsLog::Current(), &log);
         const std::optional<qint64> id = log.Insert(SampleEntry(QStringLiteral("27.4")));
         QVERIFY(id);
-        QSqlQuery query(log.Database());
-        QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next());
-        QCOMPARE(query.value(0).toString(), QStringLiteral("wal"));
-        QVERIFY(query.exec(QStringLiteral("PRAGMA synchronous")) && query.next());
-        QCOMPARE(query.value(0).toInt(), 2); // FULL
-        QVERIFY(query.exec(QStringLiteral("PRAGMA user_version")) && query.next());
-        QCOMPARE(query.value(0).toInt(), ReadingsLog::kSchemaVersion);
+        QCOMPARE(log.Pragma(QStringLiteral("journal_mode")), QStringLiteral("wal"));
+        QCOMPARE(log.Pragma(QStringLiteral("synchronous")), QStringLiteral("2")); // FULL
+        QCOMPARE(log.Pragma(QStringLiteral("user_version")),
+            QString::number(ReadingsLog::kSchemaVersion));
 
         // What went in comes back, values in order and as shown.
         const std::optional<ReadingEntry> back = log.Entry(*id);
@@ -124,7 +247,6 @@ private slots:
         QTest::newRow("truncated log") << QStringLiteral("truncated");
         QTest::newRow("another program's SQLite") << QStringLiteral("foreign");
         QTest::newRow("newer user_version") << QStringLiteral("newer");
-        QTest::newRow("held locked by another connection") << QStringLiteral("locked");
     }
 
     void damagedFilesAreSetAsideAndANewLogStarts()
@@ -135,7 +257,6 @@ private slots:
         const QString settings = folder + QStringLiteral("/settings.ini");
         const QString path = QDir(folder).filePath(ReadingsLog::FileName());
 
-        std::optional<QSqlDatabase> holder;
         if (kind == QLatin1String("random")) {
             QRandomGenerator random(18);
             QByteArray bytes(8192, '\0');
@@ -161,13 +282,6 @@ private slots:
             }
             RunSql(path,
                 { QStringLiteral("PRAGMA user_version=%1").arg(ReadingsLog::kSchemaVersion + 1) });
-        } else if (kind == QLatin1String("locked")) {
-            RunSql(path, kFirstSchema);
-            holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
-            holder->setDatabaseName(path);
-            QVERIFY(holder->open());
-            QSqlQuery hold(*holder);
-            QVERIFY(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
         }
         const QByteArray before = ReadAll(path);
 
@@ -184,19 +298,165 @@ private slots:
             QVERIFY(log.Insert(SampleEntry(QStringLiteral("25.0"))));
             QCOMPARE(CountOf(log), 1);
         }
-        if (holder) {
-            QSqlQuery(*holder).exec(QStringLiteral("ROLLBACK"));
-            holder->close();
-            holder.reset();
-            QSqlDatabase::removeDatabase(QStringLiteral("holder"));
-        }
-
         // The new log is a sound one: opened again, nothing more is set aside or told.
         ReadingsLog again(folder, settings);
         QVERIFY(again.IsOpen());
         QCOMPARE(CountOf(again), 1);
         QCOMPARE(SetAsideFiles(folder).size(), 1);
         QCOMPARE(fixture.messages.size(), 1);
+    }
+
+    // Faults that say nothing of the file: it is left as it was, the cause is told once, entries
+    // made meanwhile wait in memory and are all written once the fault is gone.
+    void faultsThatAreNoDamageLeaveTheFileAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("older log locked by another process")
+            << QStringLiteral("locked") << QStringLiteral("another program holds it locked");
+        QTest::newRow("another process writing (busy)")
+            << QStringLiteral("busy") << QStringLiteral("another program holds it locked");
+        QTest::newRow("full disk (a full 1 MB file system)")
+            << QStringLiteral("full") << QStringLiteral("the disk is full");
+        QTest::newRow("file size limit (RLIMIT_FSIZE)") << QStringLiteral(
+            "fsize") << QStringLiteral("the file may grow no larger (a file size limit)");
+        QTest::newRow("read-only folder")
+            << QStringLiteral("readonly") << QStringLiteral("its folder cannot be written");
+    }
+
+    void faultsThatAreNoDamageLeaveTheFileAlone()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, cause);
+        test::PlatformFixture fixture;
+        const QString folder = fixture.Folder() + QStringLiteral("/data");
+        const QString settings = fixture.Folder() + QStringLiteral("/settings.ini");
+        const QString path = QDir(folder).filePath(ReadingsLog::FileName());
+        std::unique_ptr<SmallDisk> disk;
+        if (kind == QLatin1String("full") || kind == QLatin1String("readonly")) {
+            disk = std::make_unique<SmallDisk>(folder);
+            if (!disk->Mounted() && kind == QLatin1String("full"))
+                QSKIP("a small file system needs root");
+        }
+        int before = 37;
+        if (kind == QLatin1String("locked")) {
+            QDir().mkpath(folder);
+            RunSql(path, kFirstSchema);
+            before = 0;
+        } else {
+            ReadingsLog log(folder, settings);
+            for (int i = 0; i < before; ++i)
+                QVERIFY(log.Insert(SampleEntry(QString::number(20 + i % 10))));
+        }
+        const QByteArray bytes = ReadAll(path);
+        QVERIFY(!bytes.isEmpty());
+
+        // The fault.
+        std::unique_ptr<Holder> holder;
+        QString filler = fixture.Folder() + QStringLiteral("/data/filler");
+        // Restored however the row ends: a later test must write freely.
+        struct FileSizeLimit {
+            rlimit before {};
+            void (*handler)(int) = SIG_DFL;
+            FileSizeLimit()
+            {
+                ::getrlimit(RLIMIT_FSIZE, &before);
+                handler = std::signal(SIGXFSZ, SIG_IGN);
+            }
+            ~FileSizeLimit() { Lift(); }
+            FileSizeLimit(const FileSizeLimit&) = delete;
+            FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+            bool Set(rlim_t bytes)
+            {
+                rlimit limit = before;
+                limit.rlim_cur = bytes;
+                return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+            }
+            void Lift()
+            {
+                ::setrlimit(RLIMIT_FSIZE, &before);
+                std::signal(SIGXFSZ, handler);
+            }
+        } fileSize;
+        if (kind == QLatin1String("locked")) {
+            holder = std::make_unique<Holder>(path, "BEGIN EXCLUSIVE");
+            QVERIFY(holder->Held());
+        } else if (kind == QLatin1String("busy")) {
+            holder = std::make_unique<Holder>(path,
+                "BEGIN IMMEDIATE; INSERT INTO entries (time, venue, recorder, screen, model, "
+                "sport, inputs, results, level, documents) VALUES ('', '', '', '', '', '', '{}', "
+                "'{}', '', '[]')");
+            QVERIFY(holder->Held());
+        } else if (kind == QLatin1String("full")) {
+            QFile fill(filler);
+            QVERIFY(fill.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (fill.write(block) == block.size() && fill.flush()) { }
+        } else if (kind == QLatin1String("fsize")) {
+            QVERIFY(fileSize.Set(4096));
+        } else if (kind == QLatin1String("readonly")) {
+            // Root writes through permissions: a read-only file system stands in for them.
+            if (disk->Mounted())
+                QVERIFY(disk->SetReadOnly(true));
+            else
+                QVERIFY(QFile::setPermissions(folder,
+                    QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                        | QFileDevice::ExeGroup));
+        }
+
+        std::unique_ptr<ReadingsLog> log = std::make_unique<ReadingsLog>(folder, settings);
+        QVERIFY(!log->Record(SampleEntry(QStringLiteral("25.0"))));
+        QVERIFY(!log->Record(SampleEntry(QStringLiteral("26.0"))));
+        QCOMPARE(log->Waiting(), 2);
+        QCOMPARE(fixture.messages, QStringList { ReadingsLog::CannotWriteMessage(path, cause) });
+        // Nothing set aside; the log still reads where the file can be read.
+        QVERIFY(SetAsideFiles(folder).isEmpty());
+        if (kind != QLatin1String("locked") && kind != QLatin1String("fsize"))
+            QCOMPARE(CountOf(*log), before);
+
+        // The fault gone, the waiting entries are written.
+        fileSize.Lift();
+        if (holder)
+            holder->Release();
+        if (kind == QLatin1String("full"))
+            QVERIFY(QFile::remove(filler));
+        if (kind == QLatin1String("readonly")) {
+            if (disk->Mounted())
+                QVERIFY(disk->SetReadOnly(false));
+            else
+                QVERIFY(QFile::setPermissions(folder,
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        }
+        QCOMPARE(ReadAll(path).left(100), bytes.left(100));
+        QVERIFY(log->Retry());
+        QCOMPARE(log->Waiting(), 0);
+        QCOMPARE(CountOf(*log), before + 2);
+        QCOMPARE(fixture.messages.size(), 1);
+        log.reset();
+        QVERIFY(SetAsideFiles(folder).isEmpty());
+        const Peek peek(path);
+        QSqlQuery check(peek.Db());
+        QVERIFY(check.exec(QStringLiteral("PRAGMA integrity_check")) && check.next());
+        QCOMPARE(check.value(0).toString(), QStringLiteral("ok"));
+    }
+
+    // Entries that still cannot be written when the program ends are not kept: the user is told.
+    void entriesStillWaitingAtTheEndAreToldOf()
+    {
+        test::PlatformFixture fixture;
+        const QString folder = fixture.Folder();
+        const QString path = QDir(folder).filePath(ReadingsLog::FileName());
+        {
+            ReadingsLog log(folder, folder + QStringLiteral("/s.ini"));
+        }
+        Holder holder(path, "BEGIN IMMEDIATE; DELETE FROM entries");
+        QVERIFY(holder.Held());
+        {
+            ReadingsLog log(folder, folder + QStringLiteral("/s.ini"));
+            QVERIFY(!log.Record(SampleEntry(QStringLiteral("25.0"))));
+        }
+        QCOMPARE(fixture.messages.size(), 2);
+        QCOMPARE(fixture.messages[1], ReadingsLog::NotKeptMessage(path, 1));
     }
 
     // What a kill while the log was being made leaves: no data, so nothing to set aside or tell.
@@ -210,9 +470,8 @@ private slots:
         QVERIFY(fixture.messages.isEmpty());
         QVERIFY(SetAsideFiles(fixture.Folder()).isEmpty());
         QVERIFY(log.Insert(SampleEntry(QStringLiteral("25.0"))));
-        QSqlQuery query(log.Database());
-        QVERIFY(query.exec(QStringLiteral("PRAGMA application_id")) && query.next());
-        QCOMPARE(query.value(0).toInt(), ReadingsLog::kApplicationId);
+        QCOMPARE(log.Pragma(QStringLiteral("application_id")),
+            QString::number(ReadingsLog::kApplicationId));
     }
 
     void aLogOfTheFirstSchemaIsBroughtUpToDate()
@@ -233,7 +492,8 @@ private slots:
         ReadingsLog log(fixture.Folder(), fixture.Folder() + QStringLiteral("/settings.ini"));
         QVERIFY(log.IsOpen());
         QVERIFY(fixture.messages.isEmpty());
-        QSqlQuery query(log.Database());
+        const Peek peek(path);
+        QSqlQuery query(peek.Db());
         QVERIFY(query.exec(QStringLiteral("PRAGMA user_version")) && query.next());
         QCOMPARE(query.value(0).toInt(), ReadingsLog::kSchemaVersion);
         QVERIFY(query.exec(QStringLiteral("SELECT id, day, wbgt, note FROM entries ORDER BY id")));
@@ -263,16 +523,21 @@ private slots:
         ReadingsLog log(fixture.Folder(), fixture.Folder() + QStringLiteral("/settings.ini"));
         QVERIFY(log.Insert(SampleEntry(QStringLiteral("27.0"))));
         // The database may grow no further: as on a full disk, every insert fails.
-        QSqlQuery query(log.Database());
-        QVERIFY(query.exec(QStringLiteral("PRAGMA page_count")) && query.next());
-        const int pages = query.value(0).toInt();
-        QVERIFY(query.exec(QStringLiteral("PRAGMA max_page_count=%1").arg(pages)));
+        const QString pages = log.Pragma(QStringLiteral("page_count"));
+        QCOMPARE(log.Pragma(QStringLiteral("max_page_count=") + pages), pages);
         ReadingEntry big = SampleEntry(QStringLiteral("27.0"));
         big.note = QString(20000, QLatin1Char('x'));
         for (int i = 0; i < 5; ++i)
             QVERIFY(!log.Record(big));
-        QCOMPARE(fixture.messages, QStringList { ReadingsLog::CannotWriteMessage(log.Path()) });
+        QCOMPARE(fixture.messages,
+            QStringList {
+                ReadingsLog::CannotWriteMessage(log.Path(), QStringLiteral("the disk is full")) });
         QCOMPARE(CountOf(log), 1);
+        // Kept in memory, and written once the log has room again, in order.
+        QCOMPARE(log.Waiting(), 5);
+        log.Pragma(QStringLiteral("max_page_count=1000000"));
+        QVERIFY(log.Retry());
+        QCOMPARE(CountOf(log), 6);
     }
 
     void aFolderThatCannotBeMadeIsToldOnce()
@@ -286,7 +551,9 @@ private slots:
         QVERIFY(!log.IsOpen());
         QVERIFY(!log.Record(SampleEntry(QStringLiteral("27.0"))));
         QVERIFY(!log.Record(SampleEntry(QStringLiteral("27.0"))));
-        QCOMPARE(fixture.messages, QStringList { ReadingsLog::CannotWriteMessage(log.Path()) });
+        QCOMPARE(fixture.messages,
+            QStringList { ReadingsLog::CannotWriteMessage(
+                log.Path(), QStringLiteral("its folder cannot be made (Not a directory)")) });
         QVERIFY(log.Entries().isEmpty());
     }
 
@@ -327,20 +594,27 @@ private slots:
         const QString settings = fixture.Folder() + QStringLiteral("/settings.ini");
         ReadingsLog first(fixture.Folder(), settings);
         ReadingsLog second(fixture.Folder(), settings);
-        // A long read on one connection does not stop the other writing.
-        QSqlQuery reading(first.Database());
+        // A long read (another connection's snapshot held open) stops neither writing.
+        const Peek peek(first.Path());
+        QSqlQuery reading(peek.Db());
         QVERIFY(reading.exec(QStringLiteral("BEGIN")));
         QVERIFY(reading.exec(QStringLiteral("SELECT count(*) FROM entries")) && reading.next());
         for (int i = 0; i < 10; ++i) {
             QVERIFY(second.Insert(SampleEntry(QString::number(i))));
         }
-        QVERIFY(reading.exec(QStringLiteral("COMMIT")));
         for (int i = 0; i < 10; ++i) {
             QVERIFY(first.Insert(SampleEntry(QString::number(i))));
             QVERIFY(second.Insert(SampleEntry(QString::number(i))));
         }
+        // Each copy's own reads see every write, the other's too, while notes and deletes work.
+        QCOMPARE(CountOf(first), 30);
+        QVERIFY(second.SetNote(1, QStringLiteral("noted while another reads")));
+        QVERIFY(first.Delete(2));
+        QVERIFY(reading.exec(QStringLiteral("COMMIT")));
+        QVERIFY(first.Insert(SampleEntry(QStringLiteral("1"))));
         QCOMPARE(CountOf(first), 30);
         QCOMPARE(CountOf(second), 30);
+        QCOMPARE(second.Entry(1)->note, QStringLiteral("noted while another reads"));
         QVERIFY(fixture.messages.isEmpty());
     }
 

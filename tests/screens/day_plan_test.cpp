@@ -24,6 +24,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace pyrelle;
 using pyrelle::test::ScreenFixture;
@@ -341,6 +342,45 @@ private slots:
         QVERIFY(!plan->ImportCsv(WriteFile(QStringLiteral("bad.csv"), "when,temp\n1,2\n")));
         QVERIFY(!plan->ImportCsv(QDir(folder_.path()).filePath(QStringLiteral("missing.csv"))));
         QCOMPARE(fixture_->TakeMessages().size(), 2);
+        QCOMPARE(plan->WindowText(), window);
+        QCOMPARE(plan->Grid()->item(0, DayPlanGrid::AirColumn)->text(), QStringLiteral("21"));
+    }
+
+    // What could hold the window is refused at once, with a message naming why, and changes
+    // nothing: a named pipe (no writer: reading would wait for ever), a folder, a file past the
+    // limit, and a paste past it.
+    void importOfWhatCouldHangIsRefusedAtOnce()
+    {
+        DayPlanScreen* plan = OpenPlan();
+        plan->Paste(kDay);
+        const QString window = plan->WindowText();
+        const QString pipe = QDir(folder_.path()).filePath(QStringLiteral("readings.fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QFile big(QDir(folder_.path()).filePath(QStringLiteral("big.csv")));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(21 * 1000 * 1000)); // sparse: no disk taken
+        big.close();
+        const struct {
+            QString path;
+            QString says;
+        } refusals[] = {
+            { pipe, QStringLiteral("is not a regular file") },
+            { folder_.path(), QStringLiteral("is not a regular file") },
+            { big.fileName(), QStringLiteral("is 21.0 MB; a plan file may be at most 20 MB") },
+        };
+        for (const auto& refusal : refusals) {
+            QVERIFY(!plan->ImportCsv(refusal.path));
+            const QStringList messages = fixture_->TakeMessages();
+            QCOMPARE(messages.size(), 1);
+            QVERIFY2(messages[0].startsWith(refusal.path + QStringLiteral(": "))
+                    && messages[0].contains(refusal.says),
+                qPrintable(messages[0]));
+        }
+        plan->Paste(QString(21 * 1000 * 1000, QLatin1Char('7')));
+        const QStringList messages = fixture_->TakeMessages();
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].contains(QStringLiteral("is 21.0 MB; a paste may be at most 20 MB")),
+            qPrintable(messages[0]));
         QCOMPARE(plan->WindowText(), window);
         QCOMPARE(plan->Grid()->item(0, DayPlanGrid::AirColumn)->text(), QStringLiteral("21"));
     }

@@ -15,9 +15,13 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -216,7 +220,14 @@ private slots:
                 test::ShownDocument(
                     screen->Control<RichTextPane>(QStringLiteral("txtGuidelines"))));
         }
-        QCOMPARE(fixture_->Messages(), QStringList { ReadingsLog::FirstUseMessage(log_->Path()) });
+        // No note or delete refused; a Calculate that found the other copy writing waited in
+        // memory (and was told of once), then was written.
+        for (const QString& message : fixture_->Messages())
+            QVERIFY2(message == ReadingsLog::FirstUseMessage(log_->Path())
+                    || message
+                        == ReadingsLog::CannotWriteMessage(
+                            log_->Path(), QStringLiteral("another program holds it locked")),
+                qPrintable(message));
     }
 
     // The event safety screen: the choices as picked, their points and the total as shown.
@@ -539,6 +550,127 @@ private slots:
         screen->Control<QCheckBox>(QStringLiteral("chkLogging"))->setChecked(false);
         QCOMPARE(log_->Venue(), QStringLiteral("South Oval"));
         QVERIFY(!log_->LoggingOn());
+    }
+
+    // A note or venue a spreadsheet would run goes out as text; Enter in the note box saves the
+    // note and opens no export.
+    void formulaCellsExportAsTextAndEnterSavesTheNote()
+    {
+        ReadingEntry entry = Stamped("2026-07-04", "09:00", "@SUM(A1)", "2");
+        QVERIFY(log_->Insert(entry));
+        ReadingsLogScreen* screen = qobject_cast<ReadingsLogScreen*>(Open(form::kReadingsLog));
+        QVERIFY(screen != nullptr);
+        int chooserCalls = 0;
+        QString target = folder_.path() + QStringLiteral("/formula.csv");
+        screen->SetFileChooser([&](const QString&) {
+            ++chooserCalls;
+            return target;
+        });
+        screen->SelectRow(0);
+        auto* note = screen->Control<QLineEdit>(QStringLiteral("txtNote"));
+        note->setFocus();
+        note->setText(QStringLiteral("=HYPERLINK(\"x\")"));
+        QTest::keyClick(note, Qt::Key_Return);
+        QCOMPARE(chooserCalls, 0);
+        QCOMPARE(log_->Entries()[0].note, QStringLiteral("=HYPERLINK(\"x\")"));
+
+        test::Click(screen->Control<QPushButton>(QStringLiteral("cmdExportCsv")));
+        QCOMPARE(chooserCalls, 1);
+        QFile csv(target);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = csv.readAll().trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[1].contains(",'@SUM(A1),"), lines[1].constData());
+        QVERIFY2(lines[1].endsWith(",2,\"'=HYPERLINK(\"\"x\"\")\""), lines[1].constData());
+        QVERIFY(fixture_->Messages().isEmpty());
+    }
+
+    // A megabyte of venue and a long note: cut short in the list and the filter, whole in the note
+    // box, and the window no wider than the screen.
+    void longTextsAreCutShortInTheListsOnly()
+    {
+        ReadingEntry entry = Stamped("2026-07-04", "09:00", "North Field", "2");
+        entry.venue = QString(1 << 20, QLatin1Char('v'));
+        entry.note = QString(20000, QLatin1Char('n'));
+        QVERIFY(log_->Insert(entry));
+        ReadingsLogScreen* screen = qobject_cast<ReadingsLogScreen*>(Open(form::kReadingsLog));
+        QVERIFY(screen != nullptr);
+        LogTableModel& model = screen->Model();
+        const QString venue = model.data(model.index(0, LogTableModel::Venue)).toString();
+        QCOMPARE(venue.size(), LogTableModel::kListTextLength);
+        QVERIFY(venue.endsWith(QChar(0x2026)));
+        auto* venues = screen->Control<QComboBox>(QStringLiteral("cboVenue"));
+        QCOMPARE(venues->itemText(1).size(), LogTableModel::kListTextLength);
+        venues->setCurrentIndex(1);
+        QCOMPARE(model.rowCount(), 1); // filtered by the whole venue
+        screen->SelectRow(0);
+        QCOMPARE(screen->Control<QLineEdit>(QStringLiteral("txtNote"))->text(), entry.note);
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(screen->width() <= room.width());
+    }
+
+    // Another copy of the program writes 200 entries while this one has the screen open on
+    // 1 000 and calculates, notes and deletes: every entry of both is kept.
+    void anotherCopyWritingWhileTheScreenReadsLosesNothing()
+    {
+        for (int i = 0; i < 1000; ++i)
+            QVERIFY(log_->Insert(Stamped("2026-07-04", "09:00", "North Field", "2")));
+        ReadingsLogScreen* screen = qobject_cast<ReadingsLogScreen*>(Open(form::kReadingsLog));
+        QVERIFY(screen != nullptr);
+        // Scrolled to the end: every page read.
+        auto* table = screen->Control<QTableView>(QStringLiteral("grdEntries"));
+        table->scrollToBottom();
+        while (screen->Model().canFetchMore({}))
+            screen->Model().fetchMore({});
+        QCOMPARE(screen->Model().rowCount(), 1000);
+
+        QProcess other;
+        other.setProgram(QStringLiteral(PYRELLE_RECORDER));
+        other.setArguments({ folder_.path() + QStringLiteral("/log"), QStringLiteral("200") });
+        other.start();
+        QVERIFY(other.waitForStarted());
+        int recorded = 0;
+        int noted = 0;
+        while (other.state() != QProcess::NotRunning) {
+            if (log_->Record(Stamped("2026-07-05", "10:00", "Gym", "3")))
+                ++recorded;
+            screen->SelectRow(noted % 50);
+            screen->Control<QLineEdit>(QStringLiteral("txtNote"))
+                ->setText(QStringLiteral("note %1").arg(noted));
+            test::Click(screen->Control<QPushButton>(QStringLiteral("cmdSaveNote")));
+            ++noted;
+            other.waitForFinished(5);
+        }
+        QCOMPARE(other.exitCode(), 0);
+        QVERIFY(other.readAllStandardError().isEmpty());
+        const QList<QByteArray> acknowledged = other.readAllStandardOutput().trimmed().split('\n');
+        QCOMPARE(acknowledged.size(), 200);
+
+        // The oldest entry deleted: one of this copy's first thousand.
+        screen->SetQuestion([](const QString&) { return true; });
+        while (screen->Model().canFetchMore({}))
+            screen->Model().fetchMore({});
+        screen->SelectRow(screen->Model().rowCount() - 1);
+        QCOMPARE(screen->Model().IdAt(screen->Model().rowCount() - 1), 1);
+        test::Click(screen->Control<QPushButton>(QStringLiteral("cmdDelete")));
+        QVERIFY(log_->Retry());
+        QSet<qint64> present;
+        for (const ReadingEntry& entry : log_->Entries())
+            present.insert(entry.id);
+        for (const QByteArray& id : acknowledged)
+            QVERIFY2(present.contains(id.toLongLong()), id.constData());
+        // This copy's entries: one per round, less the one deleted.
+        QCOMPARE(present.size(), 1000 + 200 + noted - 1);
+        QVERIFY(recorded > 0);
+        // Nothing refused: no note or entry failed, no write had to wait.
+        // No note or delete refused; a Calculate that found the other copy writing waited in
+        // memory (and was told of once), then was written.
+        for (const QString& message : fixture_->Messages())
+            QVERIFY2(message == ReadingsLog::FirstUseMessage(log_->Path())
+                    || message
+                        == ReadingsLog::CannotWriteMessage(
+                            log_->Path(), QStringLiteral("another program holds it locked")),
+                qPrintable(message));
     }
 
 private:

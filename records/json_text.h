@@ -7,8 +7,16 @@
 #include <string>
 #include <string_view>
 
-#include "model_table.h"
-#include "text.h"
+#include "records/text.h"
+
+namespace pyrelle::calc {
+
+enum class ResultKind {
+    Number, // digits as the screen writes them (JSON: a number)
+    Text, // names, or the medical marker "X" (JSON: a string)
+};
+
+} // namespace pyrelle::calc
 
 namespace pyrelle::calc::json {
 

@@ -1,0 +1,575 @@
+#include "records/plan_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+#include "records/csv_reader.h"
+#include "records/json_text.h"
+#include "records/text.h"
+
+namespace pyrelle::calc {
+
+namespace {
+
+    // ---- reading ----------------------------------------------------------------------------
+
+    enum class PlanColumn { Date, Hour, DryBulb, DryBulbF, RelHumidity, Sky };
+
+    struct HeaderColumn {
+        std::string_view name;
+        PlanColumn column;
+    };
+    constexpr HeaderColumn kHeaderColumns[] = {
+        { "date", PlanColumn::Date },
+        { "hour", PlanColumn::Hour },
+        { "dry-bulb", PlanColumn::DryBulb },
+        { "dry-bulb-f", PlanColumn::DryBulbF },
+        { "rh", PlanColumn::RelHumidity },
+        { "sky", PlanColumn::Sky },
+    };
+    constexpr std::size_t kColumnCount = std::size(kHeaderColumns);
+
+    std::optional<std::size_t> HourIndex(std::string_view name)
+    {
+        for (std::size_t i = 0; i < kTimesOfDay.size(); ++i)
+            if (kTimesOfDay[i].name == name)
+                return i;
+        return std::nullopt;
+    }
+
+    // A result text as the command line writes it: the screens' leading blank dropped.
+    std::string_view Shown(std::string_view text) { return TrimBlanks(text); }
+
+    std::string CsvField(std::string_view text)
+    {
+        if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+            return std::string(text);
+        std::string quoted = "\"";
+        for (char c : text) {
+            if (c == '"')
+                quoted += '"';
+            quoted += c;
+        }
+        return quoted + "\"";
+    }
+
+    std::string Number(double value, int decimals = 1)
+    {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+        return buffer;
+    }
+
+    std::string XmlText(std::string_view text)
+    {
+        std::string escaped;
+        for (char c : text) {
+            switch (c) {
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            default:
+                escaped += c;
+            }
+        }
+        return escaped;
+    }
+
+    std::string HexColour(Rgb colour)
+    {
+        char buffer[8];
+        std::snprintf(
+            buffer, sizeof buffer, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
+        return buffer;
+    }
+
+    const char* UnitSign(TemperatureUnit unit)
+    {
+        return unit == TemperatureUnit::Celsius ? "°C" : "°F";
+    }
+
+} // namespace
+
+std::string TooLargeText(std::size_t bytes, std::string_view what)
+{
+    char size[32];
+    std::snprintf(size, sizeof size, "%.1f MB", double(bytes) / 1e6);
+    return "is " + std::string(size) + "; " + std::string(what) + " may be at most "
+        + std::to_string(kPlanFileLimit / 1000000) + " MB";
+}
+
+PlanCsv ReadPlanFile(const std::string& path, char delimiter)
+{
+    PlanCsv refused;
+    // Without waiting: opening a named pipe would otherwise wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        refused.fatal = std::string("cannot be read: ") + std::strerror(errno);
+        return refused;
+    }
+    struct stat info { };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        refused.fatal = "is not a regular file (a pipe, a device or a folder); only a file of "
+                        "readings can be read";
+        return refused;
+    }
+    if (std::uint64_t(info.st_size) > kPlanFileLimit) {
+        ::close(fd);
+        refused.fatal = TooLargeText(std::size_t(info.st_size), "a plan file");
+        return refused;
+    }
+    // Read whole, and never past the limit, should the file grow while it is read.
+    std::string bytes;
+    bytes.resize(std::size_t(info.st_size) + 1);
+    std::size_t length = 0;
+    for (;;) {
+        if (length == bytes.size()) {
+            if (bytes.size() > kPlanFileLimit)
+                break;
+            bytes.resize(std::min(bytes.size() * 2, kPlanFileLimit + 1));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + length, bytes.size() - length);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            refused.fatal = std::string("cannot be read: ") + std::strerror(errno);
+            ::close(fd);
+            return refused;
+        }
+        if (got == 0)
+            break;
+        length += std::size_t(got);
+    }
+    ::close(fd);
+    if (length > kPlanFileLimit) {
+        refused.fatal = TooLargeText(length, "a plan file");
+        return refused;
+    }
+    bytes.resize(length);
+    Input input = Input::FromMemory(bytes, path);
+    return ReadPlanCsv(input, delimiter);
+}
+
+std::string PlanLevelText(int level, int levels)
+{
+    return std::to_string(level) + " of " + std::to_string(levels);
+}
+
+std::string PlanGuidanceText(const PlannedHour& hour)
+{
+    std::string text;
+    for (const std::string& name : hour.guidance) {
+        if (!text.empty())
+            text += ';';
+        text += DocumentName(name);
+    }
+    return text;
+}
+
+std::size_t PlanCsv::DayOf(std::string_view date) const
+{
+    return static_cast<std::size_t>(std::find(dates.begin(), dates.end(), date) - dates.begin());
+}
+
+bool IsPlanDate(std::string_view text)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return false;
+    int parts[3] = { 0, 0, 0 };
+    const std::size_t starts[3] = { 0, 5, 8 };
+    const std::size_t lengths[3] = { 4, 2, 2 };
+    for (int p = 0; p < 3; ++p) {
+        for (std::size_t i = 0; i < lengths[p]; ++i) {
+            const char c = text[starts[p] + i];
+            if (c < '0' || c > '9')
+                return false;
+            parts[p] = parts[p] * 10 + (c - '0');
+        }
+    }
+    const int year = parts[0];
+    const int month = parts[1];
+    const int day = parts[2];
+    if (month < 1 || month > 12 || day < 1)
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int monthDays[] = { 31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    return day <= monthDays[month - 1];
+}
+
+PlanCsv ReadPlanCsv(Input& input, char delimiter)
+{
+    PlanCsv csv;
+    CsvReader reader(input, delimiter);
+    if (!reader.Next()) {
+        csv.fatal = reader.Fatal().empty() ? input.Name() + " is empty: no header" : reader.Fatal();
+        return csv;
+    }
+    std::array<int, kColumnCount> at;
+    at.fill(-1);
+    for (std::size_t i = 0; i < reader.Size(); ++i) {
+        const std::string_view name = TrimBlanks(reader.Field(i));
+        bool known = false;
+        for (std::size_t c = 0; c < kColumnCount; ++c) {
+            if (kHeaderColumns[c].name != name)
+                continue;
+            known = true;
+            if (at[c] >= 0) {
+                csv.fatal = "the header names " + Excerpt(name) + " twice";
+                return csv;
+            }
+            at[c] = static_cast<int>(i);
+        }
+        if (!known)
+            csv.ignoredColumns.emplace_back(name);
+    }
+    const auto column = [&](PlanColumn which) { return at[static_cast<std::size_t>(which)]; };
+    if (column(PlanColumn::DryBulb) >= 0 && column(PlanColumn::DryBulbF) >= 0) {
+        csv.fatal = "the header names both dry-bulb and dry-bulb-f; give one";
+        return csv;
+    }
+    const int dryBulb = std::max(column(PlanColumn::DryBulb), column(PlanColumn::DryBulbF));
+    std::string missing;
+    if (dryBulb < 0)
+        missing += "dry-bulb (or dry-bulb-f)";
+    for (PlanColumn needed : { PlanColumn::RelHumidity, PlanColumn::Hour, PlanColumn::Sky }) {
+        if (column(needed) < 0)
+            missing += std::string(missing.empty() ? "" : ", ")
+                + std::string(kHeaderColumns[static_cast<std::size_t>(needed)].name);
+    }
+    if (!missing.empty()) {
+        csv.fatal = "the header has no " + missing + " column";
+        return csv;
+    }
+    csv.unit = column(PlanColumn::DryBulbF) >= 0 ? TemperatureUnit::Fahrenheit
+                                                 : TemperatureUnit::Celsius;
+    const int dateAt = column(PlanColumn::Date);
+    csv.hasDates = dateAt >= 0;
+    const std::size_t fieldCount = reader.Size();
+
+    std::unordered_map<std::string, std::size_t> dayOf;
+    // Which hours of each day a row has filled, to refuse a second row for one.
+    std::vector<std::array<bool, kPlanHours>> filled;
+    const auto problem = [&](std::string message) {
+        csv.problems.push_back({ reader.Line(), std::move(message) });
+    };
+    while (reader.Next()) {
+        if (reader.Size() != fieldCount) {
+            problem(std::to_string(reader.Size()) + " fields where the header has "
+                + std::to_string(fieldCount));
+            continue;
+        }
+        if (reader.Problem() == CsvProblem::StrayQuote) {
+            problem("a stray quote");
+            continue;
+        }
+        if (reader.Problem() == CsvProblem::FieldTooLong) {
+            problem("a field over the size limit");
+            continue;
+        }
+        const auto field = [&](int index) { return TrimBlanks(reader.Field(std::size_t(index))); };
+        const std::string_view hourName = field(column(PlanColumn::Hour));
+        const std::optional<std::size_t> hour = HourIndex(hourName);
+        if (!hour) {
+            problem("hour: " + Excerpt(hourName) + " is not an hour of the list (7 am to 7 pm)");
+            continue;
+        }
+        std::string date;
+        if (dateAt >= 0) {
+            date = field(dateAt);
+            if (!IsPlanDate(date)) {
+                problem("date: " + Excerpt(date) + " is not a date written YYYY-MM-DD");
+                continue;
+            }
+        }
+        auto [entry, added] = dayOf.try_emplace(date, csv.dates.size());
+        if (added) {
+            csv.dates.push_back(date);
+            csv.days.emplace_back();
+            filled.emplace_back();
+            filled.back().fill(false);
+        }
+        const std::size_t day = entry->second;
+        if (filled[day][*hour]) {
+            problem("hour: " + std::string(hourName) + (date.empty() ? "" : " of " + date)
+                + " is given twice");
+            continue;
+        }
+        filled[day][*hour] = true;
+        HourCells& cells = csv.days[day][*hour];
+        cells.airTemperature = field(dryBulb);
+        cells.relHumidity = field(column(PlanColumn::RelHumidity));
+        cells.sky = field(column(PlanColumn::Sky));
+    }
+    if (!reader.Fatal().empty())
+        csv.fatal = reader.Fatal();
+    if (csv.dates.empty() && !csv.hasDates) {
+        // No date column and no row: one day, every hour empty.
+        csv.dates.emplace_back();
+        csv.days.emplace_back();
+    }
+    return csv;
+}
+
+Rgb LevelColour(int level, int levels)
+{
+    // Five steps, light enough for dark text and the WBGT line on top, from green to a dark red. A
+    // shorter scale keeps its lowest level green and takes the top steps for the others.
+    static constexpr Rgb kSteps[] = {
+        { 200, 230, 201 },
+        { 255, 243, 176 },
+        { 255, 214, 153 },
+        { 255, 171, 145 },
+        { 229, 115, 115 },
+    };
+    level = std::clamp(level, 1, std::max(levels, 1));
+    const int step = level == 1 ? 1 : 5 - (std::min(levels, 5) - level);
+    return kSteps[std::clamp(step, 1, 5) - 1];
+}
+
+std::string PlanWindowText(const DayPlan& plan)
+{
+    if (!plan.window)
+        return NoWindowText(plan.sessionHours);
+    const PlanWindow& window = *plan.window;
+    return "Safest " + std::to_string(plan.sessionHours)
+        + (plan.sessionHours == 1 ? " hour: " : " hours: ") + WindowHoursText(window) + ", level "
+        + PlanLevelText(window.maxLevel, window.levels) + ", peak WBGT "
+        + std::string(Shown(FormatSignPadded(window.peakWbgtC))) + " °C ("
+        + std::string(Shown(FormatSignPadded(window.peakWbgtF))) + " °F)";
+}
+
+std::string PlanTableCsv(const DayPlan& plan, const PlanContext& context)
+{
+    const bool withDate = !context.date.empty();
+    std::string text = withDate ? "date," : "";
+    text += std::string("hour,")
+        + (context.unit == TemperatureUnit::Celsius ? "dry-bulb" : "dry-bulb-f")
+        + ",rh,sky,wbgt-c,wbgt-f,max-hazard,level,levels,guidance,error\n";
+    for (std::size_t i = 0; i < kPlanHours; ++i) {
+        const PlannedHour& hour = plan.hours[i];
+        const HourCells empty;
+        const HourCells& cells = context.cells ? (*context.cells)[i] : empty;
+        if (withDate)
+            text += context.date + ',';
+        text += CsvField(HourName(i)) + ',' + CsvField(TrimBlanks(cells.airTemperature)) + ','
+            + CsvField(TrimBlanks(cells.relHumidity)) + ',' + CsvField(TrimBlanks(cells.sky)) + ',';
+        if (hour.HasResult())
+            text += std::string(Shown(hour.wbgtCText)) + ',' + std::string(Shown(hour.wbgtFText))
+                + ',' + std::to_string(hour.maxHazard) + ',' + std::to_string(hour.level) + ','
+                + std::to_string(hour.levels) + ',' + CsvField(PlanGuidanceText(hour)) + ',';
+        else
+            text += ",,,,,,";
+        if (hour.state == HourState::Faulty)
+            text += CsvField(hour.fault);
+        text += '\n';
+    }
+    return text;
+}
+
+std::string PlanJson(const DayPlan& plan, const PlanContext& context)
+{
+    std::string text = "{\n    \"date\": ";
+    if (context.date.empty())
+        text += "null";
+    else
+        json::AppendString(text, context.date);
+    text += ",\n    \"sport\": ";
+    json::AppendString(text, context.sport);
+    text += ",\n    \"hours-asked\": " + std::to_string(plan.sessionHours);
+    const auto field = [&](const char* name, const std::string& value, ResultKind kind) {
+        text += ",\n    \"";
+        text += name;
+        text += "\": ";
+        json::AppendValue(text, value, kind);
+    };
+    if (plan.window) {
+        field("first-hour", std::string(HourName(plan.window->first)), ResultKind::Text);
+        field("last-hour", std::string(HourName(plan.window->last)), ResultKind::Text);
+        field("max-hazard", std::to_string(plan.window->maxHazard), ResultKind::Number);
+        field("level", std::to_string(plan.window->maxLevel), ResultKind::Number);
+        field("levels", std::to_string(plan.window->levels), ResultKind::Number);
+        field("peak-wbgt-c", std::string(Shown(FormatSignPadded(plan.window->peakWbgtC))),
+            ResultKind::Number);
+        field("peak-wbgt-f", std::string(Shown(FormatSignPadded(plan.window->peakWbgtF))),
+            ResultKind::Number);
+    } else {
+        for (const char* name : { "first-hour", "last-hour", "max-hazard", "level", "levels",
+                 "peak-wbgt-c", "peak-wbgt-f" })
+            field(name, "", ResultKind::Number);
+    }
+    field("window", PlanWindowText(plan), ResultKind::Text);
+    text += ",\n    \"hours\": [";
+    for (std::size_t i = 0; i < kPlanHours; ++i) {
+        const PlannedHour& hour = plan.hours[i];
+        text += i == 0 ? "\n        {" : ",\n        {";
+        text += "\"hour\": ";
+        json::AppendString(text, HourName(i));
+        const bool result = hour.HasResult();
+        text += ", \"wbgt-c\": ";
+        json::AppendValue(text, result ? Shown(hour.wbgtCText) : "", ResultKind::Number);
+        text += ", \"wbgt-f\": ";
+        json::AppendValue(text, result ? Shown(hour.wbgtFText) : "", ResultKind::Number);
+        text += ", \"max-hazard\": ";
+        json::AppendValue(text, result ? std::to_string(hour.maxHazard) : "", ResultKind::Number);
+        text += ", \"level\": ";
+        json::AppendValue(text, result ? std::to_string(hour.level) : "", ResultKind::Number);
+        text += ", \"levels\": ";
+        json::AppendValue(text, result ? std::to_string(hour.levels) : "", ResultKind::Number);
+        text += ", \"guidance\": ";
+        json::AppendValue(text, result ? PlanGuidanceText(hour) : "", ResultKind::Text);
+        text += ", \"error\": ";
+        json::AppendValue(text, hour.fault, ResultKind::Text);
+        text += '}';
+    }
+    text += "\n    ]\n}\n";
+    return text;
+}
+
+std::string PlanChartSvg(const DayPlan& plan, const PlanContext& context)
+{
+    constexpr double kWidth = 800;
+    constexpr double kHeight = 420;
+    constexpr double kLeft = 64;
+    constexpr double kRight = 680;
+    constexpr double kTop = 40;
+    constexpr double kBottom = 360;
+    const TemperatureUnit unit = context.unit;
+
+    const ChartRange range = PlanChartRange(plan, unit);
+    const double low = range.low;
+    const double high = range.high;
+    const auto y
+        = [&](double value) { return kBottom - (value - low) / (high - low) * (kBottom - kTop); };
+    const double step = (kRight - kLeft) / double(kPlanHours);
+    const auto x = [&](std::size_t hour) { return kLeft + (double(hour) + 0.5) * step; };
+
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
+        + Number(kWidth, 0) + "\" height=\"" + Number(kHeight, 0) + "\" viewBox=\"0 0 "
+        + Number(kWidth, 0) + ' ' + Number(kHeight, 0)
+        + "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n";
+    std::string title = "WBGT by hour, " + XmlText(context.sport);
+    if (!context.date.empty())
+        title += ", " + XmlText(context.date);
+    svg += "<title>" + title
+        + "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    svg += "<text x=\"" + Number(kLeft, 0) + "\" y=\"18\" font-size=\"15\" font-weight=\"bold\">"
+        + title + "</text>\n";
+
+    // Each hour's column in the colour of its sport's level; the levels named in a key at the
+    // right.
+    int levels = 0;
+    for (std::size_t i = 0; i < kPlanHours; ++i) {
+        const PlannedHour& hour = plan.hours[i];
+        if (!hour.HasResult())
+            continue;
+        levels = hour.levels;
+        svg += "<rect class=\"level" + std::to_string(hour.level) + "\" x=\""
+            + Number(x(i) - step / 2) + "\" y=\"" + Number(kTop) + "\" width=\"" + Number(step)
+            + "\" height=\"" + Number(kBottom - kTop) + "\" fill=\""
+            + HexColour(LevelColour(hour.level, hour.levels)) + "\"/>\n";
+    }
+    for (int level = levels; level >= 1; --level) {
+        const double top = kTop + 22 * double(levels - level);
+        svg += "<rect x=\"" + Number(kRight + 8) + "\" y=\"" + Number(top)
+            + "\" width=\"14\" "
+              "height=\"14\" stroke=\"#444444\" fill=\""
+            + HexColour(LevelColour(level, levels)) + "\"/>\n<text x=\"" + Number(kRight + 28)
+            + "\" y=\"" + Number(top + 12) + "\">Level " + std::to_string(level) + " of "
+            + std::to_string(levels) + "</text>\n";
+    }
+
+    // The window, shaded and hatched so that it shows without colour too.
+    if (plan.window) {
+        const double left = x(plan.window->first) - step / 2;
+        const double width = step * double(plan.window->Hours());
+        svg += "<defs><pattern id=\"hatch\" width=\"8\" height=\"8\" "
+               "patternUnits=\"userSpaceOnUse\" "
+               "patternTransform=\"rotate(45)\"><line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"8\" "
+               "stroke=\"#1f3a5f\" stroke-width=\"1.5\" "
+               "stroke-opacity=\"0.35\"/></pattern></defs>\n";
+        svg += "<rect class=\"window\" x=\"" + Number(left) + "\" y=\"" + Number(kTop)
+            + "\" width=\"" + Number(width) + "\" height=\"" + Number(kBottom - kTop)
+            + "\" fill=\"url(#hatch)\" stroke=\"#1f3a5f\" stroke-width=\"2\"/>\n";
+        svg += "<text x=\"" + Number(left + width / 2) + "\" y=\"" + Number(kTop - 4)
+            + "\" text-anchor=\"middle\" font-weight=\"bold\">Safest "
+            + std::to_string(plan.sessionHours) + (plan.sessionHours == 1 ? " hour" : " hours")
+            + "</text>\n";
+    }
+
+    // Axes: WBGT ticks on the left, the hours below.
+    svg += "<rect x=\"" + Number(kLeft) + "\" y=\"" + Number(kTop) + "\" width=\""
+        + Number(kRight - kLeft) + "\" height=\"" + Number(kBottom - kTop)
+        + "\" fill=\"none\" stroke=\"#444444\"/>\n";
+    const double tick = high - low > 24 ? 5 : 2;
+    for (double value = std::ceil(low / tick) * tick; value <= high; value += tick)
+        svg += "<text x=\"" + Number(kLeft - 6) + "\" y=\"" + Number(y(value) + 4)
+            + "\" text-anchor=\"end\">" + Number(value, 0) + "</text>\n";
+    svg += "<text transform=\"translate(16," + Number((kTop + kBottom) / 2)
+        + ") rotate(-90)\" text-anchor=\"middle\">WBGT " + UnitSign(unit) + "</text>\n";
+    for (std::size_t i = 0; i < kPlanHours; ++i)
+        svg += "<text x=\"" + Number(x(i)) + "\" y=\"" + Number(kBottom + 18)
+            + "\" text-anchor=\"middle\" font-size=\"11\">" + XmlText(HourName(i)) + "</text>\n";
+
+    // The WBGT line, broken where an hour has no result; each point with its value and level.
+    std::string points;
+    const auto endLine = [&] {
+        if (!points.empty())
+            svg += "<polyline fill=\"none\" stroke=\"#0d47a1\" stroke-width=\"2.5\" points=\""
+                + points + "\"/>\n";
+        points.clear();
+    };
+    for (std::size_t i = 0; i < kPlanHours; ++i) {
+        const PlannedHour& hour = plan.hours[i];
+        if (!hour.HasResult()) {
+            endLine();
+            continue;
+        }
+        const double value = unit == TemperatureUnit::Celsius ? hour.wbgtC : hour.wbgtF;
+        points += (points.empty() ? "" : " ") + Number(x(i)) + ',' + Number(y(value));
+    }
+    endLine();
+    for (std::size_t i = 0; i < kPlanHours; ++i) {
+        const PlannedHour& hour = plan.hours[i];
+        if (hour.state == HourState::Faulty)
+            svg += "<text x=\"" + Number(x(i)) + "\" y=\"" + Number(kBottom + 34)
+                + "\" text-anchor=\"middle\" font-size=\"11\">error</text>\n";
+        if (!hour.HasResult())
+            continue;
+        const double value = unit == TemperatureUnit::Celsius ? hour.wbgtC : hour.wbgtF;
+        const std::string shown(
+            Shown(unit == TemperatureUnit::Celsius ? hour.wbgtCText : hour.wbgtFText));
+        svg += "<circle cx=\"" + Number(x(i)) + "\" cy=\"" + Number(y(value))
+            + "\" r=\"4\" fill=\"#0d47a1\"/>\n";
+        svg += "<text x=\"" + Number(x(i)) + "\" y=\"" + Number(y(value) - 8)
+            + "\" text-anchor=\"middle\" font-size=\"11\">" + shown + "</text>\n";
+        svg += "<text x=\"" + Number(x(i)) + "\" y=\"" + Number(kBottom + 34)
+            + "\" text-anchor=\"middle\" font-size=\"11\">L" + std::to_string(hour.level)
+            + "</text>\n";
+    }
+    svg += "<text x=\"" + Number(kLeft) + "\" y=\"" + Number(kBottom + 52)
+        + "\" font-size=\"11\">L = the sport's level of the hour. " + XmlText(PlanWindowText(plan))
+        + "</text>\n";
+    svg += "</svg>\n";
+    return svg;
+}
+
+} // namespace pyrelle::calc
