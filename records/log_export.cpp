@@ -345,6 +345,33 @@ bool ExportCells(const LogRow& row, std::vector<std::string>& cells, std::string
     return true;
 }
 
+namespace {
+    // A text JSON can carry as a number as it stands: "-3.5", "29", not "07", ".5" or "1e3".
+    bool IsJsonNumber(std::string_view text)
+    {
+        std::size_t i = text.empty() || text[0] != '-' ? 0 : 1;
+        const std::size_t digits = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        if (i == digits || (text[digits] == '0' && i - digits > 1))
+            return false;
+        if (i < text.size() && text[i] == '.') {
+            const std::size_t fraction = ++i;
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+                ++i;
+            if (i == fraction)
+                return false;
+        }
+        return i == text.size();
+    }
+
+    // The values that are names, whatever their text: the hour, the sky and the documents.
+    bool IsNameColumn(std::string_view name)
+    {
+        return name == "hour" || name == "sky" || name == "guidance" || name == "document";
+    }
+} // namespace
+
 ExportSummary ExportLog(LogStore& store, const LogQuery& query, ExportFormat format,
     const std::function<void(std::string_view)>& write)
 {
@@ -387,7 +414,12 @@ ExportSummary ExportLog(LogStore& store, const LogQuery& query, ExportFormat for
                 firstMember = false;
                 AppendJsonString(text, names[i]);
                 text += ':';
-                AppendJsonString(text, cells[i]);
+                // Readings and results are numbers, as `pyrelle-calc --json` writes them.
+                const bool value = i >= valuesFrom && i < valuesTo;
+                if (value && !IsNameColumn(names[i]) && IsJsonNumber(cells[i]))
+                    text += cells[i];
+                else
+                    AppendJsonString(text, cells[i]);
             }
             text += "}\n";
         }

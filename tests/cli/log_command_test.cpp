@@ -185,6 +185,28 @@ namespace {
             << json.out;
     }
 
+    // Readings and results are JSON numbers, as `pyrelle-calc --json` writes them; names, the
+    // entry's own fields and texts that are no plain number stay strings.
+    TEST_F(LogCommand, JsonLinesCarryNumbersAsNumbers)
+    {
+        Sql(std::string(kCurrentSchema)
+            + "INSERT INTO entries (time, day, venue, recorder, screen, model, sport, inputs, "
+              "results, level, documents, wbgt, note) VALUES "
+              "('2026-07-04T14:00:00-04:00', '2026-07-04', 'North Field', 'Sam', 'Airport Data', "
+              "'airport', 'Baseball', "
+              "'{\"dry-bulb\":\"31\",\"rh\":\"95\",\"hour\":\"2 pm\",\"sky\":\"Sunny\"}', "
+              "'{\"wbgt-c\":\"34.1\",\"wbgt-f\":\"93.3\",\"max-hazard\":\"5\","
+              "\"adj-rh\":\"07\",\"guidance\":\"BaseballHigh.rtf\"}', "
+              "'Level 2 of 2: High', '[]', '34.1', '42');");
+        const LogRun run = Log({ "--format", "jsonl" });
+        ASSERT_EQ(run.status, 0) << run.err;
+        for (const char* member : { "\"dry-bulb\":31,", "\"rh\":95,", "\"hour\":\"2 pm\"",
+                 "\"sky\":\"Sunny\"", "\"wbgt-c\":34.1,", "\"max-hazard\":5,", "\"adj-rh\":\"07\"",
+                 "\"guidance\":\"BaseballHigh.rtf\"", "\"level\":\"Level 2 of 2: High\"",
+                 "\"note\":\"42\"" })
+            EXPECT_NE(run.out.find(member), std::string::npos) << member << '\n' << run.out;
+    }
+
     // One entry whose values are not readable (edited by hand, a bad disk block) is named on
     // the error output and left out; the entries around it are written and the exit is 1.
     TEST_F(LogCommand, ADamagedEntryIsThatRowsErrorAndTheExportGoesOn)
@@ -277,8 +299,8 @@ namespace {
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out,
             "{\"time\":\"2026-07-04T15:00:00-04:00\",\"venue\":\"Gym\",\"recorder\":\"Sam\","
-            "\"model\":\"nws-heat-index\",\"sport\":\"\",\"dry-bulb\":\"33\",\"rh\":\"50\","
-            "\"heat-index-c\":\"35.1\",\"level\":\"\",\"note\":\"\"}\n");
+            "\"model\":\"nws-heat-index\",\"sport\":\"\",\"dry-bulb\":33,\"rh\":50,"
+            "\"heat-index-c\":35.1,\"level\":\"\",\"note\":\"\"}\n");
     }
 
     TEST_F(LogCommand, ALogOfTheFirstSchemaIsReadWithoutChangingIt)
@@ -293,7 +315,7 @@ namespace {
         std::ifstream written(folder_ / "out.jsonl");
         std::string line;
         ASSERT_TRUE(std::getline(written, line));
-        EXPECT_NE(line.find("\"wbgt-c\":\"25\""), std::string::npos) << line;
+        EXPECT_NE(line.find("\"wbgt-c\":25,"), std::string::npos) << line;
         EXPECT_EQ(fs::last_write_time(LogPath()), before);
     }
 

@@ -688,8 +688,8 @@ private slots:
         const QList<QByteArray> lines = calc.readAllStandardOutput().trimmed().split('\n');
         QCOMPARE(lines.size(), 1);
         for (const char* expected :
-            { "\"venue\":\"North Field\"", "\"wbgt-c\":\"27.4\"", "\"max-hazard\":\"3\"",
-                "\"note\":\"moved indoors at 3 pm\"", "\"dry-bulb\":\"31.5\"", "\"level\":\"3\"" })
+            { "\"venue\":\"North Field\"", "\"wbgt-c\":27.4", "\"max-hazard\":3",
+                "\"note\":\"moved indoors at 3 pm\"", "\"dry-bulb\":31.5", "\"level\":\"3\"" })
             QVERIFY2(lines[0].contains(expected), lines[0].constData());
     }
 
