@@ -244,4 +244,22 @@ HazardBannerContent AcsmBanner(double wbgtC, std::vector<std::string> warnings)
     return banner;
 }
 
+HazardBannerContent EventRiskBanner(const EventRiskResult& result)
+{
+    HazardBannerContent banner;
+    if (result.kind == EventRiskKind::MedicalConditions) {
+        banner.lines.emplace_back("A high or extreme medical condition: no total; see the "
+                                  "recommendation on medical conditions.");
+    } else {
+        std::string_view total = result.totalText;
+        while (!total.empty() && total.front() == ' ')
+            total.remove_prefix(1);
+        banner.lines.push_back("Total risk points: " + std::string(total));
+    }
+    if (result.document)
+        if (const std::optional<std::string_view> verdict = DocumentVerdict(*result.document))
+            banner.lines.emplace_back(*verdict);
+    return banner;
+}
+
 } // namespace pyrelle

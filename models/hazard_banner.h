@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "models/event_risk.h"
 #include "models/field_calculation.h"
 #include "models/hazard.h"
 #include "models/readings.h"
@@ -57,6 +58,10 @@ HazardBannerContent AcsmBanner(double wbgtC, std::vector<std::string> warnings =
 // The NWS heat index screen's banner: a warning when the dry bulb is outside the formula's range
 // (at or below 21.1 °C, 70 °F), the reading's warnings; a heat index has no row of the table.
 HazardBannerContent NwsHeatIndexBanner(const FieldReading& reading);
+
+// The event safety screen's banner: the total (or that a medical condition stands in its place),
+// then the verdict of the recommendation.
+HazardBannerContent EventRiskBanner(const EventRiskResult& result);
 
 // The mark shown on results that no longer belong to the readings on screen.
 inline constexpr std::string_view kOutOfDateMark = "Readings changed: press Calculate";

@@ -1,7 +1,6 @@
 #include "screens/event_safety_screen.h"
 
 #include "models/hazard_banner.h"
-#include "models/verdicts.h"
 #include "platform/controls.h"
 #include "platform/hazard_banner.h"
 #include "platform/rich_text_pane.h"
@@ -31,23 +30,6 @@ namespace {
 
     const FontSpec kRowFont { QStringLiteral("MS Sans Serif"), 8.25, true };
     const FontSpec kButtonFont { QStringLiteral("MS Sans Serif"), 9.75, true };
-
-    // The banner of a score: the total, or that a medical condition stands in its place, then the
-    // verdict of the recommendation.
-    HazardBannerContent EventBanner(const EventRiskResult& result)
-    {
-        HazardBannerContent banner;
-        if (result.kind == EventRiskKind::MedicalConditions)
-            banner.lines.emplace_back("A high or extreme medical condition: no total; see the "
-                                      "recommendation on medical conditions.");
-        else
-            banner.lines.push_back("Total risk points: "
-                + QString::fromStdString(result.totalText).trimmed().toStdString());
-        if (result.document)
-            if (const std::optional<std::string_view> verdict = DocumentVerdict(*result.document))
-                banner.lines.emplace_back(*verdict);
-        return banner;
-    }
 
     QStringList ChoiceTexts(EventRiskFactor factor)
     {
@@ -256,7 +238,7 @@ void EventSafetyScreen::Calculate()
         *this, result.document ? std::vector { *result.document } : std::vector<std::string> {});
     if (result.document)
         LoadPaneDocuments(*ui_.txtGuidelines, { *result.document });
-    ShowBannerContent(cycle_->Banner(), EventBanner(result));
+    ShowBannerContent(cycle_->Banner(), EventRiskBanner(result));
     cycle_->ClearOutOfDate();
     cycle_->Banner().Announce();
 }

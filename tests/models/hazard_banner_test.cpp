@@ -2,6 +2,7 @@
 // printed figures, and the warnings for readings no instrument gives.
 
 #include "models/hazard_banner.h"
+#include "models/verdicts.h"
 
 #include "case_name.h"
 
@@ -164,6 +165,31 @@ TEST(NwsHeatIndexBanner, WarnsAtAndBelow70F)
     EXPECT_EQ(NwsHeatIndexBanner(reading).lines,
         (std::vector<std::string> {
             "A heat index is no WBGT: the ACSM 2007 table does not rate it." }));
+}
+
+} // namespace
+
+namespace {
+
+// The event safety banner: the total without its sign blank and the recommendation's verdict, or
+// the medical condition in place of a total.
+TEST(EventRiskBanner, TotalThenVerdictOrTheMedicalCondition)
+{
+    EventRiskResult scored;
+    scored.total = 56;
+    scored.totalText = " 56";
+    scored.document = "\\Risk Score 56-65 recommendation.rtf";
+    const HazardBannerContent banner = EventRiskBanner(scored);
+    ASSERT_EQ(banner.lines.size(), 2u);
+    EXPECT_EQ(banner.lines[0], "Total risk points: 56");
+    EXPECT_EQ(banner.lines[1], *DocumentVerdict(*scored.document));
+    EXPECT_EQ(banner.colour, BannerColour::Neutral);
+
+    EventRiskResult medical;
+    medical.kind = EventRiskKind::MedicalConditions;
+    const HazardBannerContent alone = EventRiskBanner(medical);
+    ASSERT_EQ(alone.lines.size(), 1u);
+    EXPECT_NE(alone.lines[0].find("medical condition: no total"), std::string::npos);
 }
 
 } // namespace
