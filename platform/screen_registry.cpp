@@ -1,5 +1,7 @@
 #include "platform/screen_registry.h"
 
+#include "platform/services.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -142,7 +144,7 @@ void ScreenRegistry::ForgetAndDestroy(Screen* screen)
     // its end and the screen goes afterwards. Any later use by name makes a new one.
     dying_.removeAll(QPointer<Screen>());
     dying_.append(screen);
-    screen->deleteLater();
+    DeleteWhenNoMessageShows(screen);
     if (loaded_.isEmpty())
         CheckEndOfProgram();
 }

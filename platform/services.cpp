@@ -8,8 +8,11 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QUrl>
+#include <utility>
+#include <vector>
 
 namespace pyrelle {
 
@@ -74,16 +77,41 @@ void SetUpApplication(QApplication& app)
     InstallFontSubstitutes();
 }
 
+namespace {
+    int g_messagesShowing = 0;
+
+    std::vector<QPointer<QObject>>& DeletionsWaiting()
+    {
+        static std::vector<QPointer<QObject>> waiting;
+        return waiting;
+    }
+} // namespace
+
 void ShowMessage(const QString& text)
 {
+    ++g_messagesShowing;
     if (const MessageSink& sink = MessageSinkSlot()) {
         sink(text);
-        return;
+    } else {
+        QMessageBox box(QMessageBox::NoIcon, ProgramTitle(), text, QMessageBox::Ok,
+            QApplication::activeWindow());
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
     }
-    QMessageBox box(
-        QMessageBox::NoIcon, ProgramTitle(), text, QMessageBox::Ok, QApplication::activeWindow());
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    if (--g_messagesShowing == 0) {
+        // Posted from here, the deletions run once the handler that showed the box returns.
+        for (const QPointer<QObject>& object : std::exchange(DeletionsWaiting(), {}))
+            if (object)
+                object->deleteLater();
+    }
+}
+
+void DeleteWhenNoMessageShows(QObject* object)
+{
+    if (g_messagesShowing == 0)
+        object->deleteLater();
+    else
+        DeletionsWaiting().emplace_back(object);
 }
 
 MessageSink SetMessageSink(MessageSink sink)

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QApplication;
+class QObject;
 
 namespace pyrelle {
 
@@ -33,6 +34,12 @@ void ShowMessage(const QString& text);
 using MessageSink = std::function<void(const QString& text)>;
 // Replaces where ShowMessage goes; an empty sink restores the real box. Returns the previous sink.
 MessageSink SetMessageSink(MessageSink sink);
+
+// Deletes `object` from the event loop, but not while a message is showing: a box's own event
+// loop would delete it under the handler that is waiting for the box (a screen closed through
+// the accessibility interface while its message is open), so it waits until the last box is
+// closed.
+void DeleteWhenNoMessageShows(QObject* object);
 
 // --- Desktop shell ---------------------------------------------------------------------------
 

@@ -8,6 +8,9 @@
 #include "screens/support/calculate_cycle.h"
 #include "screens/support/form_names.h"
 
+#include "platform/services.h"
+
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -191,6 +194,29 @@ private slots:
         // Nothing calculated, nothing to mark.
         test::Type(screen->Control<QLineEdit>(c.typed.first().first), QStringLiteral("2"));
         QVERIFY(!banner->IsOutOfDate());
+    }
+
+    // A screen closed while its message is open (a screen reader can press Back under a modal box)
+    // goes only once the box is closed: the handler waiting for the box runs on in a live screen.
+    void aScreenClosedUnderItsMessageGoesAfterTheBox()
+    {
+        Screen* screen = Shown(form::kDPtoWBGT);
+        QVERIFY(screen != nullptr);
+        const QPointer<Screen> watched(screen);
+        bool goneUnderTheBox = false;
+        const MessageSink recorder = SetMessageSink([&](const QString&) {
+            Click(screen, QStringLiteral("cmdBackfromReadme"));
+            // What the box's own event loop does with a deletion asked for inside it.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            goneUnderTheBox = watched.isNull();
+        });
+        Click(screen, QStringLiteral("cmdCalculate")); // nothing typed: refused with a message
+        SetMessageSink(recorder);
+        QVERIFY(!goneUnderTheBox);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(watched.isNull());
+        QCOMPARE(fixture_->Find(form::kDPtoWBGT), nullptr);
+        QVERIFY(fixture_->Find(form::kDirectory) != nullptr);
     }
 
     void enterInAReadingBoxCalculates_data()
