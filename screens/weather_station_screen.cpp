@@ -33,8 +33,8 @@ namespace {
     Place ReadingLabel(int row) { return { 240, 240 + row * kRowStep, 3120, kBoxHeight }; }
     Place ReadingPlace(int row) { return { 3480, 210 + row * kRowStep, 1920, kBoxHeight }; }
     // A row of the results column.
-    Place ResultLabel(int row) { return { 5760, 840 + row * kRowStep, 2520, kBoxHeight }; }
-    Place ResultPlace(int row) { return { 8400, 810 + row * kRowStep, 1320, kBoxHeight }; }
+    Place ResultLabel(int row) { return { 5760, 840 + row * kRowStep, 2760, kBoxHeight }; }
+    Place ResultPlace(int row) { return { 8580, 810 + row * kRowStep, 1140, kBoxHeight }; }
 
     // A reading the station's model takes that no field calculator reads.
     TextBoxSpec StationBox(const QString& name, int row, const QString& accessible)
@@ -96,8 +96,8 @@ WeatherStationScreen::WeatherStationScreen()
             {
                 ctl::Rectangle(QStringLiteral("shpReadings"), { 120, 120, 5400, 5880 }),
                 ctl::Rectangle(QStringLiteral("shpResults"), { 5640, 120, 4200, 5880 }),
-                label(QStringLiteral("lblTime"),
-                    QStringLiteral("Date and time * (YYYY-MM-DD HH:MM)"), ReadingLabel(0)),
+                label(QStringLiteral("lblTime"), QStringLiteral("Date and time *"), ReadingLabel(0))
+                    .ToolTip(QStringLiteral("The venue's clock: YYYY-MM-DD HH:MM.")),
                 ctl::TextBox(QStringLiteral("txtTime"), ReadingPlace(0))
                     .Centred()
                     .Background(kInputBlue)
@@ -197,12 +197,12 @@ WeatherStationScreen::WeatherStationScreen()
                 StationResult(QStringLiteral("txtWind2m"), 6, QStringLiteral("Wind at 2 m, m/s"))
                     .Into(ui_.txtWind2m),
                 ctl::Label(QStringLiteral("lblRequired"), QStringLiteral("*Required Field"),
-                    { 5760, 4320, 2520, 255 }),
+                    { 5760, 4200, 2520, 255 }),
                 ctl::Button(QStringLiteral("cmdCalculate"), QStringLiteral("Calculate"),
-                    { 5760, 4680, 3960, kBoxHeight })
+                    { 5760, 4560, 3960, kBoxHeight })
                     .Into(ui_.cmdCalculate),
                 ctl::Button(QStringLiteral("cmdReset"), QStringLiteral("Reset"),
-                    { 5760, 5160, 3960, kBoxHeight })
+                    { 5760, 5040, 3960, kBoxHeight })
                     .Into(ui_.cmdReset),
                 ctl::Button(QStringLiteral("cmdBack"), QStringLiteral("Back to Directory"),
                     { 5760, 5520, 3960, kBoxHeight })
