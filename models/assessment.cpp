@@ -1,5 +1,9 @@
 #include "models/assessment.h"
 
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "models/shown_texts.h"
@@ -24,6 +28,27 @@ namespace {
             if (const std::optional<GuidanceLevel> level = GuidanceLevelOf(documents.Back()))
                 return *level;
         return TopLevel(sport);
+    }
+
+    // Fixed decimals, a point whatever the locale, never "-0.00", as the command line writes
+    // the station's numbers (the model never gives one that is not finite).
+    std::string Fixed(double value, int decimals)
+    {
+        const double half = decimals == 1 ? 0.05 : 0.005;
+        if (std::fabs(value) < half)
+            value = 0;
+        std::array<char, 64> buffer {};
+        const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+            std::chars_format::fixed, decimals);
+        return error == std::errc() ? std::string(buffer.data(), end) : std::string();
+    }
+
+    std::string ClockText(const LocalTime& time)
+    {
+        std::array<char, 32> buffer {};
+        std::snprintf(buffer.data(), buffer.size(), "%04d-%02d-%02dT%02d:%02d", time.year,
+            time.month, time.day, time.hour, time.minute);
+        return buffer.data();
     }
 
 } // namespace
@@ -122,6 +147,20 @@ SportAssessment AssessSport(Sport sport, const FieldCalculation& calculation)
     return assessed;
 }
 
+SportAssessment AssessStationSport(
+    Sport sport, const StationWbgtResult& result, const StationHazards& hazards, double dryBulbC)
+{
+    SportAssessment assessed {
+        LevelOfLast(sport, ChooseStationGuidance(sport, result, hazards, dryBulbC)), std::nullopt
+    };
+    const GuidanceLevel rule = LevelOfLast(sport,
+        SportRuleDocuments(sport, kStationGuidanceSource, hazards.maxHazard, result.wbgtF,
+            CelsiusToFahrenheit(dryBulbC)));
+    if (rule.level < assessed.level.level)
+        assessed.ruleLevel = rule;
+    return assessed;
+}
+
 std::string Assessment::LevelLine() const
 {
     if (!sport)
@@ -169,15 +208,17 @@ std::vector<NamedValue> Assessment::Inputs() const
         if (reading.sky == entry.condition)
             inputs.push_back(
                 { std::string(InputName(FieldInput::Sky)), std::string(entry.name), false });
+    inputs.insert(inputs.end(), otherInputs.begin(), otherInputs.end());
     return inputs;
 }
 
 std::vector<NamedValue> Assessment::Results() const
 {
     std::vector<NamedValue> named;
-    named.reserve(results.size());
+    named.reserve(results.size() + otherResults.size());
     for (const ShownText& shown : results)
         named.push_back({ std::string(ResultName(shown.result)), Trimmed(shown.text), true });
+    named.insert(named.end(), otherResults.begin(), otherResults.end());
     return named;
 }
 
@@ -205,6 +246,54 @@ Assessment AssessDirectory(Calculator calculator, const FieldReading& reading,
     assessment.results = std::move(results);
     assessment.warnings = ReadingWarnings(reading);
     assessment.banner = std::move(banner);
+    return assessment;
+}
+
+Assessment AssessStation(
+    const StationReading& reading, const StationWbgtResult& result, std::optional<Sport> sport)
+{
+    Assessment assessment;
+    assessment.calculator = Calculator::WeatherStation;
+    assessment.reading.dryBulbC = reading.dryBulbC;
+    assessment.reading.relHumidity = reading.relHumidity;
+    assessment.reading.sport = sport;
+    const auto number = [](std::string_view name, double value) {
+        return NamedValue { std::string(name), FormatPlain(value), true };
+    };
+    assessment.otherInputs = {
+        { "time", ClockText(reading.time), false },
+        number("utc-offset", reading.utcOffsetHours),
+        number("latitude", reading.latitudeDeg),
+        number("longitude", reading.longitudeDeg),
+        number("wind", reading.windSpeed),
+        number("wind-height", reading.windHeightM),
+        number("solar", reading.solarWm2),
+        number("pressure", reading.pressureHpa),
+        { "urban", reading.urban ? "1" : "0", true },
+    };
+
+    const StationHazards hazards = RateStationHazards(result);
+    assessment.results = {
+        { FieldResult::WbgtC, Fixed(result.wbgtC, 2) },
+        { FieldResult::WbgtF, Fixed(result.wbgtF, 2) },
+        { FieldResult::WbgtRisk, std::to_string(hazards.wbgtRisk) },
+        { FieldResult::WbHazard, std::to_string(hazards.wbHazard) },
+        { FieldResult::MaxHazard, std::to_string(hazards.maxHazard) },
+    };
+    assessment.otherResults = {
+        { "globe-c", Fixed(result.globeC, 2), true },
+        { "natural-wet-bulb-c", Fixed(result.naturalWetBulbC, 2), true },
+        { "psychrometric-wet-bulb-c", Fixed(result.psychrometricWetBulbC, 2), true },
+        { "zenith", Fixed(result.zenithDeg, 1), true },
+        { "wind-2m", Fixed(result.wind2m, 2), true },
+    };
+    assessment.maxHazard = hazards.maxHazard;
+    if (sport) {
+        assessment.sport = AssessStationSport(*sport, result, hazards, reading.dryBulbC);
+        assessment.guidance
+            = ChooseStationGuidance(*sport, result, hazards, reading.dryBulbC).Names();
+    }
+    assessment.banner = StationBanner(reading, result, sport);
     return assessment;
 }
 

@@ -21,10 +21,11 @@
 #include "models/hazard.h"
 #include "models/hazard_banner.h"
 #include "models/readings.h"
+#include "models/station_wbgt.h"
 
 namespace pyrelle {
 
-// The seven calculators a reading can come from.
+// The calculators a reading can come from.
 enum class Calculator {
     AirportData,
     SlingPsychrometer,
@@ -33,6 +34,7 @@ enum class Calculator {
     NwsHeatIndex,
     DewPointWbgt,
     EventRisk,
+    WeatherStation,
 };
 
 struct CalculatorEntry {
@@ -41,7 +43,7 @@ struct CalculatorEntry {
     std::string_view caption; // the calculator's window caption: "Airport Data"
 };
 
-inline constexpr std::array<CalculatorEntry, 7> kCalculators { {
+inline constexpr std::array<CalculatorEntry, 8> kCalculators { {
     { Calculator::AirportData, "airport", "Airport Data" },
     { Calculator::SlingPsychrometer, "sling", "Sling Psychrometer" },
     { Calculator::MannixDigitalPsychrometer, "digital", "Mannix Digital Psychrometer" },
@@ -50,6 +52,7 @@ inline constexpr std::array<CalculatorEntry, 7> kCalculators { {
     { Calculator::DewPointWbgt, "dew-point", "Dew Point to WBGT Calculator" },
     { Calculator::EventRisk, "event-risk",
         "Event Safety Calculator - Sports Medicine Australia (SA Branch) - Non-Desert Version*" },
+    { Calculator::WeatherStation, "station", "Weather Station" },
 } };
 
 const CalculatorEntry& CalculatorInfo(Calculator calculator);
@@ -78,6 +81,10 @@ struct SportAssessment {
 // gives (the one the pane ends on); a reading no document covers takes the sport's top level.
 SportAssessment AssessSport(Sport sport, const FieldCalculation& calculation);
 
+// The sport's level at a weather station's calculation, by the same rule.
+SportAssessment AssessStationSport(
+    Sport sport, const StationWbgtResult& result, const StationHazards& hazards, double dryBulbC);
+
 struct Assessment {
     Calculator calculator = Calculator::AirportData;
     FieldReading reading; // as given: the readings, the hour and sky by kind, the sport
@@ -87,6 +94,11 @@ struct Assessment {
     std::vector<std::string> guidance; // document names ("\Name.rtf"), in load order
     HazardBannerContent banner; // level, action, driver lines, then the warnings
     std::vector<std::string> warnings; // the banner's warnings alone
+    // What a calculator reads and gives beyond the FieldInputs and FieldResults (the weather
+    // station's position, time, wind and sun; its globe, wet bulbs, zenith and wind at 2 m),
+    // under the command line's names; Inputs() and Results() list them after the others.
+    std::vector<NamedValue> otherInputs;
+    std::vector<NamedValue> otherResults;
 
     // "Level 2 of 3: High Risk", or "" without a sport.
     std::string LevelLine() const;
@@ -108,5 +120,11 @@ Assessment AssessField(const FieldCalculation& calculation, const FieldReading& 
 // A Directory calculator's Calculate: its results and the banner its screen rates them with.
 Assessment AssessDirectory(Calculator calculator, const FieldReading& reading,
     std::vector<ShownText> results, HazardBannerContent banner);
+
+// The weather station's Calculate: its reading, the model's results, the field calculators'
+// ratings, the sport's guidance and level, and its banner. Numbers are written as the command line
+// writes them (two decimals; the zenith one).
+Assessment AssessStation(
+    const StationReading& reading, const StationWbgtResult& result, std::optional<Sport> sport);
 
 } // namespace pyrelle

@@ -93,8 +93,8 @@ namespace {
     // Which reading decided the level: the greater of the two ratings for Football (both on a
     // tie), the WBGT bands for Soccer, Distance Running and Tennis's lower levels, the WBGT with
     // the air temperature for Tennis's top level, the air temperature for Baseball.
-    std::string DriverLine(
-        const GuidanceLevel& level, const FieldCalculation& calculation, const DriverValues& values)
+    std::string DriverLine(const GuidanceLevel& level, HazardLevel wbgtRisk, HazardLevel wbHazard,
+        const DriverValues& values)
     {
         const std::string wbgt = Named("WBGT", values.wbgtC);
         const std::string wetBulb = Named("wet bulb", values.wetBulbC);
@@ -102,9 +102,9 @@ namespace {
         std::string driver;
         switch (level.sport) {
         case Sport::Football:
-            if (calculation.wbHazard > calculation.wbgtRisk)
+            if (wbHazard > wbgtRisk)
                 driver = wetBulb;
-            else if (calculation.wbgtRisk > calculation.wbHazard)
+            else if (wbgtRisk > wbHazard)
                 driver = wbgt;
             else
                 driver = wbgt + " and " + wetBulb;
@@ -123,6 +123,36 @@ namespace {
         return "Driven by " + driver;
     }
 
+    struct Ratings {
+        HazardLevel wbgtRisk;
+        HazardLevel wbHazard;
+        HazardLevel maxHazard;
+    };
+
+    // The level of the last guidance document (the one the pane ends on), its verdict and its
+    // driver, or, where the WBGT's rating lifted the level above the sport's own rule, why.
+    HazardBannerContent SportBanner(const SportAssessment& sport,
+        const std::vector<std::string>& guidance, const Ratings& ratings,
+        const DriverValues& values)
+    {
+        HazardBannerContent banner;
+        const GuidanceLevel& level = sport.level;
+        banner.colour = level.colour;
+        banner.lines.push_back("Level " + std::to_string(level.level) + " of "
+            + std::to_string(level.levels) + ": " + std::string(level.name));
+        if (!guidance.empty())
+            if (const std::optional<std::string_view> verdict = DocumentVerdict(guidance.back()))
+                banner.lines.emplace_back(*verdict);
+        if (sport.ruleLevel)
+            banner.lines.push_back(Named("WBGT", values.wbgtC) + " rates "
+                + std::to_string(ratings.maxHazard) + " of 5 on its own; "
+                + std::string(SportCaption(level.sport))
+                + "'s air-temperature rule alone would say " + std::string(sport.ruleLevel->name));
+        else
+            banner.lines.push_back(DriverLine(level, ratings.wbgtRisk, ratings.wbHazard, values));
+        return banner;
+    }
+
 } // namespace
 
 std::optional<GuidanceLevel> GuidanceLevelOf(std::string_view documentName)
@@ -137,30 +167,32 @@ std::optional<GuidanceLevel> GuidanceLevelOf(std::string_view documentName)
 HazardBannerContent FieldBanner(const FieldCalculation& calculation, const FieldReading& reading)
 {
     HazardBannerContent banner;
-    if (reading.sport) {
-        const SportAssessment sport = AssessSport(*reading.sport, calculation);
-        const GuidanceLevel& level = sport.level;
-        banner.colour = level.colour;
-        banner.lines.push_back("Level " + std::to_string(level.level) + " of "
-            + std::to_string(level.levels) + ": " + std::string(level.name));
-        if (!calculation.guidance.empty())
-            if (const std::optional<std::string_view> verdict
-                = DocumentVerdict(calculation.guidance.back()))
-                banner.lines.emplace_back(*verdict);
-        const DriverValues values = DriverValuesOf(calculation, reading);
-        if (sport.ruleLevel)
-            banner.lines.push_back(Named("WBGT", values.wbgtC) + " rates "
-                + std::to_string(calculation.maxHazard) + " of 5 on its own; "
-                + std::string(SportCaption(level.sport))
-                + "'s air-temperature rule alone would say " + std::string(sport.ruleLevel->name));
-        else
-            banner.lines.push_back(DriverLine(level, calculation, values));
-    } else {
+    if (reading.sport)
+        banner = SportBanner(AssessSport(*reading.sport, calculation), calculation.guidance,
+            { calculation.wbgtRisk, calculation.wbHazard, calculation.maxHazard },
+            DriverValuesOf(calculation, reading));
+    else
         banner.lines.emplace_back("No sport chosen: no hazard level.");
-    }
     for (std::string& warning : ReadingWarnings(reading))
         banner.lines.push_back(std::move(warning));
     return banner;
+}
+
+HazardBannerContent StationBanner(
+    const StationReading& reading, const StationWbgtResult& result, std::optional<Sport> sport)
+{
+    HazardBannerContent banner;
+    if (!sport) {
+        banner.lines.emplace_back("No sport chosen: no hazard level.");
+        return banner;
+    }
+    const StationHazards hazards = RateStationHazards(result);
+    const GuidanceDocuments documents
+        = ChooseStationGuidance(*sport, result, hazards, reading.dryBulbC);
+    // The wet-bulb hazard rates the psychrometric wet bulb, and the rules see the air as read.
+    return SportBanner(AssessStationSport(*sport, result, hazards, reading.dryBulbC),
+        documents.Names(), { hazards.wbgtRisk, hazards.wbHazard, hazards.maxHazard },
+        { result.wbgtC, result.psychrometricWetBulbC, reading.dryBulbC });
 }
 
 std::vector<std::string> ReadingWarnings(const FieldReading& reading)

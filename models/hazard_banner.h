@@ -14,6 +14,7 @@
 #include "models/field_calculation.h"
 #include "models/hazard.h"
 #include "models/readings.h"
+#include "models/station_wbgt.h"
 
 namespace pyrelle {
 
@@ -44,6 +45,12 @@ struct HazardBannerContent {
 // one the pane ends on), its verdict and its driver, then the reading's warnings. Without a
 // document (no sport) the first line says so.
 HazardBannerContent FieldBanner(const FieldCalculation& calculation, const FieldReading& reading);
+
+// The banner of a weather station's calculation, by the same rules and levels: the WBGT risk from
+// its WBGT, the wet-bulb hazard from its psychrometric wet bulb, the air temperature as read. The
+// model refuses the readings the warnings are about, so it has none.
+HazardBannerContent StationBanner(
+    const StationReading& reading, const StationWbgtResult& result, std::optional<Sport> sport);
 
 // Warnings for readings no instrument gives; they never stop a calculation:
 // humidity over 100 %, a wet bulb above the dry bulb, a dew point above the air temperature.

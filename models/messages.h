@@ -23,6 +23,8 @@ namespace message {
     inline constexpr std::string_view kEnterDewPoint = "Please Enter Dew Point Temp";
     inline constexpr std::string_view kEnterSkyConditions = "Please Enter Sky Conditions";
     inline constexpr std::string_view kEnterDateTime = "Please Enter Date and Time";
+    inline constexpr std::string_view kDateTimeForm
+        = "Please Enter Date and Time as YYYY-MM-DD HH:MM";
     inline constexpr std::string_view kEnterUtcOffset = "Please Enter UTC Offset";
     inline constexpr std::string_view kEnterLatitude = "Please Enter Latitude";
     inline constexpr std::string_view kEnterLongitude = "Please Enter Longitude";

@@ -408,10 +408,8 @@ StationHazards RateStationHazards(const StationWbgtResult& result)
 GuidanceDocuments ChooseStationGuidance(
     Sport sport, const StationWbgtResult& result, const StationHazards& hazards, double dryBulbC)
 {
-    // The airport's rule for distance running reads its WBGT on the airport's own steps; a
-    // station's WBGT is continuous, as a psychrometer's is.
-    return ChooseGuidanceDocuments(sport, WeatherSource::SlingPsychrometer, hazards.maxHazard,
-        result.wbgtF, CelsiusToFahrenheit(dryBulbC));
+    return ChooseGuidanceDocuments(sport, kStationGuidanceSource, hazards.maxHazard, result.wbgtF,
+        CelsiusToFahrenheit(dryBulbC));
 }
 
 } // namespace pyrelle

@@ -104,8 +104,13 @@ struct StationHazards {
 // The field calculators' ratings on a station's results.
 StationHazards RateStationHazards(const StationWbgtResult& result);
 
+// The weather source whose rules guide a station's sport: the airport's rule for distance running
+// reads its WBGT on the airport's own steps; a station's WBGT is continuous, as a psychrometer's
+// is.
+inline constexpr WeatherSource kStationGuidanceSource = WeatherSource::SlingPsychrometer;
+
 // The sport's guidance documents, by the rules of the calculators whose readings come from
-// instruments at the field.
+// instruments at the field (kStationGuidanceSource).
 GuidanceDocuments ChooseStationGuidance(
     Sport sport, const StationWbgtResult& result, const StationHazards& hazards, double dryBulbC);
 

@@ -47,6 +47,7 @@ namespace {
             ShowScreen(u"NWS Heat Index Calculator", form::kHeatIndex),
             OpenDocument(u"Indoor Use", doc::kIndoorUse),
             ShowScreen(u"Event Safety Calculator", form::kEventSafety),
+            ShowScreen(u"Weather Station", form::kWeatherStation),
             ShowScreen(u"Day Plan", form::kDayPlan),
             ShowScreen(u"Readings Log", form::kReadingsLog),
         };

@@ -98,6 +98,12 @@ void CalculateCycle::AlsoFades(QWidget& control) { alsoFaded_.push_back(&control
 
 void CalculateCycle::AlsoWatches(QLineEdit& box) { Watch(box); }
 
+void CalculateCycle::AlsoReads(QLineEdit& box)
+{
+    Watch(box);
+    box.installEventFilter(this);
+}
+
 void CalculateCycle::ChosenFrom(QLineEdit& box, DropDownBox& list, ListValue value)
 {
     lists_[&box] = &list;

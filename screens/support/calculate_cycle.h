@@ -77,6 +77,9 @@ public:
     void AlsoFades(QWidget& control);
     // A box whose change also leaves the results without their reading (the sport box).
     void AlsoWatches(QLineEdit& box);
+    // A reading box the boxes do not read (the weather station's): watched, and Enter in it
+    // runs the calculation.
+    void AlsoReads(QLineEdit& box);
     // The list whose choice writes its sky or time value into the read-only `box`; a refusal
     // about the box's reading gives focus to the list, where the user can mend it.
     void ChosenFrom(QLineEdit& box, DropDownBox& list, ListValue value);

@@ -14,35 +14,37 @@ namespace pyrelle::closes {
 
 // The selector's Exit; the selector itself last.
 inline const QStringList kExit { form::kMannix, form::kSlingPsychrometer, form::kAirportData,
-    form::kAirportHICalc, form::kDirectory, form::kDPtoWBGT, form::kHeatIndex, form::kAbout,
-    form::kSplash, form::kReadMeViewer, form::kDayPlan, form::kReadingsLog, form::kChooseSport };
+    form::kAirportHICalc, form::kDirectory, form::kDPtoWBGT, form::kWeatherStation,
+    form::kHeatIndex, form::kAbout, form::kSplash, form::kReadMeViewer, form::kDayPlan,
+    form::kReadingsLog, form::kChooseSport };
 
 // The start-up screen's Decline.
 inline const QStringList kDecline { form::kSplash, form::kMannix, form::kSlingPsychrometer,
     form::kAirportData, form::kChooseSport, form::kAirportHICalc, form::kDirectory, form::kDPtoWBGT,
-    form::kHeatIndex, form::kAbout, form::kReadMeViewer };
+    form::kWeatherStation, form::kHeatIndex, form::kAbout, form::kReadMeViewer };
 
 // The About screen's Back.
 inline const QStringList kAboutBack { form::kAbout, form::kMannix, form::kSlingPsychrometer,
     form::kAirportData, form::kChooseSport, form::kAirportHICalc, form::kDirectory, form::kDPtoWBGT,
-    form::kHeatIndex, form::kReadMeViewer };
+    form::kWeatherStation, form::kHeatIndex, form::kReadMeViewer };
 
 // Home on the field calculators, after the calculator itself (CloseSelfThen).
 inline const QStringList kHome { form::kMannix, form::kSlingPsychrometer, form::kAirportData,
-    form::kAirportHICalc, form::kDirectory, form::kDPtoWBGT, form::kHeatIndex, form::kAbout,
-    form::kSplash, form::kReadMeViewer, form::kDayPlan, form::kReadingsLog };
+    form::kAirportHICalc, form::kDirectory, form::kDPtoWBGT, form::kWeatherStation,
+    form::kHeatIndex, form::kAbout, form::kSplash, form::kReadMeViewer, form::kDayPlan,
+    form::kReadingsLog };
 
 // The Directory's "Back to Sport Selector".
 inline const QStringList kBackToSelector { form::kDirectory, form::kMannix,
     form::kSlingPsychrometer, form::kAirportData, form::kAirportHICalc, form::kDPtoWBGT,
-    form::kHeatIndex, form::kAbout, form::kSplash, form::kReadMeViewer, form::kDayPlan,
-    form::kReadingsLog };
+    form::kWeatherStation, form::kHeatIndex, form::kAbout, form::kSplash, form::kReadMeViewer,
+    form::kDayPlan, form::kReadingsLog };
 
 // "Back to Directory" on the heat-index and dew-point calculators, after the calculator itself
 // (CloseSelfThen). It names the selector, which refuses.
 inline const QStringList kBackToDirectory { form::kMannix, form::kSlingPsychrometer,
-    form::kAirportData, form::kChooseSport, form::kAirportHICalc, form::kDPtoWBGT, form::kHeatIndex,
-    form::kAbout, form::kSplash, form::kReadMeViewer };
+    form::kAirportData, form::kChooseSport, form::kAirportHICalc, form::kDPtoWBGT,
+    form::kWeatherStation, form::kHeatIndex, form::kAbout, form::kSplash, form::kReadMeViewer };
 
 // Closes each screen of `list` in turn.
 void CloseAll(const QStringList& list);

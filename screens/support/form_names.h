@@ -21,6 +21,7 @@ inline const QString kAirportHICalc = QStringLiteral("frmAirportHICalc");
 inline const QString kDPtoWBGT = QStringLiteral("frmDPtoWBGT");
 inline const QString kHeatIndex = QStringLiteral("frmHeatIndex");
 inline const QString kEventSafety = QStringLiteral("frm_Event_Safety_Calc");
+inline const QString kWeatherStation = QStringLiteral("frmWeatherStation");
 inline const QString kDayPlan = QStringLiteral("frmDayPlan");
 inline const QString kReadingsLog = QStringLiteral("frmReadingsLog");
 

@@ -16,6 +16,7 @@
 #include "screens/sling_psychrometer_screen.h"
 #include "screens/splash_screen.h"
 #include "screens/support/form_names.h"
+#include "screens/weather_station_screen.h"
 
 namespace pyrelle {
 
@@ -33,6 +34,7 @@ void RegisterProgramScreens(ScreenRegistry& registry)
     registry.RegisterScreen(form::kDPtoWBGT, [] { return new DewPointScreen; });
     registry.RegisterScreen(form::kHeatIndex, [] { return new HeatIndexScreen; });
     registry.RegisterScreen(form::kEventSafety, [] { return new EventSafetyScreen; });
+    registry.RegisterScreen(form::kWeatherStation, [] { return new WeatherStationScreen; });
     registry.RegisterScreen(form::kDayPlan, [] { return new DayPlanScreen; });
     registry.RegisterScreen(form::kReadingsLog, [] { return new ReadingsLogScreen; });
 }

@@ -194,5 +194,69 @@ namespace {
         EXPECT_EQ(CalculatorInfo(Calculator::NwsHeatIndex).caption, "Heat Index Calculator");
     }
 
+    // A station's assessment names every reading and result as the command line's station model
+    // does, in its order, and rates the sport on the WBGT and the psychrometric wet bulb.
+    TEST(Assessment, StationValuesUnderTheCommandLineNames)
+    {
+        StationReading reading;
+        reading.time = { 2023, 7, 15, 0, 0 };
+        reading.utcOffsetHours = -4;
+        reading.latitudeDeg = 33.7;
+        reading.longitudeDeg = -84.4;
+        reading.dryBulbC = 27;
+        reading.relHumidity = 85;
+        reading.windSpeed = 1;
+        reading.solarWm2 = 0;
+        reading.pressureHpa = 1000;
+        reading.urban = true;
+        const Outcome<StationWbgtResult> result = ComputeStationWbgt(reading);
+        ASSERT_TRUE(result.Ok()) << result.Refusal();
+        const Assessment assessment = AssessStation(reading, *result, Sport::Football);
+
+        std::vector<std::string> inputs;
+        for (const NamedValue& value : assessment.Inputs())
+            inputs.push_back(value.name + "=" + value.text);
+        EXPECT_EQ(inputs,
+            (std::vector<std::string> { "dry-bulb=27", "rh=85", "time=2023-07-15T00:00",
+                "utc-offset=-4", "latitude=33.7", "longitude=-84.4", "wind=1", "wind-height=10",
+                "solar=0", "pressure=1000", "urban=1" }));
+        std::vector<std::string> results;
+        for (const NamedValue& value : assessment.Results())
+            results.push_back(value.name);
+        EXPECT_EQ(results,
+            (std::vector<std::string> { "wbgt-c", "wbgt-f", "wbgt-risk", "wb-hazard", "max-hazard",
+                "globe-c", "natural-wet-bulb-c", "psychrometric-wet-bulb-c", "zenith",
+                "wind-2m" }));
+        // The reference gives a psychrometric wet bulb of 24.93 °C (76.9 °F): the wet-bulb
+        // hazard 2 drives Football above the WBGT's 1.
+        EXPECT_EQ(assessment.TextOf(FieldResult::WbHazard), "2");
+        EXPECT_EQ(assessment.TextOf(FieldResult::WbgtRisk), "1");
+        EXPECT_EQ(assessment.LevelLine(), "Level 2 of 5: Moderately High");
+        EXPECT_EQ(assessment.guidance, std::vector<std::string> { "\\FootballModeratelyHigh.rtf" });
+        EXPECT_EQ(CalculatorInfo(assessment.calculator).model, "station");
+        EXPECT_EQ(assessment.banner.lines.back(), "Driven by wet bulb 24.9 °C");
+    }
+
+    // No sport: no level, no guidance, and the banner says why.
+    TEST(Assessment, StationWithoutASport)
+    {
+        StationReading reading;
+        reading.time = { 2023, 6, 21, 12, 0 };
+        reading.utcOffsetHours = -5;
+        reading.latitudeDeg = 40;
+        reading.longitudeDeg = -75;
+        reading.dryBulbC = 30;
+        reading.relHumidity = 50;
+        reading.solarWm2 = 800;
+        const Outcome<StationWbgtResult> result = ComputeStationWbgt(reading);
+        ASSERT_TRUE(result.Ok()) << result.Refusal();
+        const Assessment assessment = AssessStation(reading, *result, std::nullopt);
+        EXPECT_EQ(assessment.LevelLine(), "");
+        EXPECT_TRUE(assessment.guidance.empty());
+        EXPECT_EQ(assessment.banner.lines,
+            std::vector<std::string> { "No sport chosen: no hazard level." });
+        EXPECT_EQ(assessment.maxHazard, 5);
+    }
+
 } // namespace
 } // namespace pyrelle

@@ -56,6 +56,18 @@ CalculatorCase NwsHeatIndex()
         { QStringLiteral("txtHeatIndex_C") } };
 }
 
+// A reading of the station's reference table: noon at 40° N in June, 30 °C, 50 %, calm, 800 W/m².
+CalculatorCase WeatherStation()
+{
+    return { form::kWeatherStation,
+        { E("txtLatitude", "40"), E("txtLongitude", "-75"), E("txtTempDB_C", "30"),
+            E("txtRH", "50"), E("txtWind", "0"), E("txtSolar", "800") },
+        { E("cboSport", "Soccer") },
+        { QStringLiteral("txtGlobe_C"), QStringLiteral("txtNWB_C"), QStringLiteral("txtPWB_C"),
+            QStringLiteral("txtWBGT_C"), QStringLiteral("txtWBGT_F"), QStringLiteral("txtZenith"),
+            QStringLiteral("txtWind2m") } };
+}
+
 enum class Change { Typed, Picked, RefusedAfterEmptying };
 
 struct StaleCase {
@@ -109,6 +121,12 @@ private slots:
             Change::RefusedAfterEmptying, QStringLiteral("txtTempDB_C"), QStringLiteral("30") };
         QTest::newRow("NWS: a typed humidity") << StaleCase { NwsHeatIndex(), Change::Typed,
             QStringLiteral("txtRH"), QStringLiteral("5") };
+        QTest::newRow("station: a typed wind") << StaleCase { WeatherStation(), Change::Typed,
+            QStringLiteral("txtWind"), QStringLiteral("1") };
+        QTest::newRow("station: another sport") << StaleCase { WeatherStation(), Change::Picked,
+            QStringLiteral("cboSport"), QStringLiteral("Tennis") };
+        QTest::newRow("station: refused without solar radiation") << StaleCase { WeatherStation(),
+            Change::RefusedAfterEmptying, QStringLiteral("txtSolar"), QStringLiteral("800") };
         QTest::newRow("NWS: refused without a dry bulb")
             << StaleCase { NwsHeatIndex(), Change::RefusedAfterEmptying,
                    QStringLiteral("txtDryBulbTemp_C"), QStringLiteral("35") };
@@ -175,6 +193,7 @@ private slots:
         QTest::newRow("heat index to WBGT") << HeatIndexToWbgt();
         QTest::newRow("dew point") << DewPoint();
         QTest::newRow("NWS") << NwsHeatIndex();
+        QTest::newRow("station") << WeatherStation();
     }
 
     void resetLeavesNothingFadedOrMarked()
@@ -232,6 +251,10 @@ private slots:
             << DewPoint() << QStringLiteral("txtTempDB_C") << int(Qt::Key_Return);
         QTest::newRow("NWS: keypad Enter in the humidity")
             << NwsHeatIndex() << QStringLiteral("txtRH") << int(Qt::Key_Enter);
+        QTest::newRow("station: Return in the wind, a box of its own")
+            << WeatherStation() << QStringLiteral("txtWind") << int(Qt::Key_Return);
+        QTest::newRow("station: keypad Enter in the elevation, left empty")
+            << WeatherStation() << QStringLiteral("txtElevation") << int(Qt::Key_Enter);
     }
 
     void enterInAReadingBoxCalculates()
@@ -301,6 +324,30 @@ private slots:
         QTest::newRow("dew point: no dew point") << RefusalCase { form::kDPtoWBGT, {},
             { E("txtTempDB_C", "30") }, { E("cboTime", "1 pm"), partly },
             QStringLiteral("Please Enter Dew Point Temp"), QStringLiteral("txtDP_C") };
+        const Entries station { E("txtLatitude", "40"), E("txtLongitude", "-75"),
+            E("txtTempDB_C", "30"), E("txtRH", "50"), E("txtWind", "0"), E("txtSolar", "800") };
+        const auto stationWith = [&station](const char* box, const char* text) {
+            Entries entries = station;
+            for (auto& entry : entries)
+                if (entry.first == QLatin1String(box))
+                    entry.second = QString::fromUtf8(text);
+            return entries;
+        };
+        QTest::newRow("station: no wind")
+            << RefusalCase { form::kWeatherStation, {}, stationWith("txtWind", ""), {},
+                   QStringLiteral("Please Enter Wind Speed"), QStringLiteral("txtWind") };
+        QTest::newRow("station: a latitude past the pole")
+            << RefusalCase { form::kWeatherStation, {}, stationWith("txtLatitude", "91"), {},
+                   QStringLiteral("Latitude is outside the range this calculator can handle"),
+                   QStringLiteral("txtLatitude") };
+        QTest::newRow("station: a humidity of 0, refused by the model")
+            << RefusalCase { form::kWeatherStation, {}, stationWith("txtRH", "0"), {}, QString(),
+                   QStringLiteral("txtRH") };
+        QTest::newRow("station: no pressure and an elevation above any venue, to the elevation")
+            << RefusalCase { form::kWeatherStation, {},
+                   station + Entries { E("txtElevation", "9000") }, {},
+                   QStringLiteral("Pressure is outside the range this calculator can handle"),
+                   QStringLiteral("txtElevation") };
         QTest::newRow("NWS: no humidity")
             << RefusalCase { form::kHeatIndex, {}, { E("txtDryBulbTemp_C", "35") }, {},
                    QStringLiteral("Please Enter Relative Humidity"), QStringLiteral("txtRH") };

@@ -74,6 +74,15 @@ const QList<Calculator>& Calculators()
                 QStringLiteral("txtSky") },
             { QStringLiteral("txtWB_C"), QStringLiteral("txtWBGT_C") }, QStringLiteral("cmdReset"),
             QStringLiteral("cmdBackfromReadme") },
+        { form::kWeatherStation, false, QStringLiteral("txtLatitude"),
+            { QStringLiteral("txtLatitude"), QStringLiteral("txtLongitude"),
+                QStringLiteral("txtTempDB_C"), QStringLiteral("txtRH"), QStringLiteral("txtWind"),
+                QStringLiteral("txtSolar"), QStringLiteral("txtPressure"),
+                QStringLiteral("txtElevation") },
+            { QStringLiteral("txtGlobe_C"), QStringLiteral("txtNWB_C"), QStringLiteral("txtPWB_C"),
+                QStringLiteral("txtWBGT_C"), QStringLiteral("txtWBGT_F"),
+                QStringLiteral("txtZenith"), QStringLiteral("txtWind2m") },
+            QStringLiteral("cmdReset"), QStringLiteral("cmdBack") },
     };
     return kCalculators;
 }
@@ -228,6 +237,18 @@ private slots:
                                          << Q(message::kEnterDewPoint);
         QTest::newRow("DP no hour") << Reading { dp, { B("txtTempDB_C", "30"), B("txtDP_C", "20") },
             sunny } << Q(message::kEnterTimeOfDay);
+        const QString station = form::kWeatherStation;
+        const Boxes place { B("txtLatitude", "40"), B("txtLongitude", "-75") };
+        QTest::newRow("station untouched: the clock is filled in, the place is not")
+            << Reading { station, {}, {} } << Q(message::kEnterLatitude);
+        QTest::newRow("station no longitude")
+            << Reading { station, { B("txtLatitude", "40") }, {} } << Q(message::kEnterLongitude);
+        QTest::newRow("station no humidity")
+            << Reading { station, place + Boxes { B("txtTempDB_C", "30") }, {} }
+            << Q(message::kEnterRelHumidity);
+        QTest::newRow("station no solar radiation") << Reading { station,
+            place + Boxes { B("txtTempDB_C", "30"), B("txtRH", "50"), B("txtWind", "2") }, {} }
+                                                    << Q(message::kEnterSolar);
         QTest::newRow("DP no sky condition") << Reading { dp,
             { B("txtTempDB_C", "30"), B("txtDP_C", "20") }, { B("cboTime", "1 pm") } }
                                              << Q(message::kEnterSkyConditions);
@@ -642,7 +663,8 @@ private slots:
             { form::kAirportData, form::kSlingPsychrometer, form::kMannix })
             QTest::newRow(qPrintable(QStringLiteral("Home from ") + screen))
                 << screen << home << QStringList { form::kChooseSport };
-        for (const QString& screen : { form::kAirportHICalc, form::kHeatIndex, form::kDPtoWBGT })
+        for (const QString& screen :
+            { form::kAirportHICalc, form::kHeatIndex, form::kDPtoWBGT, form::kWeatherStation })
             QTest::newRow(qPrintable(QStringLiteral("Back to Directory from ") + screen))
                 << screen << directory << QStringList { form::kDirectory, form::kChooseSport };
     }

@@ -169,6 +169,20 @@ private slots:
             {}, { B("txtDryBulbTemp_C", "33.7"), B("txtRH", "58.5") }, {},
             QStringLiteral("nws-heat-index"),
             { B("dry-bulb", "txtDryBulbTemp_C"), B("heat-index-c", "txtHeatIndex_C") }, {}, {} };
+        QTest::newRow("weather station, tennis") << LoggedCalculation { form::kWeatherStation,
+            QStringLiteral("Tennis"),
+            { B("txtTime", "2023-06-21T12:00"), B("txtUtcOffset", "-5"), B("txtLatitude", "40"),
+                B("txtLongitude", "-75"), B("txtTempDB_C", "30"), B("txtRH", "50"),
+                B("txtWind", "0"), B("txtSolar", "800"), B("txtPressure", "1013.25") },
+            { B("cboSport", "Tennis") }, QStringLiteral("station"),
+            { B("time", "txtTime"), B("utc-offset", "txtUtcOffset"), B("latitude", "txtLatitude"),
+                B("longitude", "txtLongitude"), B("dry-bulb", "txtTempDB_C"), B("rh", "txtRH"),
+                B("wind", "txtWind"), B("wind-height", "txtWindHeight"), B("solar", "txtSolar"),
+                B("pressure", "txtPressure"), B("globe-c", "txtGlobe_C"),
+                B("natural-wet-bulb-c", "txtNWB_C"), B("psychrometric-wet-bulb-c", "txtPWB_C"),
+                B("wbgt-c", "txtWBGT_C"), B("wbgt-f", "txtWBGT_F"), B("zenith", "txtZenith"),
+                B("wind-2m", "txtWind2m") },
+            QStringLiteral("txtWBGT_C"), QStringLiteral("cboSport") };
         QTest::newRow("heat index to WBGT") << LoggedCalculation { form::kAirportHICalc, {},
             { B("txtHeatIndex_C", "41.3") }, { B("cboCloud_Cover", "Mostly Sunny") },
             QStringLiteral("heat-index-wbgt"),
@@ -208,10 +222,10 @@ private slots:
         if (c.levelBox.isEmpty()) {
             QCOMPARE(entry.level, QString());
         } else {
-            const auto* field = qobject_cast<FieldCalculatorScreen*>(screen);
-            QVERIFY(field != nullptr);
+            const auto* banner = screen->Control<HazardBanner>(QStringLiteral("hazardBanner"));
+            QVERIFY(banner != nullptr);
             QVERIFY(!entry.level.isEmpty());
-            QVERIFY(field->Banner().ShownText().startsWith(entry.level));
+            QVERIFY(banner->ShownText().startsWith(entry.level));
         }
         // The field calculators log the guidance they loaded, which the pane shows.
         if (!c.sport.isEmpty()) {

@@ -152,6 +152,8 @@ QString DirectoryEntry(const QString& formName)
         return QStringLiteral("Heat Index to WBGT Calculator");
     if (formName == form::kHeatIndex)
         return QStringLiteral("NWS Heat Index Calculator");
+    if (formName == form::kWeatherStation)
+        return QStringLiteral("Weather Station");
     return QStringLiteral("Dew Point to WBGT Calculator");
 }
 

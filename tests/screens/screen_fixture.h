@@ -87,7 +87,8 @@ private:
 // screen the list leaves off.
 inline const QStringList kListedScreens { form::kSplash, form::kAbout, form::kChooseSport,
     form::kAirportData, form::kSlingPsychrometer, form::kMannix, form::kReadMeViewer,
-    form::kDirectory, form::kAirportHICalc, form::kDPtoWBGT, form::kHeatIndex };
+    form::kDirectory, form::kAirportHICalc, form::kDPtoWBGT, form::kHeatIndex,
+    form::kWeatherStation };
 
 // A box or a list and its text: the keys typed or the entry picked, or what it shows.
 struct BoxEntry {

@@ -152,6 +152,8 @@ private slots:
             << QStringLiteral("NWS Heat Index Calculator") << form::kHeatIndex;
         QTest::newRow("event safety")
             << QStringLiteral("Event Safety Calculator") << form::kEventSafety;
+        QTest::newRow("weather station")
+            << QStringLiteral("Weather Station") << form::kWeatherStation;
         QTest::newRow("readings log") << QStringLiteral("Readings Log") << form::kReadingsLog;
     }
 
