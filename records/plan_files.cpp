@@ -214,6 +214,78 @@ bool IsPlanDate(std::string_view text)
     return day <= monthDays[month - 1];
 }
 
+namespace {
+
+    // Where each known column stands in a row, -1 for one the header does not name.
+    struct PlanColumns {
+        std::array<int, kColumnCount> at;
+        int dryBulb = -1; // of dry-bulb or dry-bulb-f, whichever the header names
+
+        int operator()(PlanColumn which) const { return at[static_cast<std::size_t>(which)]; }
+    };
+
+    // The header the reader stands on: its columns, or the fault in csv.fatal and nullopt. Sets
+    // the unit and whether the rows have dates.
+    std::optional<PlanColumns> ReadPlanHeader(const CsvReader& reader, PlanCsv& csv)
+    {
+        PlanColumns columns;
+        std::array<int, kColumnCount>& at = columns.at;
+        at.fill(-1);
+        for (std::size_t i = 0; i < reader.Size(); ++i) {
+            const std::string_view name = TrimBlanks(reader.Field(i));
+            bool known = false;
+            for (std::size_t c = 0; c < kColumnCount; ++c) {
+                if (kHeaderColumns[c].name != name)
+                    continue;
+                known = true;
+                if (at[c] >= 0) {
+                    csv.fatal = "the header names " + Excerpt(name) + " twice";
+                    return std::nullopt;
+                }
+                at[c] = static_cast<int>(i);
+            }
+            if (!known)
+                csv.ignoredColumns.emplace_back(name);
+        }
+        const PlanColumns& column = columns;
+        if (column(PlanColumn::DryBulb) >= 0 && column(PlanColumn::DryBulbF) >= 0) {
+            csv.fatal = "the header names both dry-bulb and dry-bulb-f; give one";
+            return std::nullopt;
+        }
+        columns.dryBulb = std::max(column(PlanColumn::DryBulb), column(PlanColumn::DryBulbF));
+        std::string missing;
+        if (columns.dryBulb < 0)
+            missing += "dry-bulb (or dry-bulb-f)";
+        for (PlanColumn needed : { PlanColumn::RelHumidity, PlanColumn::Hour, PlanColumn::Sky }) {
+            if (column(needed) < 0)
+                missing += std::string(missing.empty() ? "" : ", ")
+                    + std::string(kHeaderColumns[static_cast<std::size_t>(needed)].name);
+        }
+        if (!missing.empty()) {
+            csv.fatal = "the header has no " + missing + " column";
+            return std::nullopt;
+        }
+        csv.unit = column(PlanColumn::DryBulbF) >= 0 ? TemperatureUnit::Fahrenheit
+                                                     : TemperatureUnit::Celsius;
+        csv.hasDates = column(PlanColumn::Date) >= 0;
+        return columns;
+    }
+
+    // Why the row the reader stands on cannot be read, or nullopt when it can.
+    std::optional<std::string> RowFault(const CsvReader& reader, std::size_t fieldCount)
+    {
+        if (reader.Size() != fieldCount)
+            return std::to_string(reader.Size()) + " fields where the header has "
+                + std::to_string(fieldCount);
+        if (reader.Problem() == CsvProblem::StrayQuote)
+            return "a stray quote";
+        if (reader.Problem() == CsvProblem::FieldTooLong)
+            return "a field over the size limit";
+        return std::nullopt;
+    }
+
+} // namespace
+
 PlanCsv ReadPlanCsv(Input& input, char delimiter)
 {
     PlanCsv csv;
@@ -222,46 +294,12 @@ PlanCsv ReadPlanCsv(Input& input, char delimiter)
         csv.fatal = reader.Fatal().empty() ? input.Name() + " is empty: no header" : reader.Fatal();
         return csv;
     }
-    std::array<int, kColumnCount> at;
-    at.fill(-1);
-    for (std::size_t i = 0; i < reader.Size(); ++i) {
-        const std::string_view name = TrimBlanks(reader.Field(i));
-        bool known = false;
-        for (std::size_t c = 0; c < kColumnCount; ++c) {
-            if (kHeaderColumns[c].name != name)
-                continue;
-            known = true;
-            if (at[c] >= 0) {
-                csv.fatal = "the header names " + Excerpt(name) + " twice";
-                return csv;
-            }
-            at[c] = static_cast<int>(i);
-        }
-        if (!known)
-            csv.ignoredColumns.emplace_back(name);
-    }
-    const auto column = [&](PlanColumn which) { return at[static_cast<std::size_t>(which)]; };
-    if (column(PlanColumn::DryBulb) >= 0 && column(PlanColumn::DryBulbF) >= 0) {
-        csv.fatal = "the header names both dry-bulb and dry-bulb-f; give one";
+    const std::optional<PlanColumns> columns = ReadPlanHeader(reader, csv);
+    if (!columns)
         return csv;
-    }
-    const int dryBulb = std::max(column(PlanColumn::DryBulb), column(PlanColumn::DryBulbF));
-    std::string missing;
-    if (dryBulb < 0)
-        missing += "dry-bulb (or dry-bulb-f)";
-    for (PlanColumn needed : { PlanColumn::RelHumidity, PlanColumn::Hour, PlanColumn::Sky }) {
-        if (column(needed) < 0)
-            missing += std::string(missing.empty() ? "" : ", ")
-                + std::string(kHeaderColumns[static_cast<std::size_t>(needed)].name);
-    }
-    if (!missing.empty()) {
-        csv.fatal = "the header has no " + missing + " column";
-        return csv;
-    }
-    csv.unit = column(PlanColumn::DryBulbF) >= 0 ? TemperatureUnit::Fahrenheit
-                                                 : TemperatureUnit::Celsius;
+    const PlanColumns& column = *columns;
+    const int dryBulb = column.dryBulb;
     const int dateAt = column(PlanColumn::Date);
-    csv.hasDates = dateAt >= 0;
     const std::size_t fieldCount = reader.Size();
 
     std::unordered_map<std::string, std::size_t> dayOf;
@@ -271,17 +309,8 @@ PlanCsv ReadPlanCsv(Input& input, char delimiter)
         csv.problems.push_back({ reader.Line(), std::move(message) });
     };
     while (reader.Next()) {
-        if (reader.Size() != fieldCount) {
-            problem(std::to_string(reader.Size()) + " fields where the header has "
-                + std::to_string(fieldCount));
-            continue;
-        }
-        if (reader.Problem() == CsvProblem::StrayQuote) {
-            problem("a stray quote");
-            continue;
-        }
-        if (reader.Problem() == CsvProblem::FieldTooLong) {
-            problem("a field over the size limit");
+        if (std::optional<std::string> fault = RowFault(reader, fieldCount)) {
+            problem(std::move(*fault));
             continue;
         }
         const auto field = [&](int index) { return TrimBlanks(reader.Field(std::size_t(index))); };
