@@ -636,7 +636,41 @@ void Parser::SpecialWord(Special word, bool starred, int param)
     }
 
     switch (word) {
-    // Document and Unicode.
+    case S::DefaultFont:
+    case S::UnicodeSkip:
+    case S::Unicode:
+        DocumentWord(word, param);
+        break;
+    case S::FontTable:
+    case S::ColorTable:
+    case S::Field:
+    case S::FieldResult:
+    case S::UnicodeAlternatives:
+        DestinationWord(word);
+        break;
+    case S::Font:
+    case S::FontCharset:
+    case S::FontCodePage:
+        FontWord(word, param);
+        break;
+    case S::RowDefaults:
+    case S::CellEdge:
+    case S::RowLeft:
+    case S::RowGap:
+        TableWord(word, param);
+        break;
+    case S::FieldInstruction:
+    case S::UnicodeText:
+        break; // handled above
+    }
+}
+
+// The document's default font, and Unicode.
+void Parser::DocumentWord(Special word, int param)
+{
+    using S = Special;
+    Group& g = Top();
+    switch (word) {
     case S::DefaultFont:
         defaultFont_ = param;
         if (g.chars.font < 0) {
@@ -651,8 +685,17 @@ void Parser::SpecialWord(Special word, bool starred, int param)
         EmitUnicode(param);
         skip_ = g.uc;
         break;
+    default:
+        break;
+    }
+}
 
-    // Destinations that hold text.
+// Destinations that hold text.
+void Parser::DestinationWord(Special word)
+{
+    using S = Special;
+    Group& g = Top();
+    switch (word) {
     // A group plays one part: a second destination word in it is ignored, so that what the
     // group's closing undoes always matches what its opening did.
     case S::FontTable:
@@ -687,8 +730,17 @@ void Parser::SpecialWord(Special word, bool starred, int param)
         g.outerDest = g.dest;
         g.dest = Dest::Discard;
         break;
+    default:
+        break;
+    }
+}
 
-    // Font table, or the font of the text.
+// Font table, or the font of the text.
+void Parser::FontWord(Special word, int param)
+{
+    using S = Special;
+    Group& g = Top();
+    switch (word) {
     case S::Font:
         if (g.dest == Dest::FontTable) {
             StartFont(param);
@@ -708,8 +760,16 @@ void Parser::SpecialWord(Special word, bool starred, int param)
         if (g.dest == Dest::FontTable && font_.open && param > 0)
             font_.entry.codePage = param;
         break;
+    default:
+        break;
+    }
+}
 
-    // Tables.
+// Tables.
+void Parser::TableWord(Special word, int param)
+{
+    using S = Special;
+    switch (word) {
     case S::RowDefaults:
         row_ = TableRow {};
         break;
@@ -723,10 +783,8 @@ void Parser::SpecialWord(Special word, bool starred, int param)
     case S::RowGap:
         row_.definition.gap = Twips(param);
         break;
-
-    case S::FieldInstruction:
-    case S::UnicodeText:
-        break; // handled above
+    default:
+        break;
     }
 }
 

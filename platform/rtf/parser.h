@@ -90,6 +90,10 @@ private:
     void TablesWord(KeywordAction kw, int param);
     void RowWord(KeywordAction kw);
     void SpecialWord(Special word, bool starred, int param);
+    void DocumentWord(Special word, int param);
+    void DestinationWord(Special word);
+    void FontWord(Special word, int param);
+    void TableWord(Special word, int param);
     void HexEscape();
     void Symbol(unsigned char c);
 
