@@ -214,6 +214,78 @@ bool IsPlanDate(std::string_view text)
     return day <= monthDays[month - 1];
 }
 
+namespace {
+
+    // Where each known column stands in a row, -1 for one the header does not name.
+    struct PlanColumns {
+        std::array<int, kColumnCount> at;
+        int dryBulb = -1; // of dry-bulb or dry-bulb-f, whichever the header names
+
+        int operator()(PlanColumn which) const { return at[static_cast<std::size_t>(which)]; }
+    };
+
+    // The header the reader stands on: its columns, or the fault in csv.fatal and nullopt. Sets
+    // the unit and whether the rows have dates.
+    std::optional<PlanColumns> ReadPlanHeader(const CsvReader& reader, PlanCsv& csv)
+    {
+        PlanColumns columns;
+        std::array<int, kColumnCount>& at = columns.at;
+        at.fill(-1);
+        for (std::size_t i = 0; i < reader.Size(); ++i) {
+            const std::string_view name = TrimBlanks(reader.Field(i));
+            bool known = false;
+            for (std::size_t c = 0; c < kColumnCount; ++c) {
+                if (kHeaderColumns[c].name != name)
+                    continue;
+                known = true;
+                if (at[c] >= 0) {
+                    csv.fatal = "the header names " + Excerpt(name) + " twice";
+                    return std::nullopt;
+                }
+                at[c] = static_cast<int>(i);
+            }
+            if (!known)
+                csv.ignoredColumns.emplace_back(name);
+        }
+        const PlanColumns& column = columns;
+        if (column(PlanColumn::DryBulb) >= 0 && column(PlanColumn::DryBulbF) >= 0) {
+            csv.fatal = "the header names both dry-bulb and dry-bulb-f; give one";
+            return std::nullopt;
+        }
+        columns.dryBulb = std::max(column(PlanColumn::DryBulb), column(PlanColumn::DryBulbF));
+        std::string missing;
+        if (columns.dryBulb < 0)
+            missing += "dry-bulb (or dry-bulb-f)";
+        for (PlanColumn needed : { PlanColumn::RelHumidity, PlanColumn::Hour, PlanColumn::Sky }) {
+            if (column(needed) < 0)
+                missing += std::string(missing.empty() ? "" : ", ")
+                    + std::string(kHeaderColumns[static_cast<std::size_t>(needed)].name);
+        }
+        if (!missing.empty()) {
+            csv.fatal = "the header has no " + missing + " column";
+            return std::nullopt;
+        }
+        csv.unit = column(PlanColumn::DryBulbF) >= 0 ? TemperatureUnit::Fahrenheit
+                                                     : TemperatureUnit::Celsius;
+        csv.hasDates = column(PlanColumn::Date) >= 0;
+        return columns;
+    }
+
+    // Why the row the reader stands on cannot be read, or nullopt when it can.
+    std::optional<std::string> RowFault(const CsvReader& reader, std::size_t fieldCount)
+    {
+        if (reader.Size() != fieldCount)
+            return std::to_string(reader.Size()) + " fields where the header has "
+                + std::to_string(fieldCount);
+        if (reader.Problem() == CsvProblem::StrayQuote)
+            return "a stray quote";
+        if (reader.Problem() == CsvProblem::FieldTooLong)
+            return "a field over the size limit";
+        return std::nullopt;
+    }
+
+} // namespace
+
 PlanCsv ReadPlanCsv(Input& input, char delimiter)
 {
     PlanCsv csv;
@@ -222,46 +294,12 @@ PlanCsv ReadPlanCsv(Input& input, char delimiter)
         csv.fatal = reader.Fatal().empty() ? input.Name() + " is empty: no header" : reader.Fatal();
         return csv;
     }
-    std::array<int, kColumnCount> at;
-    at.fill(-1);
-    for (std::size_t i = 0; i < reader.Size(); ++i) {
-        const std::string_view name = TrimBlanks(reader.Field(i));
-        bool known = false;
-        for (std::size_t c = 0; c < kColumnCount; ++c) {
-            if (kHeaderColumns[c].name != name)
-                continue;
-            known = true;
-            if (at[c] >= 0) {
-                csv.fatal = "the header names " + Excerpt(name) + " twice";
-                return csv;
-            }
-            at[c] = static_cast<int>(i);
-        }
-        if (!known)
-            csv.ignoredColumns.emplace_back(name);
-    }
-    const auto column = [&](PlanColumn which) { return at[static_cast<std::size_t>(which)]; };
-    if (column(PlanColumn::DryBulb) >= 0 && column(PlanColumn::DryBulbF) >= 0) {
-        csv.fatal = "the header names both dry-bulb and dry-bulb-f; give one";
+    const std::optional<PlanColumns> columns = ReadPlanHeader(reader, csv);
+    if (!columns)
         return csv;
-    }
-    const int dryBulb = std::max(column(PlanColumn::DryBulb), column(PlanColumn::DryBulbF));
-    std::string missing;
-    if (dryBulb < 0)
-        missing += "dry-bulb (or dry-bulb-f)";
-    for (PlanColumn needed : { PlanColumn::RelHumidity, PlanColumn::Hour, PlanColumn::Sky }) {
-        if (column(needed) < 0)
-            missing += std::string(missing.empty() ? "" : ", ")
-                + std::string(kHeaderColumns[static_cast<std::size_t>(needed)].name);
-    }
-    if (!missing.empty()) {
-        csv.fatal = "the header has no " + missing + " column";
-        return csv;
-    }
-    csv.unit = column(PlanColumn::DryBulbF) >= 0 ? TemperatureUnit::Fahrenheit
-                                                 : TemperatureUnit::Celsius;
+    const PlanColumns& column = *columns;
+    const int dryBulb = column.dryBulb;
     const int dateAt = column(PlanColumn::Date);
-    csv.hasDates = dateAt >= 0;
     const std::size_t fieldCount = reader.Size();
 
     std::unordered_map<std::string, std::size_t> dayOf;
@@ -271,17 +309,8 @@ PlanCsv ReadPlanCsv(Input& input, char delimiter)
         csv.problems.push_back({ reader.Line(), std::move(message) });
     };
     while (reader.Next()) {
-        if (reader.Size() != fieldCount) {
-            problem(std::to_string(reader.Size()) + " fields where the header has "
-                + std::to_string(fieldCount));
-            continue;
-        }
-        if (reader.Problem() == CsvProblem::StrayQuote) {
-            problem("a stray quote");
-            continue;
-        }
-        if (reader.Problem() == CsvProblem::FieldTooLong) {
-            problem("a field over the size limit");
+        if (std::optional<std::string> fault = RowFault(reader, fieldCount)) {
+            problem(std::move(*fault));
             continue;
         }
         const auto field = [&](int index) { return TrimBlanks(reader.Field(std::size_t(index))); };
@@ -443,129 +472,187 @@ std::string PlanJson(const DayPlan& plan, const PlanContext& context)
     return text;
 }
 
-std::string PlanChartSvg(const DayPlan& plan, const PlanContext& context)
-{
-    constexpr double kWidth = 800;
-    constexpr double kHeight = 420;
-    constexpr double kLeft = 64;
-    constexpr double kRight = 680;
-    constexpr double kTop = 40;
-    constexpr double kBottom = 360;
-    const TemperatureUnit unit = context.unit;
+namespace {
 
-    const ChartRange range = PlanChartRange(plan, unit);
-    const double low = range.low;
-    const double high = range.high;
-    const auto y
-        = [&](double value) { return kBottom - (value - low) / (high - low) * (kBottom - kTop); };
-    const double step = (kRight - kLeft) / double(kPlanHours);
-    const auto x = [&](std::size_t hour) { return kLeft + (double(hour) + 0.5) * step; };
+    // The chart's drawing area, and where an hour or a WBGT value falls in it.
+    struct ChartFrame {
+        static constexpr double kWidth = 800;
+        static constexpr double kHeight = 420;
+        static constexpr double kLeft = 64;
+        static constexpr double kRight = 680;
+        static constexpr double kTop = 40;
+        static constexpr double kBottom = 360;
 
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
-        + Number(kWidth, 0) + "\" height=\"" + Number(kHeight, 0) + "\" viewBox=\"0 0 "
-        + Number(kWidth, 0) + ' ' + Number(kHeight, 0)
-        + "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n";
-    std::string title = "WBGT by hour, " + XmlText(context.sport);
-    if (!context.date.empty())
-        title += ", " + XmlText(context.date);
-    svg += "<title>" + title
-        + "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-    svg += "<text x=\"" + Number(kLeft, 0) + "\" y=\"18\" font-size=\"15\" font-weight=\"bold\">"
-        + title + "</text>\n";
+        double low = 0;
+        double high = 0;
+        double step = (kRight - kLeft) / double(kPlanHours); // an hour's width
+
+        double X(std::size_t hour) const { return kLeft + (double(hour) + 0.5) * step; }
+        double Y(double value) const
+        {
+            return kBottom - (value - low) / (high - low) * (kBottom - kTop);
+        }
+    };
+
+    std::string ChartHeading(const PlanContext& context)
+    {
+        using F = ChartFrame;
+        std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\""
+            + Number(F::kWidth, 0) + "\" height=\"" + Number(F::kHeight, 0) + "\" viewBox=\"0 0 "
+            + Number(F::kWidth, 0) + ' ' + Number(F::kHeight, 0)
+            + "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n";
+        std::string title = "WBGT by hour, " + XmlText(context.sport);
+        if (!context.date.empty())
+            title += ", " + XmlText(context.date);
+        svg += "<title>" + title
+            + "</title>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+        svg += "<text x=\"" + Number(F::kLeft, 0)
+            + "\" y=\"18\" font-size=\"15\" font-weight=\"bold\">" + title + "</text>\n";
+        return svg;
+    }
 
     // Each hour's column in the colour of its sport's level; the levels named in a key at the
     // right.
-    int levels = 0;
-    for (std::size_t i = 0; i < kPlanHours; ++i) {
-        const PlannedHour& hour = plan.hours[i];
-        if (!hour.HasResult())
-            continue;
-        levels = hour.levels;
-        svg += "<rect class=\"level" + std::to_string(hour.level) + "\" x=\""
-            + Number(x(i) - step / 2) + "\" y=\"" + Number(kTop) + "\" width=\"" + Number(step)
-            + "\" height=\"" + Number(kBottom - kTop) + "\" fill=\""
-            + HexColour(LevelColour(hour.level, hour.levels)) + "\"/>\n";
-    }
-    for (int level = levels; level >= 1; --level) {
-        const double top = kTop + 22 * double(levels - level);
-        svg += "<rect x=\"" + Number(kRight + 8) + "\" y=\"" + Number(top)
-            + "\" width=\"14\" "
-              "height=\"14\" stroke=\"#444444\" fill=\""
-            + HexColour(LevelColour(level, levels)) + "\"/>\n<text x=\"" + Number(kRight + 28)
-            + "\" y=\"" + Number(top + 12) + "\">Level " + std::to_string(level) + " of "
-            + std::to_string(levels) + "</text>\n";
+    std::string ChartLevels(const DayPlan& plan, const ChartFrame& frame)
+    {
+        using F = ChartFrame;
+        std::string svg;
+        int levels = 0;
+        for (std::size_t i = 0; i < kPlanHours; ++i) {
+            const PlannedHour& hour = plan.hours[i];
+            if (!hour.HasResult())
+                continue;
+            levels = hour.levels;
+            svg += "<rect class=\"level" + std::to_string(hour.level) + "\" x=\""
+                + Number(frame.X(i) - frame.step / 2) + "\" y=\"" + Number(F::kTop) + "\" width=\""
+                + Number(frame.step) + "\" height=\"" + Number(F::kBottom - F::kTop) + "\" fill=\""
+                + HexColour(LevelColour(hour.level, hour.levels)) + "\"/>\n";
+        }
+        for (int level = levels; level >= 1; --level) {
+            const double top = F::kTop + 22 * double(levels - level);
+            svg += "<rect x=\"" + Number(F::kRight + 8) + "\" y=\"" + Number(top)
+                + "\" width=\"14\" "
+                  "height=\"14\" stroke=\"#444444\" fill=\""
+                + HexColour(LevelColour(level, levels)) + "\"/>\n<text x=\""
+                + Number(F::kRight + 28) + "\" y=\"" + Number(top + 12) + "\">Level "
+                + std::to_string(level) + " of " + std::to_string(levels) + "</text>\n";
+        }
+        return svg;
     }
 
     // The window, shaded and hatched so that it shows without colour too.
-    if (plan.window) {
-        const double left = x(plan.window->first) - step / 2;
-        const double width = step * double(plan.window->Hours());
-        svg += "<defs><pattern id=\"hatch\" width=\"8\" height=\"8\" "
-               "patternUnits=\"userSpaceOnUse\" "
-               "patternTransform=\"rotate(45)\"><line x1=\"0\" y1=\"0\" x2=\"0\" y2=\"8\" "
-               "stroke=\"#1f3a5f\" stroke-width=\"1.5\" "
-               "stroke-opacity=\"0.35\"/></pattern></defs>\n";
-        svg += "<rect class=\"window\" x=\"" + Number(left) + "\" y=\"" + Number(kTop)
-            + "\" width=\"" + Number(width) + "\" height=\"" + Number(kBottom - kTop)
+    std::string ChartWindow(const DayPlan& plan, const ChartFrame& frame)
+    {
+        using F = ChartFrame;
+        if (!plan.window)
+            return {};
+        const double left = frame.X(plan.window->first) - frame.step / 2;
+        const double width = frame.step * double(plan.window->Hours());
+        std::string svg = "<defs><pattern id=\"hatch\" width=\"8\" height=\"8\" "
+                          "patternUnits=\"userSpaceOnUse\" "
+                          "patternTransform=\"rotate(45)\"><line x1=\"0\" y1=\"0\" x2=\"0\" "
+                          "y2=\"8\" stroke=\"#1f3a5f\" stroke-width=\"1.5\" "
+                          "stroke-opacity=\"0.35\"/></pattern></defs>\n";
+        svg += "<rect class=\"window\" x=\"" + Number(left) + "\" y=\"" + Number(F::kTop)
+            + "\" width=\"" + Number(width) + "\" height=\"" + Number(F::kBottom - F::kTop)
             + "\" fill=\"url(#hatch)\" stroke=\"#1f3a5f\" stroke-width=\"2\"/>\n";
-        svg += "<text x=\"" + Number(left + width / 2) + "\" y=\"" + Number(kTop - 4)
+        svg += "<text x=\"" + Number(left + width / 2) + "\" y=\"" + Number(F::kTop - 4)
             + "\" text-anchor=\"middle\" font-weight=\"bold\">Safest "
             + std::to_string(plan.sessionHours) + (plan.sessionHours == 1 ? " hour" : " hours")
             + "</text>\n";
+        return svg;
     }
 
     // Axes: WBGT ticks on the left, the hours below.
-    svg += "<rect x=\"" + Number(kLeft) + "\" y=\"" + Number(kTop) + "\" width=\""
-        + Number(kRight - kLeft) + "\" height=\"" + Number(kBottom - kTop)
-        + "\" fill=\"none\" stroke=\"#444444\"/>\n";
-    const double tick = high - low > 24 ? 5 : 2;
-    for (double value = std::ceil(low / tick) * tick; value <= high; value += tick)
-        svg += "<text x=\"" + Number(kLeft - 6) + "\" y=\"" + Number(y(value) + 4)
-            + "\" text-anchor=\"end\">" + Number(value, 0) + "</text>\n";
-    svg += "<text transform=\"translate(16," + Number((kTop + kBottom) / 2)
-        + ") rotate(-90)\" text-anchor=\"middle\">WBGT " + UnitSign(unit) + "</text>\n";
-    for (std::size_t i = 0; i < kPlanHours; ++i)
-        svg += "<text x=\"" + Number(x(i)) + "\" y=\"" + Number(kBottom + 18)
-            + "\" text-anchor=\"middle\" font-size=\"11\">" + XmlText(HourName(i)) + "</text>\n";
+    std::string ChartAxes(const ChartFrame& frame, TemperatureUnit unit)
+    {
+        using F = ChartFrame;
+        std::string svg = "<rect x=\"" + Number(F::kLeft) + "\" y=\"" + Number(F::kTop)
+            + "\" width=\"" + Number(F::kRight - F::kLeft) + "\" height=\""
+            + Number(F::kBottom - F::kTop) + "\" fill=\"none\" stroke=\"#444444\"/>\n";
+        const double tick = frame.high - frame.low > 24 ? 5 : 2;
+        for (double value = std::ceil(frame.low / tick) * tick; value <= frame.high; value += tick)
+            svg += "<text x=\"" + Number(F::kLeft - 6) + "\" y=\"" + Number(frame.Y(value) + 4)
+                + "\" text-anchor=\"end\">" + Number(value, 0) + "</text>\n";
+        svg += "<text transform=\"translate(16," + Number((F::kTop + F::kBottom) / 2)
+            + ") rotate(-90)\" text-anchor=\"middle\">WBGT " + UnitSign(unit) + "</text>\n";
+        for (std::size_t i = 0; i < kPlanHours; ++i)
+            svg += "<text x=\"" + Number(frame.X(i)) + "\" y=\"" + Number(F::kBottom + 18)
+                + "\" text-anchor=\"middle\" font-size=\"11\">" + XmlText(HourName(i))
+                + "</text>\n";
+        return svg;
+    }
 
-    // The WBGT line, broken where an hour has no result; each point with its value and level.
-    std::string points;
-    const auto endLine = [&] {
-        if (!points.empty())
-            svg += "<polyline fill=\"none\" stroke=\"#0d47a1\" stroke-width=\"2.5\" points=\""
-                + points + "\"/>\n";
-        points.clear();
-    };
-    for (std::size_t i = 0; i < kPlanHours; ++i) {
-        const PlannedHour& hour = plan.hours[i];
-        if (!hour.HasResult()) {
-            endLine();
-            continue;
+    // The WBGT line, broken where an hour has no result.
+    std::string ChartLine(const DayPlan& plan, const ChartFrame& frame, TemperatureUnit unit)
+    {
+        std::string svg;
+        std::string points;
+        const auto endLine = [&] {
+            if (!points.empty())
+                svg += "<polyline fill=\"none\" stroke=\"#0d47a1\" stroke-width=\"2.5\" points=\""
+                    + points + "\"/>\n";
+            points.clear();
+        };
+        for (std::size_t i = 0; i < kPlanHours; ++i) {
+            const PlannedHour& hour = plan.hours[i];
+            if (!hour.HasResult()) {
+                endLine();
+                continue;
+            }
+            const double value = unit == TemperatureUnit::Celsius ? hour.wbgtC : hour.wbgtF;
+            points
+                += (points.empty() ? "" : " ") + Number(frame.X(i)) + ',' + Number(frame.Y(value));
         }
-        const double value = unit == TemperatureUnit::Celsius ? hour.wbgtC : hour.wbgtF;
-        points += (points.empty() ? "" : " ") + Number(x(i)) + ',' + Number(y(value));
+        endLine();
+        return svg;
     }
-    endLine();
-    for (std::size_t i = 0; i < kPlanHours; ++i) {
-        const PlannedHour& hour = plan.hours[i];
-        if (hour.state == HourState::Faulty)
-            svg += "<text x=\"" + Number(x(i)) + "\" y=\"" + Number(kBottom + 34)
-                + "\" text-anchor=\"middle\" font-size=\"11\">error</text>\n";
-        if (!hour.HasResult())
-            continue;
-        const double value = unit == TemperatureUnit::Celsius ? hour.wbgtC : hour.wbgtF;
-        const std::string shown(
-            Shown(unit == TemperatureUnit::Celsius ? hour.wbgtCText : hour.wbgtFText));
-        svg += "<circle cx=\"" + Number(x(i)) + "\" cy=\"" + Number(y(value))
-            + "\" r=\"4\" fill=\"#0d47a1\"/>\n";
-        svg += "<text x=\"" + Number(x(i)) + "\" y=\"" + Number(y(value) - 8)
-            + "\" text-anchor=\"middle\" font-size=\"11\">" + shown + "</text>\n";
-        svg += "<text x=\"" + Number(x(i)) + "\" y=\"" + Number(kBottom + 34)
-            + "\" text-anchor=\"middle\" font-size=\"11\">L" + std::to_string(hour.level)
-            + "</text>\n";
+
+    // Each point of the line with its value and level; an hour at fault marked below the axis.
+    std::string ChartPoints(const DayPlan& plan, const ChartFrame& frame, TemperatureUnit unit)
+    {
+        using F = ChartFrame;
+        std::string svg;
+        for (std::size_t i = 0; i < kPlanHours; ++i) {
+            const PlannedHour& hour = plan.hours[i];
+            const double x = frame.X(i);
+            if (hour.state == HourState::Faulty)
+                svg += "<text x=\"" + Number(x) + "\" y=\"" + Number(F::kBottom + 34)
+                    + "\" text-anchor=\"middle\" font-size=\"11\">error</text>\n";
+            if (!hour.HasResult())
+                continue;
+            const double value = unit == TemperatureUnit::Celsius ? hour.wbgtC : hour.wbgtF;
+            const std::string shown(
+                Shown(unit == TemperatureUnit::Celsius ? hour.wbgtCText : hour.wbgtFText));
+            svg += "<circle cx=\"" + Number(x) + "\" cy=\"" + Number(frame.Y(value))
+                + "\" r=\"4\" fill=\"#0d47a1\"/>\n";
+            svg += "<text x=\"" + Number(x) + "\" y=\"" + Number(frame.Y(value) - 8)
+                + "\" text-anchor=\"middle\" font-size=\"11\">" + shown + "</text>\n";
+            svg += "<text x=\"" + Number(x) + "\" y=\"" + Number(F::kBottom + 34)
+                + "\" text-anchor=\"middle\" font-size=\"11\">L" + std::to_string(hour.level)
+                + "</text>\n";
+        }
+        return svg;
     }
-    svg += "<text x=\"" + Number(kLeft) + "\" y=\"" + Number(kBottom + 52)
+
+} // namespace
+
+std::string PlanChartSvg(const DayPlan& plan, const PlanContext& context)
+{
+    const TemperatureUnit unit = context.unit;
+    const ChartRange range = PlanChartRange(plan, unit);
+    ChartFrame frame;
+    frame.low = range.low;
+    frame.high = range.high;
+
+    std::string svg = ChartHeading(context);
+    svg += ChartLevels(plan, frame);
+    svg += ChartWindow(plan, frame);
+    svg += ChartAxes(frame, unit);
+    svg += ChartLine(plan, frame, unit);
+    svg += ChartPoints(plan, frame, unit);
+    svg += "<text x=\"" + Number(ChartFrame::kLeft) + "\" y=\"" + Number(ChartFrame::kBottom + 52)
         + "\" font-size=\"11\">L = the sport's level of the hour. " + XmlText(PlanWindowText(plan))
         + "</text>\n";
     svg += "</svg>\n";

@@ -5,7 +5,11 @@
 
 #include "screens/field_calculator_screen.h"
 
+#include <vector>
+
 namespace pyrelle {
+
+class ControlSpec;
 
 class AirportDataScreen : public FieldCalculatorScreen {
     Q_OBJECT
@@ -19,6 +23,9 @@ protected:
     void Home() override;
 
 private:
+    std::vector<ControlSpec> ReadingControls();
+    std::vector<ControlSpec> ResultControls();
+
     // The Day Plan, with this screen's sport and its reading at its hour.
     void PlanTheDay();
 

@@ -245,7 +245,17 @@ ReadingsLogScreen::ReadingsLogScreen()
                     .MinimizeButton()
                     .MaximizeButton()
                     .Font({ QStringLiteral("MS Sans Serif"), 9.75, false }));
+    CreateControls();
+    DescribeControls();
+    LayOutControls();
+    SetUpEntriesTable();
+    ShowLog();
+    ConnectControls();
+    ShowSelected();
+}
 
+void ReadingsLogScreen::CreateControls()
+{
     ui_.chkFrom = new QCheckBox(QStringLiteral("From"));
     ui_.dtpFrom = new QDateEdit(QDate::currentDate());
     ui_.chkTo = new QCheckBox(QStringLiteral("To"));
@@ -270,7 +280,10 @@ ReadingsLogScreen::ReadingsLogScreen()
     ui_.chkLogging = new QCheckBox(QStringLiteral("Keep a log of every calculation"));
     ui_.lblLogFile = new QLabel;
     ui_.cmdBack = new QPushButton(QStringLiteral("Back to Directory"));
+}
 
+void ReadingsLogScreen::DescribeControls()
+{
     const std::pair<QWidget*, const char*> names[]
         = { { ui_.chkFrom, "chkFrom" }, { ui_.dtpFrom, "dtpFrom" }, { ui_.chkTo, "chkTo" },
               { ui_.dtpTo, "dtpTo" }, { ui_.cboVenue, "cboVenue" }, { ui_.cboSport, "cboSport" },
@@ -296,7 +309,10 @@ ReadingsLogScreen::ReadingsLogScreen()
     ui_.lblDetails->setWordWrap(true);
     ui_.lblDetails->setTextInteractionFlags(Qt::TextSelectableByMouse);
     ui_.lblLogFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
 
+void ReadingsLogScreen::LayOutControls()
+{
     auto* filters = new QHBoxLayout;
     filters->addWidget(ui_.chkFrom);
     filters->addWidget(ui_.dtpFrom);
@@ -348,7 +364,10 @@ ReadingsLogScreen::ReadingsLogScreen()
     layout->addLayout(entry);
     layout->addLayout(exports);
     layout->addLayout(settings);
+}
 
+void ReadingsLogScreen::SetUpEntriesTable()
+{
     ui_.grdEntries->setModel(&model_);
     ui_.grdEntries->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui_.grdEntries->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -363,7 +382,11 @@ ReadingsLogScreen::ReadingsLogScreen()
     }
     ui_.lblDetails->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ui_.lblLogFile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
 
+// The log's settings and entries, where there is a log; the columns either way.
+void ReadingsLogScreen::ShowLog()
+{
     ReadingsLog* log = ReadingsLog::Current();
     log_ = log;
     if (log != nullptr) {
@@ -379,7 +402,10 @@ ReadingsLogScreen::ReadingsLogScreen()
         model_.Show(*log, Filter());
     }
     ArrangeColumns();
+}
 
+void ReadingsLogScreen::ConnectControls()
+{
     for (QCheckBox* box : { ui_.chkFrom, ui_.chkTo })
         connect(box, &QCheckBox::toggled, this, [this] { ApplyFilter(); });
     for (QDateEdit* date : { ui_.dtpFrom, ui_.dtpTo })
@@ -401,7 +427,6 @@ ReadingsLogScreen::ReadingsLogScreen()
         screens::Show(form::kDirectory);
         screens::Close(FormName());
     });
-    ShowSelected();
 }
 
 ReadingsLogScreen::~ReadingsLogScreen()

@@ -125,6 +125,14 @@ private:
         QPushButton* cmdBack = nullptr;
     };
 
+    // The constructor's steps, in the order it takes them.
+    void CreateControls();
+    void DescribeControls();
+    void LayOutControls();
+    void SetUpEntriesTable();
+    void ShowLog();
+    void ConnectControls();
+
     void FillFilterLists();
     void ArrangeColumns();
     void ShowSelected();

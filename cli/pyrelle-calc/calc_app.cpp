@@ -607,7 +607,8 @@ namespace {
         return text;
     }
 
-    std::string HelpFor(const ModelSpec* model)
+    // The usage lines: a model's own, or every form the command takes.
+    std::string UsageSection(const ModelSpec* model)
     {
         const std::string name = model ? std::string(model->name) : std::string("MODEL");
         std::string help = "Usage: pyrelle-calc " + name
@@ -621,6 +622,13 @@ namespace {
         } else {
             help += "       pyrelle-calc [MODEL] --help\n\n";
         }
+        return help;
+    }
+
+    // What the command does, with every model and command; or the one model's options.
+    std::string ModelsSection(const ModelSpec* model)
+    {
+        std::string help;
         if (!model) {
             help += Wrapped("Estimates the playing-field Wet Bulb Globe Temperature (WBGT), rates "
                             "the heat hazard and names the sport guidance documents, as Pyrelle's "
@@ -638,46 +646,47 @@ namespace {
         } else {
             help += "Options (* required) and results:\n" + ModelSection(*model);
         }
+        return help;
+    }
 
-        help += "\nOther options:\n"
-                "  --json              print the one reading's inputs and results as one JSON "
-                "object\n"
-                "  -o, --output FILE   write the results to FILE (replaced only by a whole run; "
-                "\"-\": standard output)\n"
-                "  -h, --help          print this help (after MODEL: that model's part)\n"
-                "  -V, --version       print the version\n"
-                "\nBatch options (a CSV of readings: the FILEs in turn, \"-\" or nothing for "
-                "standard input):\n"
-                "  --csv FILE          calculate every row of FILE (as FILE after MODEL does)\n"
-                "  --format FORMAT     the output: csv (the default), tsv, or jsonl (one JSON "
-                "object a row)\n"
-                "  -d, --delimiter CHAR\n"
-                "                      the field separator, in and out: \",\" (the default), "
-                "\";\", \"tab\"\n"
-                "  --output-delimiter CHAR\n"
-                "                      the separator of CSV output, when it differs\n"
-                "  --column INPUT=NAME the header's name for an input (repeatable): --column "
-                "dry-bulb=Temp\n"
-                "  --no-header --columns A,B,...\n"
-                "                      the files have no header row; these are their columns\n"
-                "  --quiet             no message per refused row, only the count at the end\n"
-                "  --max-errors N      stop after N refused rows (exit status 1)\n";
+    std::string OptionsSection()
+    {
+        return "\nOther options:\n"
+               "  --json              print the one reading's inputs and results as one JSON "
+               "object\n"
+               "  -o, --output FILE   write the results to FILE (replaced only by a whole run; "
+               "\"-\": standard output)\n"
+               "  -h, --help          print this help (after MODEL: that model's part)\n"
+               "  -V, --version       print the version\n"
+               "\nBatch options (a CSV of readings: the FILEs in turn, \"-\" or nothing for "
+               "standard input):\n"
+               "  --csv FILE          calculate every row of FILE (as FILE after MODEL does)\n"
+               "  --format FORMAT     the output: csv (the default), tsv, or jsonl (one JSON "
+               "object a row)\n"
+               "  -d, --delimiter CHAR\n"
+               "                      the field separator, in and out: \",\" (the default), "
+               "\";\", \"tab\"\n"
+               "  --output-delimiter CHAR\n"
+               "                      the separator of CSV output, when it differs\n"
+               "  --column INPUT=NAME the header's name for an input (repeatable): --column "
+               "dry-bulb=Temp\n"
+               "  --no-header --columns A,B,...\n"
+               "                      the files have no header row; these are their columns\n"
+               "  --quiet             no message per refused row, only the count at the end\n"
+               "  --max-errors N      stop after N refused rows (exit status 1)\n";
+    }
 
-        // The examples speak of the model's own inputs.
+    // How values are written, the example speaking of the model's own inputs; then the names.
+    std::string ValuesSection(const ModelSpec* model)
+    {
         std::string quoteExample = ": --hour \"12 Noon\"";
-        std::string columns = "dry-bulb,rh,hour,sky,sport";
         if (model) {
             quoteExample = Uses(model, InputKind::Hour) ? quoteExample
                 : Uses(model, InputKind::Sky)           ? ": --sky \"Partly Cloudy\""
                 : Uses(model, InputKind::RiskChoice)    ? ": --intensity \"Easy pace throughout\""
                                                         : "";
-            columns.clear();
-            for (const InputSpec& input : model->inputs) {
-                if (!input.fahrenheit)
-                    columns += (columns.empty() ? "" : ",") + std::string(input.name);
-            }
         }
-        help += "\nValues:\n  "
+        return "\nValues:\n  "
             + Wrapped("A reading is an optional minus, then digits with at most one decimal point: "
                       "30, -5, 22.5, .5 (no plus, no exponent, no nan or inf). Names and choices "
                       "are compared exactly, case included. Blanks around a value are ignored, on "
@@ -685,8 +694,20 @@ namespace {
                     + quoteExample + ".",
                 "  ", 2)
             + '\n' + NamesSection(model);
+    }
 
-        help += "\nBatch:\n  "
+    // The batch's CSV, its header naming the model's own inputs.
+    std::string BatchSection(const ModelSpec* model)
+    {
+        std::string columns = "dry-bulb,rh,hour,sky,sport";
+        if (model) {
+            columns.clear();
+            for (const InputSpec& input : model->inputs) {
+                if (!input.fahrenheit)
+                    columns += (columns.empty() ? "" : ",") + std::string(input.name);
+            }
+        }
+        return "\nBatch:\n  "
             + Wrapped("The first row names the columns after the model's options, without dashes "
                       "("
                     + columns
@@ -709,17 +730,25 @@ namespace {
                       "backslash in a field is written \\t, \\n, \\r or \\\\.",
                 "  ", 2)
             + '\n';
+    }
 
-        help += "\nExit status:\n"
-                "  0  every reading was calculated\n"
-                "  1  a reading, or a row of a batch, was missing, not a number, not a listed "
-                "name,\n"
-                "     malformed or outside what the model can calculate\n"
-                "  2  a bad command line or header, an unreadable input, a batch cut short, or "
-                "output\n"
-                "     that could not be written\n"
-                "  A run whose output pipe closes early (| head) ends quietly, by SIGPIPE.\n";
-        return help;
+    std::string ExitStatusSection()
+    {
+        return "\nExit status:\n"
+               "  0  every reading was calculated\n"
+               "  1  a reading, or a row of a batch, was missing, not a number, not a listed "
+               "name,\n"
+               "     malformed or outside what the model can calculate\n"
+               "  2  a bad command line or header, an unreadable input, a batch cut short, or "
+               "output\n"
+               "     that could not be written\n"
+               "  A run whose output pipe closes early (| head) ends quietly, by SIGPIPE.\n";
+    }
+
+    std::string HelpFor(const ModelSpec* model)
+    {
+        return UsageSection(model) + ModelsSection(model) + OptionsSection() + ValuesSection(model)
+            + BatchSection(model) + ExitStatusSection();
     }
 
 } // namespace

@@ -456,8 +456,6 @@ void Parser::ControlWord(KeywordAction kw, bool hasParam, int param)
         SkipGroup();
         return;
     }
-    const bool on = !hasParam || param != 0;
-    Group& g = Top();
     switch (kw.action) {
     case Action::Ignore:
     case Action::SkipBinary: // handled with the other bytes of the control word
@@ -468,7 +466,47 @@ void Parser::ControlWord(KeywordAction kw, bool hasParam, int param)
     case Action::InsertChar:
         EmitChar(kw.value);
         return;
+    case Action::SetCharFlag:
+    case Action::ClearCharFlag:
+    case Action::SetScript:
+    case Action::ResetChars:
+    case Action::SetFontSize:
+    case Action::SetCharColor:
+        CharacterWord(kw, hasParam, param);
+        return;
+    case Action::ResetPara:
+    case Action::SetParaLength:
+    case Action::SetParaSwitch:
+    case Action::SetAlign:
+    case Action::SetDirection:
+    case Action::SetOutlineLevel:
+        ParagraphWord(kw, hasParam, param);
+        return;
+    case Action::EndBlock:
+        EndBlock(static_cast<BlockEnd>(kw.value));
+        return;
+    case Action::SetCodePage:
+    case Action::SetFontFamily:
+    case Action::SetColorComponent:
+        TablesWord(kw, param);
+        return;
+    case Action::SetRowAlign:
+    case Action::TargetTableBorder:
+    case Action::TargetParaBorder:
+    case Action::SetBorderStyle:
+        RowWord(kw);
+        return;
+    case Action::Special:
+        return; // handled above
+    }
+}
 
+// The properties of the characters.
+void Parser::CharacterWord(KeywordAction kw, bool hasParam, int param)
+{
+    const bool on = !hasParam || param != 0;
+    Group& g = Top();
+    switch (kw.action) {
     case Action::SetCharFlag:
         SetCharFlags(kw.value, on ? kw.value : 0);
         return;
@@ -495,7 +533,17 @@ void Parser::ControlWord(KeywordAction kw, bool hasParam, int param)
         g.chars.*kCharColors[kw.value] = ColorIndex(param);
         charsChanged_ = true;
         return;
+    default:
+        return;
+    }
+}
 
+// The properties of the paragraph.
+void Parser::ParagraphWord(KeywordAction kw, bool hasParam, int param)
+{
+    const bool on = !hasParam || param != 0;
+    Group& g = Top();
+    switch (kw.action) {
     case Action::ResetPara:
         g.para = ParaProps {};
         return;
@@ -514,10 +562,15 @@ void Parser::ControlWord(KeywordAction kw, bool hasParam, int param)
     case Action::SetOutlineLevel:
         g.para.outlineLevel = static_cast<std::int8_t>(param >= 0 && param <= 8 ? param : -1);
         return;
-    case Action::EndBlock:
-        EndBlock(static_cast<BlockEnd>(kw.value));
+    default:
         return;
+    }
+}
 
+// The document's code page and the entries of its font and colour tables.
+void Parser::TablesWord(KeywordAction kw, int param)
+{
+    switch (kw.action) {
     case Action::SetCodePage:
         if (kw.value == 0 && param <= 0)
             return; // \ansicpg without a code page
@@ -531,7 +584,15 @@ void Parser::ControlWord(KeywordAction kw, bool hasParam, int param)
         color_.rgb[kw.value] = std::clamp(param, 0, 255);
         color_.given = true;
         return;
+    default:
+        return;
+    }
+}
 
+// The definition of the table row to come.
+void Parser::RowWord(KeywordAction kw)
+{
+    switch (kw.action) {
     case Action::SetRowAlign:
         row_.definition.align = static_cast<std::uint8_t>(kw.value);
         return;
@@ -545,8 +606,8 @@ void Parser::ControlWord(KeywordAction kw, bool hasParam, int param)
         if (row_.borderTarget)
             row_.definition.bordered = true;
         return;
-    case Action::Special:
-        return; // handled above
+    default:
+        return;
     }
 }
 
@@ -575,7 +636,41 @@ void Parser::SpecialWord(Special word, bool starred, int param)
     }
 
     switch (word) {
-    // Document and Unicode.
+    case S::DefaultFont:
+    case S::UnicodeSkip:
+    case S::Unicode:
+        DocumentWord(word, param);
+        break;
+    case S::FontTable:
+    case S::ColorTable:
+    case S::Field:
+    case S::FieldResult:
+    case S::UnicodeAlternatives:
+        DestinationWord(word);
+        break;
+    case S::Font:
+    case S::FontCharset:
+    case S::FontCodePage:
+        FontWord(word, param);
+        break;
+    case S::RowDefaults:
+    case S::CellEdge:
+    case S::RowLeft:
+    case S::RowGap:
+        TableWord(word, param);
+        break;
+    case S::FieldInstruction:
+    case S::UnicodeText:
+        break; // handled above
+    }
+}
+
+// The document's default font, and Unicode.
+void Parser::DocumentWord(Special word, int param)
+{
+    using S = Special;
+    Group& g = Top();
+    switch (word) {
     case S::DefaultFont:
         defaultFont_ = param;
         if (g.chars.font < 0) {
@@ -590,8 +685,17 @@ void Parser::SpecialWord(Special word, bool starred, int param)
         EmitUnicode(param);
         skip_ = g.uc;
         break;
+    default:
+        break;
+    }
+}
 
-    // Destinations that hold text.
+// Destinations that hold text.
+void Parser::DestinationWord(Special word)
+{
+    using S = Special;
+    Group& g = Top();
+    switch (word) {
     // A group plays one part: a second destination word in it is ignored, so that what the
     // group's closing undoes always matches what its opening did.
     case S::FontTable:
@@ -626,8 +730,17 @@ void Parser::SpecialWord(Special word, bool starred, int param)
         g.outerDest = g.dest;
         g.dest = Dest::Discard;
         break;
+    default:
+        break;
+    }
+}
 
-    // Font table, or the font of the text.
+// Font table, or the font of the text.
+void Parser::FontWord(Special word, int param)
+{
+    using S = Special;
+    Group& g = Top();
+    switch (word) {
     case S::Font:
         if (g.dest == Dest::FontTable) {
             StartFont(param);
@@ -647,8 +760,16 @@ void Parser::SpecialWord(Special word, bool starred, int param)
         if (g.dest == Dest::FontTable && font_.open && param > 0)
             font_.entry.codePage = param;
         break;
+    default:
+        break;
+    }
+}
 
-    // Tables.
+// Tables.
+void Parser::TableWord(Special word, int param)
+{
+    using S = Special;
+    switch (word) {
     case S::RowDefaults:
         row_ = TableRow {};
         break;
@@ -662,10 +783,8 @@ void Parser::SpecialWord(Special word, bool starred, int param)
     case S::RowGap:
         row_.definition.gap = Twips(param);
         break;
-
-    case S::FieldInstruction:
-    case S::UnicodeText:
-        break; // handled above
+    default:
+        break;
     }
 }
 

@@ -85,7 +85,15 @@ private:
     void Text();
     void ControlSequence();
     void ControlWord(KeywordAction kw, bool hasParam, int param);
+    void CharacterWord(KeywordAction kw, bool hasParam, int param);
+    void ParagraphWord(KeywordAction kw, bool hasParam, int param);
+    void TablesWord(KeywordAction kw, int param);
+    void RowWord(KeywordAction kw);
     void SpecialWord(Special word, bool starred, int param);
+    void DocumentWord(Special word, int param);
+    void DestinationWord(Special word);
+    void FontWord(Special word, int param);
+    void TableWord(Special word, int param);
     void HexEscape();
     void Symbol(unsigned char c);
 
