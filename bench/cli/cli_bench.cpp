@@ -82,7 +82,7 @@ std::string RowsFor(const ModelSpec& model, int rows)
             }
             // The station model's readings: all hours of a year, both hemispheres.
             case Slot::Time: {
-                char time[20];
+                char time[64]; // room for any int the format could be given
                 std::snprintf(time, sizeof time, "2025-%02d-%02dT%02d:%02d", 1 + r % 12,
                     1 + (r / 12) % 28, (r * 5) % 24, (r * 7) % 60);
                 csv += time;
