@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -364,6 +365,11 @@ void ReadingsLogScreen::LayOutControls()
     layout->addLayout(entry);
     layout->addLayout(exports);
     layout->addLayout(settings);
+    // Wide enough for its rows of controls; showEvent then keeps it within the screen.
+    const int wanted
+        = content->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width();
+    if (wanted > width())
+        resize(wanted, height());
 }
 
 void ReadingsLogScreen::SetUpEntriesTable()
@@ -473,8 +479,12 @@ void ReadingsLogScreen::ArrangeColumns()
     header->setStretchLastSection(false);
     header->setSectionResizeMode(LogTableModel::Note, QHeaderView::Stretch);
     ui_.grdEntries->setColumnWidth(LogTableModel::Day, 130);
-    for (int column : { LogTableModel::Time, LogTableModel::Wbgt, LogTableModel::Level })
+    for (int column : { LogTableModel::Time, LogTableModel::Wbgt })
         ui_.grdEntries->setColumnWidth(column, 70);
+    // Room for the longest level line the banner gives.
+    ui_.grdEntries->setColumnWidth(LogTableModel::Level,
+        ui_.grdEntries->fontMetrics().horizontalAdvance(QStringLiteral("Level 5 of 5: Very High"))
+            + 16);
     ui_.grdEntries->setColumnWidth(LogTableModel::Calculator, 220);
 }
 
