@@ -297,4 +297,26 @@ Assessment AssessStation(
     return assessment;
 }
 
+Assessment AssessEventRisk(
+    const std::vector<EventRiskChoiceMade>& chosen, const EventRiskResult& result)
+{
+    Assessment assessment;
+    assessment.calculator = Calculator::EventRisk;
+    for (const EventRiskChoiceMade& made : chosen) {
+        const std::string name(RiskFactorName(made.factor));
+        const std::optional<std::string> points = LookUpRiskPoints(made.factor, made.choice);
+        if (name.empty() || !points)
+            continue; // Other's reminders carry no points
+        assessment.otherInputs.push_back({ name, made.choice, false });
+        // A high or extreme medical condition scores the marker, not a number.
+        assessment.otherResults.push_back({ name + "-points", *points, *points != kMedicalMarker });
+    }
+    if (result.total)
+        assessment.otherResults.push_back({ "total", Trimmed(result.totalText), true });
+    if (result.document)
+        assessment.guidance = { *result.document };
+    assessment.banner = EventRiskBanner(result);
+    return assessment;
+}
+
 } // namespace pyrelle

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "models/event_risk.h"
 #include "models/field_calculation.h"
 #include "models/hazard.h"
 #include "models/hazard_banner.h"
@@ -126,5 +127,17 @@ Assessment AssessDirectory(Calculator calculator, const FieldReading& reading,
 // writes them (two decimals; the zenith one).
 Assessment AssessStation(
     const StationReading& reading, const StationWbgtResult& result, std::optional<Sport> sport);
+
+// One factor of an event as the user picked it: the choice's text as listed.
+struct EventRiskChoiceMade {
+    EventRiskFactor factor;
+    std::string choice;
+};
+
+// The event safety calculator's Calculate: the choices as picked (under the command line's names),
+// each one's points and the total, the recommendation and its banner. The points come from the
+// choices, as the score does.
+Assessment AssessEventRisk(
+    const std::vector<EventRiskChoiceMade>& chosen, const EventRiskResult& result);
 
 } // namespace pyrelle

@@ -89,6 +89,39 @@ const std::vector<RiskChoice>& RiskChoices(EventRiskFactor factor)
     return TableOf(factor).choices;
 }
 
+std::string_view RiskFactorName(EventRiskFactor factor)
+{
+    switch (factor) {
+    case EventRiskFactor::WBGT:
+        return "wbgt";
+    case EventRiskFactor::DryBulb:
+        return "air-temp";
+    case EventRiskFactor::Duration:
+        return "duration";
+    case EventRiskFactor::Intensity:
+        return "intensity";
+    case EventRiskFactor::Acclimatization:
+        return "acclimatization";
+    case EventRiskFactor::Ability:
+        return "ability";
+    case EventRiskFactor::Age:
+        return "age";
+    case EventRiskFactor::Drinks:
+        return "drinks";
+    case EventRiskFactor::Time:
+        return "time";
+    case EventRiskFactor::Surface:
+        return "surface";
+    case EventRiskFactor::Venue:
+        return "venue";
+    case EventRiskFactor::Medical:
+        return "medical";
+    case EventRiskFactor::Other:
+        break;
+    }
+    return {};
+}
+
 std::optional<std::string> LookUpRiskPoints(EventRiskFactor factor, std::string_view choice)
 {
     if (factor == EventRiskFactor::Other)

@@ -68,6 +68,8 @@ int RiskFactorNumber(EventRiskFactor factor);
 std::string_view RiskFactorDescription(EventRiskFactor factor);
 // The factor's choices in list order.
 const std::vector<RiskChoice>& RiskChoices(EventRiskFactor factor);
+// The command line's name of the factor ("wbgt", "air-temp", "drinks"); empty for Other.
+std::string_view RiskFactorName(EventRiskFactor factor);
 
 // The points text of a choice (exact, case-sensitive match), or nothing for any
 // other text and for every choice of Other.

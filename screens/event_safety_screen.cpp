@@ -1,5 +1,6 @@
 #include "screens/event_safety_screen.h"
 
+#include "models/assessment.h"
 #include "models/hazard_banner.h"
 #include "platform/controls.h"
 #include "platform/hazard_banner.h"
@@ -234,13 +235,23 @@ void EventSafetyScreen::Calculate()
     // A medical condition forms no total, and one of an earlier calculation no longer belongs to
     // the choices on screen: the box is emptied then.
     ui_.txt_Total->setText(QString::fromStdString(result.totalText));
-    LogCalculation(
-        *this, result.document ? std::vector { *result.document } : std::vector<std::string> {});
+    LogAssessment(AssessEventRisk(ChoicesMade(), result));
     if (result.document)
         LoadPaneDocuments(*ui_.txtGuidelines, { *result.document });
     ShowBannerContent(cycle_->Banner(), EventRiskBanner(result));
     cycle_->ClearOutOfDate();
     cycle_->Banner().Announce();
+}
+
+std::vector<EventRiskChoiceMade> EventSafetyScreen::ChoicesMade() const
+{
+    std::vector<EventRiskChoiceMade> chosen;
+    for (const FactorRow& row : FactorRows()) {
+        const DropDownBox* list = ui_.*row.list;
+        if (const int index = list->ListIndex(); index >= 0 && row.points != nullptr)
+            chosen.push_back({ row.factor, list->ItemText(index).toStdString() });
+    }
+    return chosen;
 }
 
 void EventSafetyScreen::Reset()

@@ -24,6 +24,7 @@ class QPushButton;
 namespace pyrelle {
 
 class CalculateCycle;
+struct EventRiskChoiceMade;
 class ControlSpec;
 class DropDownBox;
 class RichTextPane;
@@ -94,6 +95,8 @@ private:
 
     void ChooseEntry(const FactorRow& row);
     void Calculate();
+    // The choices on screen that carry points, as listed.
+    std::vector<EventRiskChoiceMade> ChoicesMade() const;
     void Reset();
     void Back();
 

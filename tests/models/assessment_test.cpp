@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -256,6 +257,58 @@ namespace {
         EXPECT_EQ(assessment.banner.lines,
             std::vector<std::string> { "No sport chosen: no hazard level." });
         EXPECT_EQ(assessment.maxHazard, 5);
+    }
+
+    // An event's choices as picked and the points each carries, under the command line's names;
+    // the medical marker is no number, and a condition leaves no total.
+    TEST(Assessment, EventRiskChoicesPointsAndTotal)
+    {
+        for (const bool medicalCondition : { false, true }) {
+            SCOPED_TRACE(medicalCondition ? "medical condition" : "a total");
+            std::vector<EventRiskChoiceMade> chosen;
+            EventRiskPoints points;
+            for (EventRiskFactor factor : kEventRiskFactors) {
+                if (factor == EventRiskFactor::DryBulb)
+                    continue; // the WBGT's row is the one chosen
+                const std::vector<RiskChoice>& choices = RiskChoices(factor);
+                const RiskChoice& choice = factor == EventRiskFactor::Medical && medicalCondition
+                    ? choices.back()
+                    : choices.front();
+                chosen.push_back({ factor, std::string(choice.text) });
+                points.Set(factor, std::string(choice.points));
+            }
+            const EventRiskResult result = ScoreEventRisk(points);
+            const Assessment assessment = AssessEventRisk(chosen, result);
+
+            EXPECT_EQ(assessment.calculator, Calculator::EventRisk);
+            const std::vector<NamedValue> inputs = assessment.Inputs();
+            ASSERT_EQ(inputs.size(), 11U); // Other's reminders are no reading
+            EXPECT_EQ(inputs.front().name, "wbgt");
+            EXPECT_EQ(inputs.front().text, RiskChoices(EventRiskFactor::WBGT).front().text);
+            EXPECT_FALSE(inputs.front().number);
+            EXPECT_EQ(inputs.back().name, "medical");
+
+            const std::vector<NamedValue> results = assessment.Results();
+            EXPECT_EQ(results.front().name, "wbgt-points");
+            EXPECT_EQ(results.front().text, RiskChoices(EventRiskFactor::WBGT).front().points);
+            EXPECT_TRUE(results.front().number);
+            const auto medical = std::find_if(results.begin(), results.end(),
+                [](const NamedValue& value) { return value.name == "medical-points"; });
+            ASSERT_NE(medical, results.end());
+            EXPECT_EQ(medical->number, !medicalCondition);
+            const auto total = std::find_if(results.begin(), results.end(),
+                [](const NamedValue& value) { return value.name == "total"; });
+            if (medicalCondition) {
+                EXPECT_EQ(total, results.end());
+            } else {
+                ASSERT_NE(total, results.end());
+                EXPECT_EQ(total->text, std::to_string(static_cast<int>(*result.total)));
+            }
+            ASSERT_TRUE(result.document.has_value());
+            EXPECT_EQ(assessment.guidance, std::vector<std::string> { *result.document });
+            EXPECT_EQ(assessment.LevelLine(), "");
+            EXPECT_EQ(assessment.DriverLines(), EventRiskBanner(result).lines);
+        }
     }
 
 } // namespace

@@ -124,25 +124,6 @@ private slots:
         QDir().mkpath(folder_.path());
     }
 
-    // A renamed control would otherwise log the empty text without a word.
-    void everyControlTheLogReadsExists_data()
-    {
-        QTest::addColumn<QString>("screen");
-        // The other calculators log their assessment, not their boxes.
-        QTest::newRow("event safety") << QString(form::kEventSafety);
-    }
-
-    void everyControlTheLogReadsExists()
-    {
-        QFETCH(QString, screen);
-        Screen* opened = Open(screen);
-        QVERIFY(opened != nullptr);
-        const QStringList controls = LoggedControls(screen);
-        QVERIFY(!controls.isEmpty());
-        for (const QString& control : controls)
-            QVERIFY2(opened->Control<QWidget>(control) != nullptr, qPrintable(control));
-    }
-
     void aSuccessfulCalculateIsLogged_data()
     {
         QTest::addColumn<LoggedCalculation>("c");
@@ -244,9 +225,18 @@ private slots:
                 qPrintable(message));
     }
 
-    // The event safety screen: the choices as picked, their points and the total as shown.
+    // The event safety screen: the choices as picked, their points and the total, from its
+    // assessment. The last choice of every factor includes a medical condition (no total).
+    void anEventSafetyCalculateIsLogged_data()
+    {
+        QTest::addColumn<bool>("lastChoices");
+        QTest::newRow("first choices: a total") << false;
+        QTest::newRow("last choices: a medical condition, no total") << true;
+    }
+
     void anEventSafetyCalculateIsLogged()
     {
+        QFETCH(bool, lastChoices);
         Screen* screen = Open(form::kEventSafety);
         const std::pair<EventRiskFactor, const char*> rows[] = { { EventRiskFactor::WBGT, "WBGT" },
             { EventRiskFactor::Duration, "Duration" }, { EventRiskFactor::Intensity, "Intensity" },
@@ -256,12 +246,16 @@ private slots:
             { EventRiskFactor::Surface, "Surface" }, { EventRiskFactor::Venue, "Venue" },
             { EventRiskFactor::Medical, "Medical" } };
         QString wbgtChoice;
+        int total = 0;
         for (const auto& [factor, name] : rows) {
-            const RiskChoice& choice = RiskChoices(factor).back();
+            const RiskChoice& choice
+                = lastChoices ? RiskChoices(factor).back() : RiskChoices(factor).front();
             const QString text
                 = QString::fromUtf8(choice.text.data(), qsizetype(choice.text.size()));
             if (factor == EventRiskFactor::WBGT)
                 wbgtChoice = text;
+            total
+                += QString::fromUtf8(choice.points.data(), qsizetype(choice.points.size())).toInt();
             QVERIFY2(test::Pick(screen->Control<DropDownBox>(
                                     QStringLiteral("cbo_") + QString::fromLatin1(name)),
                          text),
@@ -275,12 +269,21 @@ private slots:
         const ReadingEntry& entry = entries[0];
         QCOMPARE(entry.model, QStringLiteral("event-risk"));
         QCOMPARE(entry.Value(QStringLiteral("wbgt")), wbgtChoice);
+        // Only the temperature row chosen is a reading.
+        for (const LoggedValue& input : entry.inputs)
+            QVERIFY(input.name != QStringLiteral("air-temp"));
         QCOMPARE(entry.Value(QStringLiteral("wbgt-points")),
-            fixture_->Text(form::kEventSafety, QStringLiteral("txt_WBGT")));
+            fixture_->Text(form::kEventSafety, QStringLiteral("txt_WBGT")).trimmed());
         QCOMPARE(entry.Value(QStringLiteral("medical-points")),
-            fixture_->Text(form::kEventSafety, QStringLiteral("txt_Medical")));
+            fixture_->Text(form::kEventSafety, QStringLiteral("txt_Medical")).trimmed());
         QCOMPARE(entry.Value(QStringLiteral("total")),
-            fixture_->Text(form::kEventSafety, QStringLiteral("txt_Total")));
+            fixture_->Text(form::kEventSafety, QStringLiteral("txt_Total")).trimmed());
+        QCOMPARE(
+            entry.Value(QStringLiteral("total")), lastChoices ? QString() : QString::number(total));
+        QVERIFY2(entry.Value(QStringLiteral("explanation"))
+                     .startsWith(lastChoices ? QStringLiteral("A high or extreme medical condition")
+                                             : QStringLiteral("Total risk points: ")),
+            qPrintable(entry.Value(QStringLiteral("explanation"))));
         QCOMPARE(entry.documents.size(), 1);
         QCOMPARE(entry.Value(QStringLiteral("document")), entry.documents[0]);
         QCOMPARE(entry.documents[0].chopped(4),
