@@ -3,7 +3,9 @@
 // Tab for itself (a grid moving from cell to cell), and no stop lies where nobody can see it
 // (beneath another control).
 
+#include "platform/readings_log.h"
 #include "screen_fixture.h"
+#include "screens/readings_log_screen.h"
 #include "screens/support/program_screens.h"
 
 #include <QAbstractButton>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -90,6 +93,21 @@ QChar Mnemonic(const QString& caption)
         ++i; // "&&" is a shown ampersand
     }
     return {};
+}
+
+ReadingEntry AnEntry()
+{
+    ReadingEntry entry;
+    entry.time = QDateTime(QDate(2026, 7, 5), QTime(10, 0));
+    entry.venue = QStringLiteral("Oval");
+    entry.screen = QStringLiteral("Sling Psychrometer to WBGT");
+    entry.model = QStringLiteral("sling");
+    entry.sport = QStringLiteral("Soccer");
+    entry.inputs = { { QStringLiteral("dry-bulb"), QStringLiteral("30") } };
+    entry.wbgt = QStringLiteral("27.5");
+    entry.results = { { QStringLiteral("wbgt-c"), entry.wbgt } };
+    entry.level = QStringLiteral("Level 3 of 5: High");
+    return entry;
 }
 
 // What a round of Tab presses met, and whether it came back to its start.
@@ -190,8 +208,16 @@ private slots:
         QFETCH(QString, formName);
         QFETCH(bool, backwards);
         ScreenFixture fixture;
+        // A log with an entry: the log's table has a row to hold Tab in, and with the entry
+        // chosen its note and delete buttons are there to reach.
+        QTemporaryDir folder;
+        ReadingsLog log(
+            folder.filePath(QStringLiteral("log")), folder.filePath(QStringLiteral("log.ini")));
+        QVERIFY(log.Record(AnEntry()));
         Screen* screen = fixture.Registry().Show(formName);
         QVERIFY(screen != nullptr);
+        if (auto* logScreen = qobject_cast<ReadingsLogScreen*>(screen))
+            logScreen->SelectRow(0);
         QVERIFY(QTest::qWaitForWindowExposed(screen));
         screen->activateWindow();
         // The first control: where the screen puts the focus, or the first Tab stop.
