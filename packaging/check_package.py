@@ -23,8 +23,10 @@ import time
 
 APP_ID = "org.pyrelle.Pyrelle"
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
-# Packages the program does not load, which no Depends may name.
-NOT_LOADED = ("qt6-qpa-plugins",)
+# Packages the program does not load, which no Depends may name: the platform plugin it uses
+# comes with libqt6gui6, and the readings log is written through SQLite itself, not a Qt SQL
+# driver.
+NOT_LOADED = ("qt6-qpa-plugins", "libqt6sql6", "libqt6sql6-sqlite")
 # A time unlike any file's or commit's, given as SOURCE_DATE_EPOCH.
 GIVEN_EPOCH = 1234567890
 

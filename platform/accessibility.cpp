@@ -6,13 +6,16 @@
 
 #include "platform/rich_text_pane.h"
 
+#include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -251,6 +254,136 @@ namespace {
         }
     };
 
+    // An announcement: a notification named by what it says, seen but never focused.
+    class AnnouncementAccessible : public QAccessibleWidget {
+    public:
+        explicit AnnouncementAccessible(QWidget* announcement)
+            : QAccessibleWidget(announcement, QAccessible::Notification)
+        {
+        }
+        QAccessible::State state() const override
+        {
+            QAccessible::State state = QAccessibleWidget::state();
+            state.focusable = false;
+            state.readOnly = true;
+            return state;
+        }
+    };
+
+    // A list that cannot be typed into, as a screen reader needs it: the entry shown is its value
+    // and its text. Screen readers speak a list's label and then the text they find in it; Qt's
+    // own list offers none, so a listener heard "Sport combo box" and never which sport. Its
+    // child is the list of entries, and it opens and closes as Qt's does.
+    class FixedListAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+    public:
+        explicit FixedListAccessible(QComboBox* list)
+            : QAccessibleWidget(list, QAccessible::ComboBox)
+        {
+        }
+
+        void* interface_cast(QAccessible::InterfaceType type) override
+        {
+            if (type == QAccessible::TextInterface)
+                return static_cast<QAccessibleTextInterface*>(this);
+            return QAccessibleWidget::interface_cast(type);
+        }
+
+        // The entry shown, as Qt names a list on Linux; its question is its label.
+        QString text(QAccessible::Text kind) const override
+        {
+            // With nothing chosen, the list's own name, as Qt's list has it.
+            if ((kind == QAccessible::Name || kind == QAccessible::Value) && !Shown().isEmpty())
+                return Shown();
+            return QAccessibleWidget::text(kind);
+        }
+
+        QAccessible::State state() const override
+        {
+            QAccessible::State state = QAccessibleWidget::state();
+            state.expandable = true;
+            state.expanded = List().view()->isVisible();
+            state.collapsed = !state.expanded;
+            return state;
+        }
+
+        // --- The list of entries.
+        int childCount() const override { return 1; }
+        QAccessibleInterface* child(int index) const override
+        {
+            return index == 0 ? QAccessible::queryAccessibleInterface(List().view()) : nullptr;
+        }
+        int indexOfChild(const QAccessibleInterface* child) const override
+        {
+            return child != nullptr && child->object() == List().view() ? 0 : -1;
+        }
+
+        // --- Opening and closing.
+        QStringList actionNames() const override { return { showMenuAction(), pressAction() }; }
+        void doAction(const QString& actionName) override
+        {
+            if (actionName != showMenuAction() && actionName != pressAction())
+                return;
+            if (List().view()->isVisible())
+                List().hidePopup();
+            else
+                List().showPopup();
+        }
+        QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+        // --- The entry shown, as text.
+        void selection(int, int* startOffset, int* endOffset) const override
+        {
+            *startOffset = 0;
+            *endOffset = 0;
+        }
+        int selectionCount() const override { return 0; }
+        void addSelection(int, int) override { }
+        void removeSelection(int) override { }
+        void setSelection(int, int, int) override { }
+        int cursorPosition() const override { return 0; }
+        void setCursorPosition(int) override { }
+        QString text(int startOffset, int endOffset) const override
+        {
+            const QString shown = Shown();
+            const int start = std::clamp(startOffset, 0, int(shown.size()));
+            const int end = endOffset < 0 ? int(shown.size())
+                                          : std::clamp(endOffset, start, int(shown.size()));
+            return shown.mid(start, end - start);
+        }
+        int characterCount() const override { return int(Shown().size()); }
+        QRect characterRect(int) const override { return rect(); }
+        int offsetAtPoint(const QPoint&) const override { return -1; }
+        void scrollToSubstring(int, int) override { }
+        QString attributes(int, int* startOffset, int* endOffset) const override
+        {
+            *startOffset = 0;
+            *endOffset = characterCount();
+            return {};
+        }
+
+    private:
+        QComboBox& List() const { return *static_cast<QComboBox*>(widget()); }
+        QString Shown() const { return List().currentText(); }
+    };
+
+    // A fixed list's new entry, said when the user changes it in the closed list (arrow keys,
+    // Home, End, a letter); in the open list the screen reader follows the entries itself.
+    // Screen readers drop the list's own change of name as redundant, so it is said here.
+    void SayNewEntry(QComboBox& list)
+    {
+        if (!list.hasFocus() || list.view()->isVisible() || list.currentText().isEmpty())
+            return;
+        QWidget* window = list.window();
+        auto* said = window->findChild<Announcement*>(
+            QStringLiteral("listAnnouncement"), Qt::FindDirectChildrenOnly);
+        if (said == nullptr) {
+            said = new Announcement(window);
+            said->setObjectName(QStringLiteral("listAnnouncement"));
+            said->show();
+        }
+        said->Say(list.currentText());
+    }
+
     QAccessibleInterface* MakeInterface(const QString& className, QObject* object)
     {
         auto* widget = qobject_cast<QWidget*>(object);
@@ -262,6 +395,18 @@ namespace {
             return new DecorationAccessible(widget);
         if (className == QLatin1String(RichTextPane::staticMetaObject.className()))
             return new DocumentAccessible(static_cast<QTextEdit*>(widget));
+        if (className == QLatin1String(Announcement::staticMetaObject.className()))
+            return new AnnouncementAccessible(widget);
+        if (className == QLatin1String(QComboBox::staticMetaObject.className())
+            || className == QLatin1String(DropDownBox::staticMetaObject.className())) {
+            // Only a list that cannot be typed into; one that can has its text line.
+            auto* list = static_cast<QComboBox*>(widget);
+            if (!list->isEditable()) {
+                QObject::connect(
+                    list, &QComboBox::currentIndexChanged, list, [list] { SayNewEntry(*list); });
+                return new FixedListAccessible(list);
+            }
+        }
         return nullptr;
     }
 
@@ -271,6 +416,19 @@ namespace {
         QString caption = label.text().simplified();
         caption.remove(QLatin1Char('*'));
         return !caption.trimmed().isEmpty();
+    }
+
+    // A run of ">" that points from a caption to its box is drawing, not words: a listener hears
+    // "Time", not "Time greater greater greater".
+    void NameWithoutArrows(QLabel& label)
+    {
+        static const QRegularExpression kArrows(QStringLiteral(">{2,}"));
+        // A name given on purpose, other than the caption, stays.
+        const QString given = label.accessibleName();
+        const QString caption = label.text().simplified().remove(QLatin1Char('&'));
+        if ((!given.isEmpty() && given != caption) || !caption.contains(kArrows))
+            return;
+        label.setAccessibleName(QString(caption).remove(kArrows).simplified());
     }
 
     // The label of `control` among `labels`: on the control's row (their vertical middles within
@@ -325,9 +483,10 @@ namespace {
             if (widget == nullptr || widget->isHidden() || widget->isWindow())
                 continue;
             if (auto* label = qobject_cast<QLabel*>(widget);
-                label != nullptr && AsksSomething(*label))
+                label != nullptr && AsksSomething(*label)) {
+                NameWithoutArrows(*label);
                 labels.append(label);
-            else if (IsInput(*widget))
+            } else if (IsInput(*widget))
                 inputs.append(widget);
             else if (auto* frame = qobject_cast<FramePanel*>(widget))
                 frames.append(frame);
@@ -371,6 +530,30 @@ void InstallAccessibleInterfaces()
 }
 
 void RelateLabels(QWidget& screen) { RelateChildren(screen); }
+
+Announcement::Announcement(QWidget* parent)
+    : QWidget(parent)
+{
+    InstallAccessibleInterfaces();
+    setObjectName(QStringLiteral("announcement"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // One pixel in its owner's corner: shown, so that it is in the tree a screen reader reads,
+    // and too small to hide anything.
+    setGeometry(0, 0, 1, 1);
+}
+
+void Announcement::Say(const QString& text)
+{
+    const QString said = text.simplified().isEmpty() ? QString() : text.trimmed();
+    if (said.isEmpty())
+        return;
+    setAccessibleName(said);
+    // A notification coming into view is what a screen reader speaks for an object that has no
+    // focus; the widget itself stays where it is.
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    SendAccessibleEvent(shown);
+}
 
 namespace {
     AccessibleEventListener& ListenerSlot()

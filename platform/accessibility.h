@@ -14,12 +14,28 @@
 // - A document pane is a read-only document, not an edit box: a screen reader reads it by
 //   character, word, line as laid out on screen, or paragraph, and follows its caret.
 
+#include <QString>
+#include <QWidget>
 #include <functional>
 
 class QAccessibleEvent;
-class QWidget;
 
 namespace pyrelle {
+
+// Something said to a screen reader without moving the focus, such as a calculator's new level.
+// Screen readers speak a text that has no focus only in a few forms: this one is a notification
+// that appears, which they speak with its name as it comes. It draws nothing and takes no focus
+// or click; it stands in the window for as long as its owner does.
+class Announcement : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Announcement(QWidget* parent);
+    // Says `text` (lines run together as one announcement); an empty text says nothing.
+    void Say(const QString& text);
+    // What was said last, "" before anything was.
+    QString Said() const { return accessibleName(); }
+};
 
 // Installs the accessible interfaces of the program's own control classes. Idempotent; screens
 // call it when they are made.

@@ -24,6 +24,7 @@ HazardBanner::HazardBanner(QWidget* parent)
     setMargin(4);
     setAutoFillBackground(true);
     setAccessibleDescription(QStringLiteral("Hazard banner"));
+    announcement_ = new Announcement(this);
     Render(palette().color(QPalette::Window), palette().color(QPalette::WindowText));
 }
 
@@ -83,8 +84,11 @@ void HazardBanner::Announce()
 {
     QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
     SendAccessibleEvent(nameChanged);
-    QAccessibleEvent alert(this, QAccessible::Alert);
-    SendAccessibleEvent(alert);
+    // Screen readers drop an alert from a label without focus; they speak a notification.
+    const QStringList said = outOfDate_ ? QStringList { mark_ } : lines_.mid(0, 2);
+    announcement_->Say(said.join(QLatin1Char('\n')));
 }
+
+QString HazardBanner::Announced() const { return announcement_->Said(); }
 
 } // namespace pyrelle

@@ -2,14 +2,17 @@
 
 // A calculator's hazard banner: read-only lines of text on a coloured band. The text carries
 // everything the colour says. Screen readers see it as one static text whose name is its lines;
-// each new result is announced. Results that no longer belong to the readings on screen keep
-// their lines under an out-of-date mark, on a grey band.
+// each new result is announced: the level and action lines, or the out-of-date mark. Results that
+// no longer belong to the readings on screen keep their lines under an out-of-date mark, on a grey
+// band.
 
 #include <QColor>
 #include <QLabel>
 #include <QStringList>
 
 namespace pyrelle {
+
+class Announcement;
 
 class HazardBanner : public QLabel {
     Q_OBJECT
@@ -23,8 +26,11 @@ public:
     // Puts `mark` above the lines shown, once, and announces it; an empty banner stays empty.
     void MarkOutOfDate(const QString& mark);
 
-    // Tells screen readers the banner's text changed and alerts them to it.
+    // Tells screen readers the banner's text changed and has them say its first two lines (the
+    // level and the action), or the out-of-date mark when it is there.
     void Announce();
+    // What the last announcement said.
+    QString Announced() const;
 
     // No lines, no mark.
     void Clear();
@@ -37,6 +43,7 @@ public:
 private:
     void Render(const QColor& background, const QColor& foreground);
 
+    Announcement* announcement_ = nullptr;
     QStringList lines_;
     QString shownText_;
     QString mark_;

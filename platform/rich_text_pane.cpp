@@ -59,6 +59,17 @@ rtf::ReadStatus RichTextPane::LoadFile(const QString& path, OnFailure onFailure)
 
 QString RichTextPane::Text() const { return toPlainText(); }
 
+QString RichTextPane::Title() const
+{
+    constexpr int kLength = 80;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QString words = block.text().simplified();
+        if (!words.isEmpty())
+            return words.size() <= kLength ? words : words.left(kLength - 1) + QChar(0x2026);
+    }
+    return QStringLiteral("Document");
+}
+
 int RichTextPane::TextLength() const
 {
     // Every position but the one after the last paragraph holds a character of Text().
@@ -217,6 +228,7 @@ void ApplyGuidanceIndentRule(RichTextPane& pane)
     pane.SetSelLength(pane.TextLength());
     pane.SetSelIndentLeft(100);
     pane.SetSelIndentRight(100);
+    pane.SetSelStart(0);
 }
 
 void PutCaretAtStart(RichTextPane& pane, QWidget* backButton)

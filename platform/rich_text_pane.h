@@ -36,6 +36,9 @@ public:
 
     // The plain text of the content; paragraphs are separated by "\n".
     QString Text() const;
+    // The document's title: its first paragraph with any words, cut short past 80 characters;
+    // "Document" for an empty pane.
+    QString Title() const;
     // Number of character positions of Text().
     int TextLength() const;
     // Replaces the content with plain `text` ("" empties the pane) and raises Changed().
@@ -94,9 +97,10 @@ QString DocumentNotOpenedMessage(const QString& path);
 // the pane the focus, then put the caret at the start with nothing selected.
 void ApplyAboutIndentRule(RichTextPane& pane);
 
-// The guidance panes' indent rule: select from position 1 (not 0) to the end, indent 100 twips
-// left and right. The selection stays as set and the focus does not move; an empty first
-// paragraph is therefore left unindented.
+// The guidance panes' indent rule: from position 1 (not 0) to the end, indent 100 twips left and
+// right, so an empty first paragraph is left unindented. Then the caret goes to the start with
+// nothing selected, and the focus does not move: a screen reader that comes to the pane reads it
+// from its first character, a line at a time, rather than all of it as one selection.
 void ApplyGuidanceIndentRule(RichTextPane& pane);
 
 // After loading a document into the viewer: focus on the pane, caret at the start with nothing

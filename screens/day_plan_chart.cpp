@@ -52,6 +52,34 @@ namespace {
 
 } // namespace
 
+QString PlanChartText(const DayPlan& plan, TemperatureUnit unit)
+{
+    const QString scale
+        = unit == TemperatureUnit::Celsius ? QStringLiteral("°C") : QStringLiteral("°F");
+    QStringList lines;
+    QStringList without;
+    for (std::size_t i = 0; i < kPlanHours; ++i) {
+        const PlannedHour& hour = plan.hours[i];
+        const std::string_view name = HourName(i);
+        const QString hourName = QString::fromUtf8(name.data(), qsizetype(name.size()));
+        if (!hour.HasResult()) {
+            without << hourName;
+            continue;
+        }
+        const std::string& wbgt
+            = unit == TemperatureUnit::Celsius ? hour.wbgtCText : hour.wbgtFText;
+        lines << QStringLiteral("%1: WBGT %2 %3, level %4 of %5")
+                     .arg(hourName, QString::fromStdString(wbgt).trimmed(), scale)
+                     .arg(hour.level)
+                     .arg(hour.levels);
+    }
+    if (lines.isEmpty())
+        return QStringLiteral("No hour has a result yet.");
+    if (!without.isEmpty())
+        lines << QStringLiteral("No result: %1.").arg(without.join(QStringLiteral(", ")));
+    return lines.join(QLatin1Char('\n'));
+}
+
 QColor PlanLevelColour(int level, int levels)
 {
     const calc::Rgb rgb = calc::LevelColour(level, levels);

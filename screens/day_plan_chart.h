@@ -22,6 +22,10 @@ namespace pyrelle {
 
 QColor PlanLevelColour(int level, int levels);
 
+// What the chart shows, as text for a listener: a line per planned hour, its WBGT in `unit` and
+// its level ("2 pm: WBGT 31.2 °C, level 4 of 5"), and the hours with no result named as such.
+QString PlanChartText(const DayPlan& plan, TemperatureUnit unit);
+
 // A new chart of the plan; the caller owns it (or hands it to a QChartView).
 QChart* MakePlanChart(const DayPlan& plan, TemperatureUnit unit, const QString& title);
 

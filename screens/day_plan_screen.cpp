@@ -283,6 +283,8 @@ void DayPlanScreen::WriteResults()
     QChart* old = ui_.chart->chart();
     ui_.chart->setChart(MakePlanChart(plan_, unit_, ChartTitle()));
     delete old;
+    // The chart's figures for a listener, hour by hour.
+    ui_.chart->setAccessibleDescription(PlanChartText(plan_, unit_));
 
     ui_.cmdGuidance->setEnabled(plan_.window.has_value());
 }

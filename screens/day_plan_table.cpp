@@ -99,6 +99,9 @@ DayPlanGrid::DayPlanGrid(QWidget* parent)
     // what stands beside it.
     setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // As in a spreadsheet, the arrow keys move from cell to cell; Tab and Shift+Tab move on to
+    // the screen's other controls, so a keyboard user is never held in the grid.
+    setTabKeyNavigation(false);
 
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!writing_ && item->column() <= SkyColumn)

@@ -171,6 +171,9 @@ EventSafetyScreen::EventSafetyScreen()
                 .Into(ui_.txt_Total),
         });
     BuildControls(*this, table);
+    // The button's caption is the mark it explains; its name says what it opens.
+    ui_.cmd_asterisk->setAccessibleName(QStringLiteral("What the asterisks mean"));
+    ui_.cmd_asterisk->setToolTip(QStringLiteral("What the asterisks mean"));
 
     // The screen reads no reading boxes: its points boxes are what the cycle watches.
     cycle_ = new CalculateCycle(*this, CalculatorBoxes(), [this](CalculateCycle&) { Calculate(); });

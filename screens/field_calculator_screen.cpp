@@ -54,6 +54,8 @@ void FieldCalculatorScreen::ConnectCommonHandlers()
     connect(ui_.cmdHome, &QPushButton::clicked, this, [this] { Home(); });
     // The small box stands in the pane's area; beneath the pane it never hides the document.
     ui_.txtTestSelectGuideline->stackUnder(pane);
+    // Nor is it a stop on the way: Tab would land on a box nobody can see.
+    ui_.txtTestSelectGuideline->setFocusPolicy(Qt::NoFocus);
     // The sport box above it is read-only: a fresh screen takes typing in the first reading.
     ui_.txtTempDB_C->setFocus();
 

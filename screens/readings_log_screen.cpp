@@ -1,6 +1,7 @@
 #include "screens/readings_log_screen.h"
 
 #include "platform/heat_record.h"
+#include "platform/rich_text_pane.h"
 #include "platform/screen_registry.h"
 #include "platform/services.h"
 #include "screens/support/form_names.h"
@@ -257,9 +258,10 @@ ReadingsLogScreen::ReadingsLogScreen()
 
 void ReadingsLogScreen::CreateControls()
 {
-    ui_.chkFrom = new QCheckBox(QStringLiteral("From"));
+    // Every button and filter has a mnemonic (Alt and the underlined letter), each letter once.
+    ui_.chkFrom = new QCheckBox(QStringLiteral("&From"));
     ui_.dtpFrom = new QDateEdit(QDate::currentDate());
-    ui_.chkTo = new QCheckBox(QStringLiteral("To"));
+    ui_.chkTo = new QCheckBox(QStringLiteral("&To"));
     ui_.dtpTo = new QDateEdit(QDate::currentDate());
     for (QDateEdit* date : { ui_.dtpFrom, ui_.dtpTo }) {
         date->setCalendarPopup(true);
@@ -268,19 +270,19 @@ void ReadingsLogScreen::CreateControls()
     ui_.cboVenue = new QComboBox;
     ui_.cboSport = new QComboBox;
     ui_.cboLevel = new QComboBox;
-    ui_.cmdClearFilter = new QPushButton(QStringLiteral("Show All"));
+    ui_.cmdClearFilter = new QPushButton(QStringLiteral("Show &All"));
     ui_.grdEntries = new QTableView;
-    ui_.lblDetails = new QLabel;
+    ui_.txtDetails = new RichTextPane;
     ui_.txtNote = new QLineEdit;
-    ui_.cmdSaveNote = new QPushButton(QStringLiteral("Save Note"));
-    ui_.cmdDelete = new QPushButton(QStringLiteral("Delete Entry..."));
-    ui_.cmdExportCsv = new QPushButton(QStringLiteral("Export CSV..."));
-    ui_.cmdPrintDay = new QPushButton(QStringLiteral("Day's Heat Record (PDF)..."));
+    ui_.cmdSaveNote = new QPushButton(QStringLiteral("&Save Note"));
+    ui_.cmdDelete = new QPushButton(QStringLiteral("&Delete Entry..."));
+    ui_.cmdExportCsv = new QPushButton(QStringLiteral("E&xport CSV..."));
+    ui_.cmdPrintDay = new QPushButton(QStringLiteral("Day's Heat &Record (PDF)..."));
     ui_.txtVenue = new QLineEdit;
     ui_.txtRecorder = new QLineEdit;
-    ui_.chkLogging = new QCheckBox(QStringLiteral("Keep a log of every calculation"));
+    ui_.chkLogging = new QCheckBox(QStringLiteral("&Keep a log of every calculation"));
     ui_.lblLogFile = new QLabel;
-    ui_.cmdBack = new QPushButton(QStringLiteral("Back to Directory"));
+    ui_.cmdBack = new QPushButton(QStringLiteral("&Back to Directory"));
 }
 
 void ReadingsLogScreen::DescribeControls()
@@ -289,7 +291,7 @@ void ReadingsLogScreen::DescribeControls()
         = { { ui_.chkFrom, "chkFrom" }, { ui_.dtpFrom, "dtpFrom" }, { ui_.chkTo, "chkTo" },
               { ui_.dtpTo, "dtpTo" }, { ui_.cboVenue, "cboVenue" }, { ui_.cboSport, "cboSport" },
               { ui_.cboLevel, "cboLevel" }, { ui_.cmdClearFilter, "cmdClearFilter" },
-              { ui_.grdEntries, "grdEntries" }, { ui_.lblDetails, "lblDetails" },
+              { ui_.grdEntries, "grdEntries" }, { ui_.txtDetails, "txtDetails" },
               { ui_.txtNote, "txtNote" }, { ui_.cmdSaveNote, "cmdSaveNote" },
               { ui_.cmdDelete, "cmdDelete" }, { ui_.cmdExportCsv, "cmdExportCsv" },
               { ui_.cmdPrintDay, "cmdPrintDay" }, { ui_.txtVenue, "txtVenue" },
@@ -300,15 +302,16 @@ void ReadingsLogScreen::DescribeControls()
     ui_.grdEntries->setAccessibleName(QStringLiteral("Log entries"));
     ui_.dtpFrom->setAccessibleName(QStringLiteral("From date"));
     ui_.dtpTo->setAccessibleName(QStringLiteral("To date"));
-    ui_.lblLogFile->setAccessibleName(QStringLiteral("Log file"));
-    ui_.lblDetails->setAccessibleName(QStringLiteral("Entry details"));
+    // The details are a read-only text, read by line and word like the guidance panes; the log
+    // file's label is read as it shows, path and all.
+    ui_.txtDetails->setAccessibleName(QStringLiteral("Entry details"));
     ui_.txtNote->setAccessibleName(QStringLiteral("Note"));
     ui_.txtNote->setPlaceholderText(
         QStringLiteral("A note for the chosen entry, e.g. moved indoors at 3 pm"));
     ui_.txtVenue->setAccessibleName(QStringLiteral("Venue"));
     ui_.txtRecorder->setAccessibleName(QStringLiteral("Recorder"));
-    ui_.lblDetails->setWordWrap(true);
-    ui_.lblDetails->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ui_.txtDetails->setFixedHeight(
+        ui_.txtDetails->fontMetrics().lineSpacing() * 4 + 2 * ui_.txtDetails->frameWidth() + 8);
     ui_.lblLogFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
@@ -319,16 +322,16 @@ void ReadingsLogScreen::LayOutControls()
     filters->addWidget(ui_.dtpFrom);
     filters->addWidget(ui_.chkTo);
     filters->addWidget(ui_.dtpTo);
-    filters->addWidget(Caption(QStringLiteral("Venue"), ui_.cboVenue));
+    filters->addWidget(Caption(QStringLiteral("&Venue"), ui_.cboVenue));
     filters->addWidget(ui_.cboVenue, 1);
-    filters->addWidget(Caption(QStringLiteral("Sport"), ui_.cboSport));
+    filters->addWidget(Caption(QStringLiteral("S&port"), ui_.cboSport));
     filters->addWidget(ui_.cboSport, 1);
-    filters->addWidget(Caption(QStringLiteral("Level"), ui_.cboLevel));
+    filters->addWidget(Caption(QStringLiteral("&Level"), ui_.cboLevel));
     filters->addWidget(ui_.cboLevel);
     filters->addWidget(ui_.cmdClearFilter);
 
     auto* entry = new QHBoxLayout;
-    entry->addWidget(Caption(QStringLiteral("Note"), ui_.txtNote));
+    entry->addWidget(Caption(QStringLiteral("&Note"), ui_.txtNote));
     entry->addWidget(ui_.txtNote, 1);
     entry->addWidget(ui_.cmdSaveNote);
     entry->addWidget(ui_.cmdDelete);
@@ -340,9 +343,9 @@ void ReadingsLogScreen::LayOutControls()
     exports->addWidget(ui_.cmdBack);
 
     auto* settings = new QGridLayout;
-    settings->addWidget(Caption(QStringLiteral("Venue"), ui_.txtVenue), 0, 0);
+    settings->addWidget(Caption(QStringLiteral("V&enue"), ui_.txtVenue), 0, 0);
     settings->addWidget(ui_.txtVenue, 0, 1);
-    settings->addWidget(Caption(QStringLiteral("Recorder"), ui_.txtRecorder), 0, 2);
+    settings->addWidget(Caption(QStringLiteral("Re&corder"), ui_.txtRecorder), 0, 2);
     settings->addWidget(ui_.txtRecorder, 0, 3);
     settings->addWidget(ui_.chkLogging, 0, 4);
     settings->addWidget(ui_.lblLogFile, 1, 0, 1, 5);
@@ -361,7 +364,7 @@ void ReadingsLogScreen::LayOutControls()
     outer->addWidget(scroll);
     layout->addLayout(filters);
     layout->addWidget(ui_.grdEntries, 1);
-    layout->addWidget(ui_.lblDetails);
+    layout->addWidget(ui_.txtDetails);
     layout->addLayout(entry);
     layout->addLayout(exports);
     layout->addLayout(settings);
@@ -379,6 +382,8 @@ void ReadingsLogScreen::SetUpEntriesTable()
     ui_.grdEntries->setSelectionMode(QAbstractItemView::SingleSelection);
     ui_.grdEntries->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui_.grdEntries->verticalHeader()->hide();
+    // The arrow keys move through the entries; Tab goes on to the note and the buttons.
+    ui_.grdEntries->setTabKeyNavigation(false);
 
     // A megabyte of venue or note must not widen the window: the lists are cut short and the
     // details wrap within the width the window has.
@@ -386,7 +391,7 @@ void ReadingsLogScreen::SetUpEntriesTable()
         list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         list->setMinimumContentsLength(10);
     }
-    ui_.lblDetails->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ui_.txtDetails->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     ui_.lblLogFile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
@@ -406,6 +411,8 @@ void ReadingsLogScreen::ShowLog()
                     log->IsOpen() ? QString() : QStringLiteral(" (not available)")));
         FillFilterLists();
         model_.Show(*log, Filter());
+    } else {
+        ui_.lblLogFile->setText(QStringLiteral("Log file: none"));
     }
     ArrangeColumns();
 }
@@ -567,7 +574,7 @@ void ReadingsLogScreen::ShowSelected()
         std::initializer_list<QWidget*> { ui_.txtNote, ui_.cmdSaveNote, ui_.cmdDelete })
         control->setEnabled(entry.has_value());
     if (!entry) {
-        ui_.lblDetails->setText(QStringLiteral("Choose an entry to see its readings."));
+        ui_.txtDetails->SetText(QStringLiteral("Choose an entry to see its readings."));
         ui_.txtNote->clear();
         return;
     }
@@ -576,13 +583,20 @@ void ReadingsLogScreen::ShowSelected()
     QStringList results;
     for (const LoggedValue& value : entry->results)
         results << value.name + QLatin1Char(' ') + value.text.trimmed();
-    ui_.lblDetails->setText(
-        QStringLiteral("%1, %2 at %3 by %4. Readings: %5. Results: %6.")
-            .arg(entry->time.toString(Qt::ISODate), Elided(entry->screen, kDetailLength),
-                entry->venue.isEmpty() ? QStringLiteral("-") : Elided(entry->venue, kDetailLength),
-                entry->recorder.isEmpty() ? QStringLiteral("-")
-                                          : Elided(entry->recorder, kDetailLength),
-                ReadingsText(*entry), results.join(QStringLiteral(", "))));
+    // One paragraph each for the when and where, the level, the readings and the results, so
+    // that a screen reader reads them a line at a time.
+    QStringList details;
+    details << QStringLiteral("%1, %2 at %3 by %4.")
+                   .arg(entry->time.toString(Qt::ISODate), Elided(entry->screen, kDetailLength),
+                       entry->venue.isEmpty() ? QStringLiteral("-")
+                                              : Elided(entry->venue, kDetailLength),
+                       entry->recorder.isEmpty() ? QStringLiteral("-")
+                                                 : Elided(entry->recorder, kDetailLength));
+    if (!entry->level.isEmpty())
+        details << entry->level;
+    details << QStringLiteral("Readings: %1.").arg(ReadingsText(*entry))
+            << QStringLiteral("Results: %1.").arg(results.join(QStringLiteral(", ")));
+    ui_.txtDetails->SetText(details.join(QLatin1Char('\n')));
     ui_.txtNote->setText(entry->note);
 }
 

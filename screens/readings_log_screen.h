@@ -27,6 +27,10 @@ class QPushButton;
 class QTableView;
 
 namespace pyrelle {
+class RichTextPane;
+}
+
+namespace pyrelle {
 
 // The entries as the table shows them. Column 0 holds the day only on the first entry of each day,
 // in bold: the days read as headings of their groups.
@@ -112,7 +116,7 @@ private:
         QComboBox* cboLevel = nullptr;
         QPushButton* cmdClearFilter = nullptr;
         QTableView* grdEntries = nullptr;
-        QLabel* lblDetails = nullptr;
+        RichTextPane* txtDetails = nullptr;
         QLineEdit* txtNote = nullptr;
         QPushButton* cmdSaveNote = nullptr;
         QPushButton* cmdDelete = nullptr;

@@ -120,6 +120,8 @@ ReadMeViewerScreen* ReadMeViewerScreen::Open(const DocumentOpening& opening)
     if (opening.returnLocator)
         viewer->ui_.txtLocator->setText(*opening.returnLocator);
     const rtf::ReadStatus status = viewer->Pane()->LoadFile(DocumentPath(opening.document));
+    // A screen reader names the pane by the document it shows, not as "a document".
+    viewer->Pane()->setAccessibleName(viewer->Pane()->Title());
     if (!wasOpen && (status == rtf::ReadStatus::NotRtf || status == rtf::ReadStatus::Unreadable)) {
         // The user has been told which document; an empty viewer that refuses to close would
         // only stand in the way (and keep Exit from ending the program).

@@ -533,7 +533,7 @@ def every_directory_document(p):
     for combo in lists:
         for entry in p.entries(combo):
             p.pick_in(combo, entry)
-            pane = p.control(p.window("Readme Viewer"), "Document")
+            pane = viewer_pane(p, p.window("Readme Viewer"))
             try:
                 first_line = wait_for(lambda: p.first_line(pane) in known and p.first_line(pane),
                                       "the viewer to show a document for %r" % entry)
@@ -558,10 +558,32 @@ def document_from_selector(p):
     p.window("Pyrelle")
 
 
+def viewer_pane(p, viewer):
+    """The viewer's document pane, found by its role: its name is the title of the document it
+    shows."""
+    def search(root):
+        for child in root:
+            if child is None or not p._showing(child):
+                continue
+            if child.getRoleName() == "document frame":
+                return child
+            found = search(child)
+            if found is not None:
+                return found
+        return None
+    return wait_for(lambda: search(viewer), "the document pane of %r" % viewer.name)
+
+
 def show_document(p, name):
     viewer = p.window("Readme Viewer")
-    pane = p.control(viewer, "Document")
-    p.wait_for_text(pane, p.document_first_line(name), first_line=True)
+    pane = viewer_pane(p, viewer)
+    first_line = p.document_first_line(name)
+    p.wait_for_text(pane, first_line, first_line=True)
+    # A screen reader names the pane by the document's title, its first line.
+    title = pane.name.rstrip("\u2026")
+    if not title or not " ".join(first_line.split()).startswith(title):
+        raise WalkFailed("the viewer's pane is named %r, not by its document %r"
+                         % (pane.name, first_line))
     p.screenshot("document")
 
 

@@ -6,9 +6,12 @@
 #include "platform/rich_text_pane.h"
 #include "tests/platform/platform_fixture.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 
 using namespace pyrelle;
@@ -154,6 +157,133 @@ private slots:
             QStringLiteral("Level 4"));
         QCOMPARE(text->textAtOffset(end + 1, QAccessible::LineBoundary, &start, &end).trimmed(),
             QStringLiteral("Stop play in the heat of the day."));
+    }
+
+    // What a screen reader is told by an announcement: a notification that appears, named by
+    // what it says; nothing for an empty text.
+    void anAnnouncementAppearsAsANotificationNamedByItsText()
+    {
+        test::PlatformFixture fixture;
+        LabelledScreen screen;
+        auto* announcement = new Announcement(&screen);
+        screen.show();
+        QList<QPair<QAccessible::Event, QString>> told;
+        const AccessibleEventListener before = SetAccessibleEventListener(
+            [&told](QAccessibleEvent& event) {
+                told.append({ event.type(), event.accessibleInterface()->text(QAccessible::Name) });
+            });
+        announcement->Say(QStringLiteral("Level 3 of 5: High\nRest breaks every 20 minutes"));
+        announcement->Say(QStringLiteral("  \n "));
+        SetAccessibleEventListener(before);
+
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().first, QAccessible::ObjectShow);
+        QCOMPARE(told.first().second,
+            QStringLiteral("Level 3 of 5: High\nRest breaks every 20 minutes"));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(announcement);
+        QCOMPARE(accessible->role(), QAccessible::Notification);
+        QVERIFY(!accessible->state().focusable);
+        QCOMPARE(announcement->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(announcement->Said(),
+            QStringLiteral("Level 3 of 5: High\nRest breaks every 20 minutes"));
+    }
+
+    // A list that cannot be typed into reads as the entry it shows: that is its value and its
+    // text, under its label. A change the user makes in the closed list is said once; a change
+    // the program makes while the user is elsewhere is not.
+    void aFixedListIsReadAsItsEntry()
+    {
+        test::PlatformFixture fixture;
+        Screen screen(QStringLiteral("Lists"));
+        screen.SetUpWindow(WindowSpec(QStringLiteral("Lists"), 6000, 2000));
+        auto* caption = new QLabel(QStringLiteral("&Sport"), &screen);
+        auto* list = new QComboBox(&screen);
+        list->addItems({ QStringLiteral("Football"), QStringLiteral("Soccer") });
+        caption->setBuddy(list);
+        list->move(0, 40);
+        auto* other = new QLineEdit(&screen);
+        other->move(0, 80);
+        screen.show();
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+        QCOMPARE(accessible->role(), QAccessible::ComboBox);
+        QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("Football"));
+        QAccessibleTextInterface* text = accessible->textInterface();
+        QVERIFY(text != nullptr);
+        QCOMPARE(text->text(0, -1), QStringLiteral("Football"));
+        QCOMPARE(LabelsOf(accessible), QStringList { QStringLiteral("Sport") });
+        QCOMPARE(accessible->childCount(), 1);
+        QCOMPARE(accessible->child(0)->object(), static_cast<QObject*>(list->view()));
+
+        QStringList said;
+        const AccessibleEventListener before
+            = SetAccessibleEventListener([&said](QAccessibleEvent& event) {
+                  if (event.type() == QAccessible::ObjectShow)
+                      said << event.accessibleInterface()->text(QAccessible::Name);
+              });
+        other->setFocus();
+        list->setCurrentIndex(1);
+        QCOMPARE(said, QStringList());
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Up);
+        SetAccessibleEventListener(before);
+        QCOMPARE(said, QStringList { QStringLiteral("Football") });
+        QCOMPARE(text->text(0, -1), QStringLiteral("Football"));
+    }
+
+    void arrowsInACaptionAreNotRead_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("arrows after the question")
+            << QStringLiteral("Time >>>>>>") << QStringLiteral("Time");
+        QTest::newRow("arrows after the asterisk")
+            << QStringLiteral("Airport Temperature in °C * >>>>>>>>")
+            << QStringLiteral("Airport Temperature in °C *");
+        QTest::newRow("one sign is a word, not an arrow")
+            << QStringLiteral("WBGT > 30") << QStringLiteral("WBGT > 30");
+    }
+
+    void arrowsInACaptionAreNotRead()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, heard);
+        test::PlatformFixture fixture;
+        Screen screen(QStringLiteral("Arrows"));
+        screen.SetUpWindow(WindowSpec(QStringLiteral("Arrows"), 6000, 2000));
+        BuildControls(screen,
+            {
+                ctl::Label(QStringLiteral("lblQuestion"), caption, { 120, 120, 3000, 375 }),
+                ctl::TextBox(QStringLiteral("txtAnswer"), { 3240, 120, 1095, 375 }),
+            });
+        QCOMPARE(Accessible(screen, QStringLiteral("lblQuestion"))->text(QAccessible::Name), heard);
+        QCOMPARE(LabelsOf(Accessible(screen, QStringLiteral("txtAnswer"))), QStringList { heard });
+    }
+
+    void aPaneIsNamedByItsDocumentsTitle_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("the first paragraph")
+            << QStringLiteral("Heat Illness\nWhat to watch for") << QStringLiteral("Heat Illness");
+        QTest::newRow("blank paragraphs before it")
+            << QStringLiteral("\n  \nThe asterisks on the Event Safety Calculator\nmore")
+            << QStringLiteral("The asterisks on the Event Safety Calculator");
+        QTest::newRow("a long one cut short")
+            << QString(200, QLatin1Char('a')) << QString(79, QLatin1Char('a')) + QChar(0x2026);
+        QTest::newRow("an empty pane") << QString() << QStringLiteral("Document");
+    }
+
+    void aPaneIsNamedByItsDocumentsTitle()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, title);
+        test::PlatformFixture fixture;
+        RichTextPane pane;
+        pane.SetText(text);
+        QCOMPARE(pane.Title(), title);
     }
 
     void anEditableListNeverShowsTypedOrPastedText()

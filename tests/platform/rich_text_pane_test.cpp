@@ -324,9 +324,9 @@ private slots:
         ApplyGuidanceIndentRule(*w.pane);
         QCOMPARE(w.LeftIndents(), indents);
         QCOMPARE(w.RightIndents(), indents);
-        // The selection stays as set and the focus does not move.
-        QCOMPARE(w.pane->SelStart(), 1);
-        QCOMPARE(w.pane->SelLength(), text.size() - 1);
+        // The caret is back at the start with nothing selected, and the focus does not move.
+        QCOMPARE(w.pane->SelStart(), 0);
+        QCOMPARE(w.pane->SelLength(), 0);
         QCOMPARE(w.window.focusWidget(), w.back);
     }
 
@@ -340,10 +340,11 @@ private slots:
         ApplyGuidanceIndentRule(*w.pane);
         QVERIFY(!w.pane->textCursor().hasSelection()); // nothing highlighted on screen
 
+        // Coming to the pane selects nothing: a screen reader reads from the first character.
         w.pane->setFocus();
         QVERIFY(w.pane->hasFocus());
-        QCOMPARE(w.pane->textCursor().selectionStart(), 1);
-        QCOMPARE(w.pane->textCursor().selectedText().size(), w.pane->TextLength() - 1);
+        QVERIFY(!w.pane->textCursor().hasSelection());
+        QCOMPARE(w.pane->textCursor().position(), 0);
 
         // What the user selects in the focused pane is the pane's selection.
         QTest::keyClick(w.pane, Qt::Key_Home, Qt::ControlModifier);

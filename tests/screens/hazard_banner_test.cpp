@@ -419,27 +419,29 @@ private slots:
         test::Click(screen->Control<QPushButton>(QStringLiteral("cmdCalculate")));
         QCOMPARE(fixture_->Messages(), QStringList());
 
-        // The banner's new lines are its name, announced as an alert when Calculate ends.
-        const auto alertOf = [banner](const QString& firstLine) {
+        // The banner's new lines are its name; its first two, the level and the action, are
+        // said as a notification appearing, which a screen reader speaks without the focus.
+        const auto announcements = [] {
+            QStringList said;
             for (const Told& told : ToldSoFar())
-                if (told.type == QAccessible::Alert && told.object == banner
-                    && told.name.startsWith(firstLine))
-                    return true;
-            return false;
+                if (told.type == QAccessible::ObjectShow && told.object != nullptr
+                    && QAccessible::queryAccessibleInterface(told.object)->role()
+                        == QAccessible::Notification)
+                    said << told.name;
+            return said;
         };
-        QVERIFY2(alertOf(c.lines.first()), qPrintable(banner->ShownText()));
+        const QStringList shown = banner->ShownText().split(QLatin1Char('\n'));
+        QCOMPARE(shown.first(), c.lines.first());
+        QCOMPARE(announcements(), QStringList { shown.mid(0, 2).join(QLatin1Char('\n')) });
         QVERIFY(std::any_of(ToldSoFar().begin(), ToldSoFar().end(), [banner](const Told& told) {
             return told.type == QAccessible::NameChanged && told.object == banner;
         }));
-        // The banner speaks once per Calculate, after its lines changed, not on every box.
-        const auto alerts = std::count_if(ToldSoFar().begin(), ToldSoFar().end(),
-            [](const Told& told) { return told.type == QAccessible::Alert; });
-        QCOMPARE(alerts, 1);
 
-        // A changed reading announces the mark at once.
+        // A changed reading announces the mark at once, and a second change says nothing more.
         ToldSoFar().clear();
         test::Type(screen->Control<QLineEdit>(c.typed.first().first), QStringLiteral("1"));
-        QVERIFY(alertOf(kMark));
+        test::Type(screen->Control<QLineEdit>(c.typed.first().first), QStringLiteral("2"));
+        QCOMPARE(announcements(), QStringList { kMark });
     }
 
 private:
