@@ -23,35 +23,36 @@
 
 namespace pyrelle {
 
-enum class TemperatureScale { Celsius, Fahrenheit };
+// The scale a temperature is read or shown in.
+enum class TemperatureUnit { Celsius, Fahrenheit };
 
 // "°C" or "°F".
-std::string_view ScaleSymbol(TemperatureScale scale);
-TemperatureScale OtherScale(TemperatureScale scale);
+std::string_view UnitSymbol(TemperatureUnit scale);
+TemperatureUnit OtherUnit(TemperatureUnit scale);
 
 // How a setting stores a scale ("C", "F"), and the scale such a text names; nothing for any
 // other text.
-std::string_view ScaleKey(TemperatureScale scale);
-std::optional<TemperatureScale> ScaleNamed(std::string_view key);
+std::string_view UnitKey(TemperatureUnit scale);
+std::optional<TemperatureUnit> UnitNamed(std::string_view key);
 
 // The scale a first start takes from the system's locale name ("en_US.UTF-8", "es_US", "en_GB"):
 // °F where the territory is the United States or one of its territories (US, PR, GU, VI, AS, MP,
 // UM), °C everywhere else, and for a locale with no territory ("C", "POSIX", "").
-TemperatureScale ScaleOfLocale(std::string_view localeName);
+TemperatureUnit UnitOfLocale(std::string_view localeName);
 
 // A reading typed in `scale` as the engine takes it, in °C. A °F reading's conversion is rounded
 // to 1e-9 °C: finer than any instrument, and it takes the last bit of binary noise off, so that
 // 86.9 °F is the 30.5 °C the engine would have been given in °C.
-double ReadingInCelsius(double typed, TemperatureScale scale);
+double ReadingInCelsius(double typed, TemperatureUnit scale);
 // A °C value in `scale`.
-double CelsiusIn(double celsius, TemperatureScale scale);
+double CelsiusIn(double celsius, TemperatureUnit scale);
 
 // One decimal, a point whatever the locale, never "-0.0": "35.0".
 std::string OneDecimalText(double value);
 
 // A °C value in both scales, `first` first, one decimal each: "95.0 °F (35.0 °C)"; the empty
 // text for a value that is not finite.
-std::string BothScales(double celsius, TemperatureScale first);
+std::string BothScales(double celsius, TemperatureUnit first);
 
 // The kinds of temperature a calculator reads.
 enum class TemperatureKind { AirTemperature, WetBulb, DewPoint, HeatIndex };
@@ -84,13 +85,13 @@ inline constexpr std::array<PlausibleBand, 4> kPlausibleBands { {
 const PlausibleBand& PlausibleBandOf(TemperatureKind kind);
 
 // Whether `typed`, read in `scale`, lies in the kind's plausible band.
-bool IsPlausible(TemperatureKind kind, double typed, TemperatureScale scale);
+bool IsPlausible(TemperatureKind kind, double typed, TemperatureUnit scale);
 
 // The question a typed value that seems to be in the other scale asks, with its two answers.
 struct ScaleQuestion {
     double typed; // the value as typed
-    TemperatureScale boxScale; // the scale of the box it was typed in
-    TemperatureScale meantScale; // the scale it is plausible in
+    TemperatureUnit boxScale; // the scale of the box it was typed in
+    TemperatureUnit meantScale; // the scale it is plausible in
     std::string question; // "Did you mean 95 °F (35.0 °C)?"
     std::string meantAnswer; // "95 °F"
     std::string typedAnswer; // "95 °C"
@@ -102,6 +103,15 @@ struct ScaleQuestion {
 // `kind`, or nothing when the value is plausible in the box's scale, or in neither, or is not
 // finite.
 std::optional<ScaleQuestion> ScaleQuestionFor(
-    TemperatureKind kind, double typed, std::string_view typedText, TemperatureScale boxScale);
+    TemperatureKind kind, double typed, std::string_view typedText, TemperatureUnit boxScale);
+
+} // namespace pyrelle
+
+namespace pyrelle {
+
+// A caption written for °C ("WBGT (± 1.1°) in °C") as it reads in `unit`: in °F each "°C" becomes
+// "°F" and each uncertainty "±N" is scaled to °F (a difference: × 1.8, one decimal), so that
+// "(±0.4) °C" reads "(±0.7) °F". A caption without "°C" is left as it is.
+std::string CaptionInUnit(std::string_view celsiusCaption, TemperatureUnit unit);
 
 } // namespace pyrelle

@@ -1,4 +1,4 @@
-#include "models/temperature_scale.h"
+#include "models/temperature_units.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +13,23 @@
 namespace pyrelle {
 namespace {
 
-    constexpr TemperatureScale kC = TemperatureScale::Celsius;
-    constexpr TemperatureScale kF = TemperatureScale::Fahrenheit;
+    constexpr TemperatureUnit kC = TemperatureUnit::Celsius;
+    constexpr TemperatureUnit kF = TemperatureUnit::Fahrenheit;
 
     struct LocaleCase {
         const char* name;
         const char* locale;
-        TemperatureScale scale;
+        TemperatureUnit scale;
     };
 
-    class ScaleOfLocaleTest : public testing::TestWithParam<LocaleCase> { };
+    class UnitOfLocaleTest : public testing::TestWithParam<LocaleCase> { };
 
-    TEST_P(ScaleOfLocaleTest, TakesTheTerritory)
+    TEST_P(UnitOfLocaleTest, TakesTheTerritory)
     {
-        EXPECT_EQ(ScaleOfLocale(GetParam().locale), GetParam().scale);
+        EXPECT_EQ(UnitOfLocale(GetParam().locale), GetParam().scale);
     }
 
-    INSTANTIATE_TEST_SUITE_P(Locales, ScaleOfLocaleTest,
+    INSTANTIATE_TEST_SUITE_P(Locales, UnitOfLocaleTest,
         testing::Values(LocaleCase { "UnitedStatesUtf8", "en_US.UTF-8", kF },
             LocaleCase { "UnitedStatesSpanish", "es_US", kF },
             LocaleCase { "PuertoRico", "es_PR.UTF-8", kF },
@@ -41,18 +41,18 @@ namespace {
             LocaleCase { "NotATerritoryCode", "en_USA", kC }),
         CaseName<LocaleCase>);
 
-    TEST(TemperatureScale, KeysReadBackAndNothingElseIsAScale)
+    TEST(TemperatureUnit, KeysReadBackAndNothingElseIsAScale)
     {
-        for (TemperatureScale scale : { kC, kF })
-            EXPECT_EQ(ScaleNamed(ScaleKey(scale)), scale);
-        EXPECT_EQ(ScaleNamed("f"), std::nullopt);
-        EXPECT_EQ(ScaleNamed(""), std::nullopt);
-        EXPECT_EQ(ScaleNamed("°F"), std::nullopt);
+        for (TemperatureUnit scale : { kC, kF })
+            EXPECT_EQ(UnitNamed(UnitKey(scale)), scale);
+        EXPECT_EQ(UnitNamed("f"), std::nullopt);
+        EXPECT_EQ(UnitNamed(""), std::nullopt);
+        EXPECT_EQ(UnitNamed("°F"), std::nullopt);
     }
 
     // A °F reading reaches the engine as the °C it stands for, without the binary noise of the
     // subtraction and the division (86.9 − 32 is 54.900000000000006).
-    TEST(TemperatureScale, FahrenheitReadingIsTheCelsiusItStandsFor)
+    TEST(TemperatureUnit, FahrenheitReadingIsTheCelsiusItStandsFor)
     {
         EXPECT_EQ(ReadingInCelsius(95, kF), 35.0);
         EXPECT_EQ(ReadingInCelsius(86.9, kF), 30.5);
@@ -68,7 +68,7 @@ namespace {
         }
     }
 
-    TEST(TemperatureScale, BothScalesChosenFirst)
+    TEST(TemperatureUnit, BothScalesChosenFirst)
     {
         EXPECT_EQ(BothScales(35, kF), "95.0 °F (35.0 °C)");
         EXPECT_EQ(BothScales(35, kC), "35.0 °C (95.0 °F)");
@@ -83,21 +83,21 @@ namespace {
     struct TypoCase {
         const char* name;
         TemperatureKind kind;
-        TemperatureScale box;
+        TemperatureUnit box;
         double typed;
         bool asked;
     };
 
     class TypoBandTest : public testing::TestWithParam<TypoCase> { };
 
-    TEST_P(TypoBandTest, AsksOnlyWhenPlausibleInTheOtherScaleAlone)
+    TEST_P(TypoBandTest, AsksOnlyWhenPlausibleInTheOtherUnitAlone)
     {
         const TypoCase& c = GetParam();
         const std::optional<ScaleQuestion> question
             = ScaleQuestionFor(c.kind, c.typed, FormatPlain(c.typed), c.box);
         EXPECT_EQ(question.has_value(), c.asked);
         if (question) {
-            EXPECT_EQ(question->meantScale, OtherScale(c.box));
+            EXPECT_EQ(question->meantScale, OtherUnit(c.box));
         }
     }
 
@@ -159,7 +159,7 @@ namespace {
             TypoCase { "IndexF_AboveHighInNeither", kIndex, kF, 158.1, false }),
         CaseName<TypoCase>);
 
-    TEST(TypoQuestion, NamesTheValueInTheOtherScaleAndInTheBoxs)
+    TEST(TypoQuestion, NamesTheValueInTheOtherUnitAndInTheBoxs)
     {
         const std::optional<ScaleQuestion> hot = ScaleQuestionFor(kAir, 95, "95", kC);
         ASSERT_TRUE(hot);
@@ -179,7 +179,7 @@ namespace {
     TEST(TypoQuestion, NoQuestionForANumberThatIsNotFinite)
     {
         for (double typed : { std::numeric_limits<double>::infinity(), std::nan("") })
-            for (TemperatureScale box : { kC, kF }) {
+            for (TemperatureUnit box : { kC, kF }) {
                 EXPECT_FALSE(ScaleQuestionFor(kAir, typed, "1e999", box));
             }
     }
@@ -193,6 +193,39 @@ namespace {
         for (FieldInput other : { FieldInput::RelHumidity, FieldInput::Time, FieldInput::Sky })
             EXPECT_EQ(TemperatureKindOf(other), std::nullopt);
     }
+
+} // namespace
+} // namespace pyrelle
+
+namespace pyrelle {
+namespace {
+
+    struct CaptionCase {
+        const char* name;
+        const char* celsius;
+        const char* fahrenheit;
+    };
+
+    class CaptionInUnitTest : public testing::TestWithParam<CaptionCase> { };
+
+    TEST_P(CaptionInUnitTest, ReadsInFahrenheitAndStaysInCelsius)
+    {
+        EXPECT_EQ(
+            CaptionInUnit(GetParam().celsius, TemperatureUnit::Fahrenheit), GetParam().fahrenheit);
+        EXPECT_EQ(CaptionInUnit(GetParam().celsius, TemperatureUnit::Celsius), GetParam().celsius);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Captions, CaptionInUnitTest,
+        testing::Values(CaptionCase { "Plain", "Dry Bulb Temp in °C *", "Dry Bulb Temp in °F *" },
+            // An uncertainty is a difference: scaled, not shifted by 32.
+            CaptionCase {
+                "UncertaintyInBrackets", "Wet Bulb Temp (±0.4) °C", "Wet Bulb Temp (±0.7) °F" },
+            CaptionCase { "UncertaintyWithBlank", "WBGT (± 1.1°) in °C", "WBGT (± 2.0°) in °F" },
+            // A caption in °F already, or with no unit, is no °C caption.
+            CaptionCase {
+                "AlreadyFahrenheit", "works best at DB > 80°F.", "works best at DB > 80°F." },
+            CaptionCase { "NoUnit", "Relative Humidity in % (±3)", "Relative Humidity in % (±3)" }),
+        CaseName<CaptionCase>);
 
 } // namespace
 } // namespace pyrelle
