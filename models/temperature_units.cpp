@@ -179,3 +179,66 @@ std::string CaptionInUnit(std::string_view celsiusCaption, TemperatureUnit unit)
 }
 
 } // namespace pyrelle
+
+namespace pyrelle {
+
+namespace {
+    bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-'; }
+} // namespace
+
+std::string TextInUnit(std::string_view text, TemperatureUnit unit)
+{
+    constexpr std::string_view kCelsius = "°C";
+    constexpr std::string_view kFahrenheitClose = "°F)";
+    if (unit == TemperatureUnit::Celsius)
+        return std::string(text);
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(kCelsius); at != std::string_view::npos;
+         at = text.find(kCelsius, from)) {
+        // The figure before the unit, a blank between them or none.
+        const std::size_t numberEnd = at > from && text[at - 1] == ' ' ? at - 1 : at;
+        std::size_t numberStart = numberEnd;
+        while (numberStart > from && IsNumberChar(text[numberStart - 1]))
+            --numberStart;
+        const std::size_t after = at + kCelsius.size();
+        if (numberStart == numberEnd) {
+            out += text.substr(from, after - from);
+            from = after;
+            continue;
+        }
+        const std::size_t close = text.substr(after, 2) == " (" ? text.find(kFahrenheitClose, after)
+                                                                : std::string_view::npos;
+        if (close != std::string_view::npos) {
+            // Both given: the °F part first. It has as many words as the °C part it follows.
+            std::string_view fahrenheit = text.substr(after + 2, close - after - 2);
+            while (!fahrenheit.empty() && fahrenheit.back() == ' ')
+                fahrenheit.remove_suffix(1);
+            std::size_t words = 1;
+            for (char c : fahrenheit)
+                words += c == ' ' ? 1 : 0;
+            std::size_t celsiusStart = numberStart;
+            for (; words > 1 && celsiusStart > from + 1; --words) {
+                const std::size_t blank = text.rfind(' ', celsiusStart - 2);
+                if (blank == std::string_view::npos || blank < from)
+                    break;
+                celsiusStart = blank + 1;
+            }
+            out += text.substr(from, celsiusStart - from);
+            out += std::string(fahrenheit) + " °F (";
+            out += text.substr(celsiusStart, numberEnd - celsiusStart);
+            out += " °C)";
+            from = close + kFahrenheitClose.size();
+            continue;
+        }
+        const std::string_view figure = text.substr(numberStart, numberEnd - numberStart);
+        out += text.substr(from, numberStart - from);
+        out += OneDecimalText(CelsiusToFahrenheit(ParseLenient(figure))) + " °F (";
+        out += std::string(figure) + " °C)";
+        from = after;
+    }
+    out += text.substr(from);
+    return out;
+}
+
+} // namespace pyrelle

@@ -115,3 +115,13 @@ namespace pyrelle {
 std::string CaptionInUnit(std::string_view celsiusCaption, TemperatureUnit unit);
 
 } // namespace pyrelle
+
+namespace pyrelle {
+
+// An engine text that gives temperatures in °C first (a banner line, a verdict) as it reads in
+// `unit`. In °F, "32.2 °C (90 °F)" becomes "90 °F (32.2 °C)", a range "27.9 to 30.0 °C (82.1 to
+// 86.0 °F)" likewise, and a °C figure alone, "WBGT 33.4 °C", gains its °F first: "WBGT 92.1 °F
+// (33.4 °C)". In °C, and for a text without "°C", the text is as given.
+std::string TextInUnit(std::string_view celsiusText, TemperatureUnit unit);
+
+} // namespace pyrelle

@@ -26,8 +26,8 @@ namespace {
     }
 } // namespace
 
-AllSportsDialog::AllSportsDialog(
-    std::vector<SportAtReading> rows, const QString& headline, QWidget* parent)
+AllSportsDialog::AllSportsDialog(std::vector<SportAtReading> rows, const QString& headline,
+    TemperatureUnit unit, QWidget* parent)
     : QDialog(parent)
     , rows_(std::move(rows))
 {
@@ -61,7 +61,7 @@ AllSportsDialog::AllSportsDialog(
         const SportAtReading& sport = rows_[std::size_t(row)];
         const QStringList cells { TextFromEngine(SportCaption(sport.sport)),
             TextFromEngine(sport.LevelText()), TextFromEngine(sport.level.name),
-            TextFromEngine(sport.verdict), ShownDocumentName(sport.Document()) };
+            TextFromEngine(TextInUnit(sport.verdict, unit)), ShownDocumentName(sport.Document()) };
         for (int column = 0; column < cells.size(); ++column)
             table_->setItem(row, column, new QTableWidgetItem(cells[column]));
     }

@@ -6,6 +6,7 @@
 // out. It reads the calculation it was opened on and is not updated by later ones.
 
 #include "models/all_sports.h"
+#include "models/temperature_units.h"
 
 #include <QDialog>
 #include <QString>
@@ -22,8 +23,10 @@ class AllSportsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // `headline`: what the reading gave, in both units ("WBGT 93.4 °F (34.1 °C)").
-    AllSportsDialog(std::vector<SportAtReading> rows, const QString& headline, QWidget* parent);
+    // `headline`: what the reading gave, in both units ("WBGT 93.4 °F (34.1 °C)"); the verdicts'
+    // temperatures are given in `unit` first.
+    AllSportsDialog(std::vector<SportAtReading> rows, const QString& headline, TemperatureUnit unit,
+        QWidget* parent);
 
     QTableWidget& Table() const { return *table_; }
     RichTextPane& Document() const { return *pane_; }

@@ -192,8 +192,18 @@ void CalculateCycle::Render(const Assessment& assessment)
     shown_ = assessment;
     boxes_.Show(ResultsShownIn(assessment.results, boxes_.Unit()));
     ClearOutOfDate();
-    ShowBannerContent(*banner_, assessment.banner);
+    ShowBannerInUnit();
     UpdateUnitRow();
+}
+
+void CalculateCycle::ShowBannerInUnit()
+{
+    if (!shown_)
+        return;
+    HazardBannerContent content = shown_->banner;
+    for (std::string& line : content.lines)
+        line = TextInUnit(line, boxes_.Unit());
+    ShowBannerContent(*banner_, content);
 }
 
 void CalculateCycle::ShowResults(const Assessment& assessment)
@@ -268,9 +278,10 @@ void CalculateCycle::FollowTemperatureUnit(bool withAllSports)
     headline_ = new QLabel(row);
     headline_->setObjectName(QStringLiteral("lblBothUnits"));
     headline_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    headline_->setWordWrap(true);
     headline_->setAccessibleName(QStringLiteral("Result in both units"));
     if (withAllSports) {
-        allSports_ = new QPushButton(QStringLiteral("Every &sport at this reading…"), row);
+        allSports_ = new QPushButton(QStringLiteral("&All sports…"), row);
         allSports_->setObjectName(QStringLiteral("cmdAllSports"));
         allSports_->setAccessibleName(QStringLiteral("Every sport at this reading"));
         allSports_->setAutoDefault(false);
@@ -360,8 +371,10 @@ void CalculateCycle::ApplyUnit(TemperatureUnit unit)
             converting_ = false;
             keptAsTyped_.erase(box);
         }
-        if (shown_ && !outOfDate_)
+        if (shown_ && !outOfDate_) {
             boxes_.Show(ResultsShownIn(shown_->results, unit));
+            ShowBannerInUnit();
+        }
     }
     UpdateUnitRow();
 }
@@ -415,8 +428,8 @@ AllSportsDialog* CalculateCycle::OpenAllSports()
     const std::optional<std::vector<SportAtReading>> rows = AllSportsAt(*shown_);
     if (!rows)
         return nullptr;
-    auto* dialog = new AllSportsDialog(
-        *rows, TextFromEngine(HeadlineInBothUnits(*shown_, boxes_.Unit())), &screen_);
+    auto* dialog = new AllSportsDialog(*rows,
+        TextFromEngine(HeadlineInBothUnits(*shown_, boxes_.Unit())), boxes_.Unit(), &screen_);
     dialog->show();
     dialog->activateWindow();
     return dialog;

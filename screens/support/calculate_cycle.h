@@ -170,6 +170,8 @@ private:
     std::vector<QWidget*> alsoFaded_;
     Calculation calculate_;
     void ApplyUnit(TemperatureUnit unit);
+    // The last assessment's banner, its temperatures in the unit first.
+    void ShowBannerInUnit();
     void UpdateUnitRow();
 
     std::map<const QLineEdit*, DropDownBox*> lists_;

@@ -229,3 +229,41 @@ namespace {
 
 } // namespace
 } // namespace pyrelle
+
+namespace pyrelle {
+namespace {
+
+    struct TextCase {
+        const char* name;
+        const char* celsius;
+        const char* fahrenheit;
+    };
+
+    class TextInUnitTest : public testing::TestWithParam<TextCase> { };
+
+    TEST_P(TextInUnitTest, PutsFahrenheitFirst)
+    {
+        EXPECT_EQ(
+            TextInUnit(GetParam().celsius, TemperatureUnit::Fahrenheit), GetParam().fahrenheit);
+        EXPECT_EQ(TextInUnit(GetParam().celsius, TemperatureUnit::Celsius), GetParam().celsius);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Texts, TextInUnitTest,
+        testing::Values(TextCase { "FigureAlone", "Driven by WBGT 33.4 °C",
+                            "Driven by WBGT "
+                            "92.1 °F (33.4 °C)" },
+            TextCase { "BothGiven", "Dangerous: no new matches; stop at 32.2 °C (90 °F).",
+                "Dangerous: no new matches; stop at 90 °F (32.2 °C)." },
+            TextCase { "RangeBothGiven", "WBGT 27.9 to 30.0 °C (82.1 to 86.0 °F): caution",
+                "WBGT 82.1 to 86.0 °F (27.9 to 30.0 °C): caution" },
+            TextCase { "TwoInALine",
+                "The formula holds above 21.1 °C (70 °F); at 20 °C this figure is outside it.",
+                "The formula holds above 70 °F (21.1 °C); at 68.0 °F (20 °C) this figure is "
+                "outside it." },
+            TextCase { "Negative", "Dew point -5 °C", "Dew point 23.0 °F (-5 °C)" },
+            TextCase { "NoFigure", "Temperatures in °C", "Temperatures in °C" },
+            TextCase { "NoCelsius", "Level 5 of 5: Dangerous", "Level 5 of 5: Dangerous" }),
+        CaseName<TextCase>);
+
+} // namespace
+} // namespace pyrelle

@@ -127,7 +127,12 @@ private slots:
             qPrintable(celsius.headline));
         const Shown fahrenheit
             = Calculated(example, TemperatureUnit::Fahrenheit, example.fahrenheit);
-        QCOMPARE(fahrenheit.banner, celsius.banner);
+        // The same lines, their temperatures given in °F first.
+        QStringList inFahrenheit;
+        for (const QString& line : celsius.banner.split(QLatin1Char('\n')))
+            inFahrenheit << QString::fromStdString(
+                TextInUnit(line.toStdString(), TemperatureUnit::Fahrenheit));
+        QCOMPARE(fahrenheit.banner, inFahrenheit.join(QLatin1Char('\n')));
         QCOMPARE(fahrenheit.headline, Swapped(celsius.headline));
 
         TemperatureSetting::Instance().SetUnit(TemperatureUnit::Celsius);
@@ -136,6 +141,21 @@ private slots:
         QCOMPARE(back.banner, celsius.banner);
         QCOMPARE(back.headline, celsius.headline);
         QVERIFY(!Banner(fixture_->Find(example.screen))->IsOutOfDate());
+    }
+
+    // A coach in °F types the air temperature as the forecast gives it.
+    void fahrenheitReadingShownFahrenheitFirst()
+    {
+        Screen* screen = OpenAirport(TemperatureUnit::Fahrenheit);
+        test::Fill(screen, { B("txtTempDB_C", "95"), B("txtRH", "50") },
+            { B("cboTime", "2 pm"), B("cboCloud_Cover", "Sunny") });
+        test::Click(screen->Control<QPushButton>(QStringLiteral("cmdCalculate")));
+        QCOMPARE(screen->Control<QLabel>(QStringLiteral("lblBothUnits"))->text(),
+            QStringLiteral("WBGT 92.1 °F (33.4 °C)"));
+        QCOMPARE(screen->Control<QLineEdit>(QStringLiteral("txtWBGT_C"))->text(),
+            QStringLiteral(" 92.1"));
+        QVERIFY2(Banner(screen)->ShownText().contains(QStringLiteral("WBGT 92.1 °F (33.4 °C)")),
+            qPrintable(Banner(screen)->ShownText()));
     }
 
     void captionsAndNamesFollowTheUnit()
