@@ -386,6 +386,9 @@ void CalculateCycle::UpdateUnitRow()
     const QString headline
         = shown_ ? TextFromEngine(HeadlineInBothUnits(*shown_, boxes_.Unit())) : QString();
     headline_->setText(headline);
+    // Results no longer of the readings on screen: the headline greys with them.
+    headline_->setEnabled(!outOfDate_);
+    headline_->setAccessibleDescription(outOfDate_ ? TextFromEngine(kOutOfDateMark) : QString());
     headline_->setAccessibleName(
         headline.isEmpty() ? QStringLiteral("Result in both units") : headline);
     if (allSports_ != nullptr)

@@ -156,6 +156,15 @@ private slots:
             QStringLiteral(" 92.1"));
         QVERIFY2(Banner(screen)->ShownText().contains(QStringLiteral("WBGT 92.1 °F (33.4 °C)")),
             qPrintable(Banner(screen)->ShownText()));
+
+        // A reading changed: the headline and the table of every sport are of the old reading.
+        auto* headline = screen->Control<QLabel>(QStringLiteral("lblBothUnits"));
+        auto* allSports = screen->Control<QPushButton>(QStringLiteral("cmdAllSports"));
+        QVERIFY(headline->isEnabled() && allSports->isEnabled());
+        test::Type(screen->Control<QLineEdit>(QStringLiteral("txtRH")), QStringLiteral("5"));
+        QVERIFY(Banner(screen)->IsOutOfDate());
+        QVERIFY(!headline->isEnabled());
+        QVERIFY(!allSports->isEnabled());
     }
 
     void captionsAndNamesFollowTheUnit()
