@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "models/hazard.h"
+#include "models/temperature_units.h"
 #include "models/vocabulary.h"
 
 namespace pyrelle {
@@ -33,8 +34,6 @@ namespace pyrelle {
 inline constexpr std::size_t kPlanHours = kTimesOfDay.size(); // "7 am" to "7 pm"
 inline constexpr int kMinSessionHours = 1;
 inline constexpr int kMaxSessionHours = 6;
-
-enum class TemperatureUnit { Celsius, Fahrenheit };
 
 // One hour's cells as typed, pasted or imported. Blanks around a text are ignored.
 struct HourCells {

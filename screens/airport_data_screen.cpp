@@ -1,5 +1,6 @@
 #include "screens/airport_data_screen.h"
 
+#include "models/vocabulary.h"
 #include "platform/controls.h"
 #include "platform/screen_registry.h"
 #include "screens/day_plan_screen.h"
@@ -148,8 +149,10 @@ void AirportDataScreen::PlanTheDay()
     auto* plan = qobject_cast<DayPlanScreen*>(screens::Show(form::kDayPlan));
     if (plan == nullptr)
         return;
+    // The plan takes the dry bulb in °C, whatever unit it was typed in here.
+    const std::optional<double> dryBulbC = Boxes().Reading().dryBulbC;
     plan->TakeOver(SportText(), hour >= 0 ? std::optional<int>(hour) : std::nullopt,
-        ui_.txtTempDB_C->text(), ui_.txtRH->text(),
+        dryBulbC ? TextFromEngine(FormatPlain(*dryBulbC)) : QString(), ui_.txtRH->text(),
         ui_.cboCloud_Cover->ItemText(ui_.cboCloud_Cover->ListIndex()));
 }
 

@@ -92,6 +92,7 @@ AirportHICalcScreen::AirportHICalcScreen()
         self.Run(Calculator::HeatIndexWbgt, CalculateHeatIndexWbgt, AcsmRowBanner {});
     });
     cycle->ChosenFrom(*ui.txtSky, *ui.cboCloud_Cover, ListValue::Sky);
+    cycle->FollowTemperatureUnit(false);
     cycle->RunButtons(buttons, doc::kAirportHeatIndexToWbgt, locator::kAirportHICalc);
 }
 

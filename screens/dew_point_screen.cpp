@@ -113,6 +113,7 @@ DewPointScreen::DewPointScreen()
     });
     cycle->ChosenFrom(*ui.txtTime, *ui.cboTime, ListValue::Time);
     cycle->ChosenFrom(*ui.txtSky, *ui.cboCloud_Cover, ListValue::Sky);
+    cycle->FollowTemperatureUnit(false);
     cycle->RunButtons(buttons, doc::kDewPointInfo, locator::kDPtoWBGT);
 }
 

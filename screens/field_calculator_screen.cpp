@@ -35,6 +35,8 @@ QString FieldCalculatorScreen::SportText() const { return ui_.txtSportName->text
 
 const HazardBanner& FieldCalculatorScreen::Banner() const { return cycle_->Banner(); }
 
+const CalculatorBoxes& FieldCalculatorScreen::Boxes() const { return cycle_->Boxes(); }
+
 void FieldCalculatorScreen::BindBoxes(BoxBindings bindings)
 {
     boxes_ = CalculatorBoxes(
@@ -67,10 +69,15 @@ void FieldCalculatorScreen::ConnectCommonHandlers()
     cycle_->ChosenFrom(*ui_.txtSky, *ui_.cboCloud_Cover, ListValue::Sky);
     if (ui_.cboTime != nullptr)
         cycle_->ChosenFrom(*ui_.txtTime, *ui_.cboTime, ListValue::Time);
+    cycle_->FollowTemperatureUnit(true);
 }
 
 std::optional<FieldCalculation> FieldCalculatorScreen::CheckAndCalculate()
 {
+    // A temperature that reads as a typo in the box's unit is settled before anything is
+    // calculated or logged.
+    if (!cycle_->ConfirmTemperatures())
+        return std::nullopt;
     FieldReading reading = cycle_->Boxes().Reading();
     reading.sport = SportNamed(ui_.txtSportName->text().toStdString());
 
@@ -88,9 +95,7 @@ std::optional<FieldCalculation> FieldCalculatorScreen::CheckAndCalculate()
 void FieldCalculatorScreen::WriteResults(const FieldCalculation& calculation)
 {
     const Assessment assessment = AssessField(calculation, calculated_);
-    boxes_.Show(assessment.results);
-    cycle_->ClearOutOfDate();
-    ShowBannerContent(cycle_->Banner(), assessment.banner);
+    cycle_->Render(assessment);
     // On the disk before the handler returns and the results are painted.
     LogAssessment(assessment);
 }

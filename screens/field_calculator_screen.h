@@ -87,6 +87,9 @@ protected:
     virtual void Reset() = 0;
     virtual void Home() = 0;
 
+    // The boxes the control table bound, in the temperature unit in force.
+    const CalculatorBoxes& Boxes() const;
+
     // Keeps the boxes the control table bound. A table without a box for one of the source's
     // required inputs or results throws std::logic_error, while the screen is built.
     void BindBoxes(BoxBindings bindings);

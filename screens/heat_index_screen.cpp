@@ -77,6 +77,7 @@ HeatIndexScreen::HeatIndexScreen()
                 return NwsHeatIndexBanner(reading);
             });
     });
+    cycle->FollowTemperatureUnit(false);
     cycle->RunButtons(buttons, doc::kHeatIndexProblems, locator::kHeatIndex);
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "all_sports.h"
 #include "log_command.h"
 #include "model_table.h"
 #include "models/hazard.h"
@@ -654,6 +655,9 @@ namespace {
         return "\nOther options:\n"
                "  --json              print the one reading's inputs and results as one JSON "
                "object\n"
+               "  --all-sports        one reading, every sport: its level N of M, name, verdict "
+               "and guidance\n"
+               "                      (with --json an array of one object per sport)\n"
                "  -o, --output FILE   write the results to FILE (replaced only by a whole run; "
                "\"-\": standard output)\n"
                "  -h, --help          print this help (after MODEL: that model's part)\n"
@@ -764,6 +768,10 @@ int RunCalc(
         return RunPlanCommand(arguments, standardInput, out, err);
     if (arguments.size() > 1 && arguments[1] == "log")
         return RunLog(arguments, out, err);
+    if (AsksForAllSports(arguments)) {
+        const int status = RunAllSports(arguments, out, err);
+        return FlushOrComplain(out, err) ? status : ExitUsage;
+    }
     CommandLine line;
     if (const std::string problem = Parse(arguments, line); !problem.empty())
         return UsageError(err, problem);

@@ -22,15 +22,19 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
 
 namespace pyrelle {
 
+class AllSportsDialog;
 class DropDownBox;
 class HazardBanner;
 class Screen;
@@ -107,6 +111,8 @@ public:
     template <typename Engine, typename BannerOf>
     void Run(Calculator calculator, Engine engine, BannerOf bannerOf)
     {
+        if (!ConfirmTemperatures())
+            return;
         const FieldReading reading = boxes_.Reading();
         const auto outcome = engine(reading);
         if (!outcome) {
@@ -116,6 +122,26 @@ public:
         ShowResults(AssessDirectory(
             calculator, reading, ShownTexts(*outcome), bannerOf(*outcome, reading)));
     }
+
+    // New results on screen: the result boxes in the temperature unit, no mark, the banner's
+    // lines and the headline in both units. Neither announced nor logged.
+    void Render(const Assessment& assessment);
+
+    // The temperature boxes follow the unit setting: their captions and accessible names, what
+    // is typed (a °F reading is taken as its °C) and the results shown. A row beneath the banner
+    // holds the unit list, the headline result in both units and, `withAllSports`, the button
+    // that opens the table of every sport at the reading shown.
+    void FollowTemperatureUnit(bool withAllSports);
+
+    // Before a Calculate: a temperature box whose reading is plausible only in the other unit
+    // asks which was meant ("Did you mean 95 °F (35.0 °C)?"). The meant one is written into the
+    // box in its unit; the one as typed is not asked about again while the box holds it. False
+    // when the question was cancelled: nothing is to be calculated.
+    bool ConfirmTemperatures();
+
+    // The table of every sport at the reading shown, opened (as the row's button does); null when
+    // nothing is shown or the calculator rates no sport.
+    AllSportsDialog* OpenAllSports();
 
     // No mark and an empty banner, after a Reset has emptied the results.
     void Clear();
@@ -143,8 +169,25 @@ private:
     HazardBanner* banner_ = nullptr;
     std::vector<QWidget*> alsoFaded_;
     Calculation calculate_;
+    void ApplyUnit(TemperatureUnit unit);
+    // The last assessment's banner, its temperatures in the unit first.
+    void ShowBannerInUnit();
+    void UpdateUnitRow();
+
     std::map<const QLineEdit*, DropDownBox*> lists_;
     bool outOfDate_ = false;
+
+    // The temperature unit's part: the last assessment shown, the row beneath the banner, the
+    // captions as written for °C, the readings the coach kept as typed.
+    std::optional<Assessment> shown_;
+    bool followsUnit_ = false;
+    bool converting_ = false;
+    QComboBox* unitList_ = nullptr;
+    QLabel* headline_ = nullptr;
+    QPushButton* allSports_ = nullptr;
+    std::map<QLabel*, QString> celsiusCaptions_;
+    std::map<QLineEdit*, QString> celsiusNames_;
+    std::map<const QLineEdit*, QString> keptAsTyped_;
 };
 
 } // namespace pyrelle

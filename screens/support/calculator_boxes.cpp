@@ -84,19 +84,19 @@ FieldReading CalculatorBoxes::Reading() const
             continue;
         switch (input) {
         case FieldInput::DryBulbC:
-            reading.dryBulbC = ParseLenient(text);
+            reading.dryBulbC = ReadingInCelsius(ParseLenient(text), unit_);
             break;
         case FieldInput::WetBulbC:
-            reading.wetBulbC = ParseLenient(text);
+            reading.wetBulbC = ReadingInCelsius(ParseLenient(text), unit_);
             break;
         case FieldInput::RelHumidity:
             reading.relHumidity = ParseLenient(text);
             break;
         case FieldInput::HeatIndexC:
-            reading.heatIndexC = ParseLenient(text);
+            reading.heatIndexC = ReadingInCelsius(ParseLenient(text), unit_);
             break;
         case FieldInput::DewPointC:
-            reading.dewPointC = ParseLenient(text);
+            reading.dewPointC = ReadingInCelsius(ParseLenient(text), unit_);
             break;
         case FieldInput::Time:
             reading.time = TimeOfDayShownAs(text);

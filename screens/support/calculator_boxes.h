@@ -6,6 +6,7 @@
 // binds read as a typed reading and written from the engine's shown texts.
 
 #include "models/readings.h"
+#include "models/temperature_units.h"
 #include "platform/controls.h"
 
 #include <QColor>
@@ -51,9 +52,10 @@ public:
         const std::vector<RequiredInput>& required, const std::vector<FieldResult>& results);
 
     // The boxes' texts as a typed reading: an empty box gives nothing, a reading is read
-    // leniently ("-" reads as 0), an hour or cloud-cover box gives the entry chosen in its list
-    // (ChosenFrom) when the box shows that entry's value, else the first entry whose value it
-    // shows: "11 am" and "12 Noon" share 3.9, and only the list tells them apart.
+    // leniently ("-" reads as 0), a temperature typed in °F is taken as the °C it stands for, an
+    // hour or cloud-cover box gives the entry chosen in its list (ChosenFrom) when the box shows
+    // that entry's value, else the first entry whose value it shows: "11 am" and "12 Noon"
+    // share 3.9, and only the list tells them apart.
     FieldReading Reading() const;
 
     // The list whose choice writes the value `box` shows.
@@ -64,12 +66,17 @@ public:
 
     const BoxBindings& Bindings() const { return bindings_; }
 
+    // The unit the temperature boxes are typed and shown in (°C until set).
+    TemperatureUnit Unit() const { return unit_; }
+    void SetUnit(TemperatureUnit unit) { unit_ = unit; }
+
 private:
     // The entry chosen in the list that fills `box`, or "".
     std::string ChosenName(const QLineEdit* box) const;
 
     BoxBindings bindings_;
     std::vector<std::pair<const QLineEdit*, const DropDownBox*>> lists_;
+    TemperatureUnit unit_ = TemperatureUnit::Celsius;
 };
 
 enum class ListValue { Sky, Time };

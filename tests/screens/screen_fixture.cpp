@@ -3,6 +3,7 @@
 #include "screens/support/document_catalogue.h"
 #include "screens/support/form_names.h"
 #include "screens/support/program_screens.h"
+#include "screens/support/temperature_setting.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -37,10 +38,13 @@ ScreenFixture::ScreenFixture()
     for (const QString& document : CatalogueDocumentNames())
         WriteDocument(document);
     registry_.SetEndOfProgram([this] { ++programEnds_; });
+    // The temperature unit from a settings file of the test's own, never the user's.
+    TemperatureSetting::Instance().UseSettingsFile(
+        QDir(folder_.path()).filePath(QStringLiteral("settings.ini")));
     RegisterProgramScreens(registry_);
 }
 
-ScreenFixture::~ScreenFixture() = default;
+ScreenFixture::~ScreenFixture() { TemperatureSetting::Instance().UseSettingsFile(QString()); }
 
 std::unique_ptr<ScreenFixture> ScreenFixture::AtSelector()
 {
