@@ -673,7 +673,8 @@ namespace {
                "  --no-header --columns A,B,...\n"
                "                      the files have no header row; these are their columns\n"
                "  --quiet             no message per refused row, only the count at the end\n"
-               "  --max-errors N      stop after N refused rows (exit status 1)\n";
+               "  --max-errors N      stop after N refused rows: a run cut short (exit status 2;\n"
+               "                      an -o FILE keeps what it held)\n";
     }
 
     // How values are written, the example speaking of the model's own inputs; then the names.
