@@ -677,6 +677,19 @@ namespace {
                "                      an -o FILE keeps what it held)\n";
     }
 
+    // The readings' physical ranges (models/reading_ranges.h), for the models that take them; the
+    // station says its own.
+    std::string RangesSentence(const ModelSpec* model)
+    {
+        if (model && (!Uses(model, InputKind::Number) || Uses(model, InputKind::Time)))
+            return {};
+        return std::string(" A ") + (model ? "" : "field calculator's ")
+            + "reading outside its physical range is refused, with the range: air temperature, "
+              "wet bulb and dew point -90 to 60 °C (-130 to 140 °F), heat index -90 to 100 °C "
+              "(-130 to 212 °F), relative humidity above 0 and at most 150 % (over 100 % is "
+              "calculated, with a warning).";
+    }
+
     // How values are written, the example speaking of the model's own inputs; then the names.
     std::string ValuesSection(const ModelSpec* model)
     {
@@ -692,7 +705,7 @@ namespace {
                       "30, -5, 22.5, .5 (no plus, no exponent, no nan or inf). Names and choices "
                       "are compared exactly, case included. Blanks around a value are ignored, on "
                       "the command line and in a CSV alike; quote a value that holds blanks"
-                    + quoteExample + ".",
+                    + quoteExample + "." + RangesSentence(model),
                 "  ", 2)
             + '\n' + NamesSection(model);
     }
