@@ -32,15 +32,17 @@ void LimitThreadMemory()
     pthread_attr_destroy(&attributes);
 }
 
-// A standard stream the caller closed (2>&-) is opened on /dev/null: otherwise the first file
-// the run opens (the -o file) would take its number, and the messages would go into it.
+// A standard stream the caller closed (>&-, 2>&-) is opened on /dev/null, so that the first file
+// the run opens (the -o file) cannot take its number and receive the messages or the results.
+// Standard output is opened for reading only: writing the results to it then fails as writing
+// to the closed stream would, with a message and status 2, rather than losing them quietly.
 void OpenClosedStandardStreams()
 {
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1)
             continue;
         // open() gives the lowest free number, which is this one (those below are open).
-        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        const int opened = ::open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
         if (opened != fd) {
             // Without /dev/null the run cannot keep the streams apart: better not to start.
             if (opened >= 0)
