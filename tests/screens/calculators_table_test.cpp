@@ -313,8 +313,7 @@ private slots:
             << QStringLiteral("Please Enter Relative Humidity");
         QTest::newRow("airport humidity a sign alone: read as 0, which the engine refuses")
             << airport << airportShown << QStringLiteral("FootballModeratelyHigh")
-            << QStringLiteral("txtRH") << QStringLiteral("-")
-            << Q(message::kRelHumidityNotPositive);
+            << QStringLiteral("txtRH") << QStringLiteral("-") << Q(message::kRelHumidityRange);
         QTest::newRow("sling wet bulb emptied")
             << Reading { form::kSlingPsychrometer,
                    { B("txtTempDB_C", "30"), B("txtTempWB_C", "22") },
