@@ -616,8 +616,8 @@ namespace {
               "       pyrelle-calc "
             + name + " [BATCH OPTION]... [FILE|-]... [-o FILE|-]\n";
         if (!model) {
-            help += "       pyrelle-calc plan --csv FILE --sport SPORT --hours N [OPTION]...\n"
-                    "       pyrelle-calc log [OPTION]...\n"
+            help += "       pyrelle-calc plan [FILE|-] --sport SPORT --hours N [OPTION]...\n"
+                    "       pyrelle-calc log [FILE] [OPTION]...\n"
                     "       pyrelle-calc [MODEL|plan|log] --help\n\n";
         } else {
             help += "       pyrelle-calc [MODEL] --help\n\n";

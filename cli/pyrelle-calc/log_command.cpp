@@ -171,8 +171,8 @@ std::string DefaultLogPath(const char* (*getenv)(const char* name))
 
 std::string LogHelpText()
 {
-    return "Usage: pyrelle-calc log [FILE] [--from DATE] [--to DATE] [--venue TEXT] "
-           "[--format csv|jsonl] [-o FILE|-]\n"
+    return "Usage: pyrelle-calc log [FILE] [--from DATE] [--to DATE] [--venue TEXT]\n"
+           "                        [--format csv|jsonl] [-o FILE|-]\n"
            "Writes the readings the program logged, oldest first, as CSV (the default) or JSON "
            "lines.\n"
            "  --from DATE, --to DATE   first and last day, YYYY-MM-DD, by the local date of the "
@@ -181,8 +181,8 @@ std::string LogHelpText()
            "  --format FORMAT          csv (the default) or jsonl\n"
            "  -o FILE                  write to FILE (replaced only by a whole run; \"-\": "
            "standard output)\n"
-           "The log is read from FILE, or else from $XDG_DATA_HOME/Pyrelle/readings.sqlite (or "
-           "~/.local/share/Pyrelle/...).\n";
+           "The log is read from FILE, or else from $XDG_DATA_HOME/Pyrelle/readings.sqlite\n"
+           "(or ~/.local/share/Pyrelle/...).\n";
 }
 
 int RunLog(const std::vector<std::string>& arguments, Output& out, Output& err)

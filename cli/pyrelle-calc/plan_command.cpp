@@ -37,9 +37,8 @@ namespace {
     };
 
     const char* const kPlanUsage
-        = "Usage: pyrelle-calc plan [FILE|-] --sport SPORT --hours N [--date YYYY-MM-DD] "
-          "[--column COLUMN=NAME]...\n"
-          "                         [--json] [--svg FILE] [-o FILE|-]\n";
+        = "Usage: pyrelle-calc plan [FILE|-] --sport SPORT --hours N [--date YYYY-MM-DD]\n"
+          "                         [--column COLUMN=NAME]... [--json] [--svg FILE] [-o FILE|-]\n";
 
     std::string PlanHelp()
     {
@@ -68,9 +67,9 @@ namespace {
               "                 then going to -o FILE)\n"
               "  -o FILE        write the plan to FILE (replaced only by a whole run; \"-\":\n"
               "                 standard output)\n"
-              "\nReadings: air temperature -90 to 60 °C (-130 to 140 °F), humidity 0 to 150 %;\n"
-              "an hour outside them is refused with its range. A row that cannot be read is\n"
-              "named by its line, and its hour shows the error.\n"
+              "\nReadings: air temperature -90 to 60 °C (-130 to 140 °F), humidity above 0 and at\n"
+              "most 150 %; an hour outside them is refused with its range. A row that cannot be\n"
+              "read is named by its line, and its hour shows the error.\n"
               "\nExit status: 0 the day was planned from every row; 1 a row or an hour was at\n"
               "fault, or no run of N hours has readings; 2 a bad command line or header, an\n"
               "unreadable input, or output that could not be written.\n";
