@@ -4,6 +4,7 @@
 
 #include "models/finite.h"
 #include "models/messages.h"
+#include "models/reading_ranges.h"
 #include "models/vocabulary.h"
 
 namespace pyrelle {
@@ -83,6 +84,8 @@ Outcome<DewPointWbgtResult> CalculateDewPointWbgt(const FieldReading& reading)
 {
     if (auto missing = RefuseMissing<DewPointWbgtResult>(DewPointWbgtRequiredInputs(), reading))
         return *std::move(missing);
+    if (auto outside = RefuseOutOfRange<DewPointWbgtResult>(DewPointWbgtRequiredInputs(), reading))
+        return *std::move(outside);
     return ComputeDewPointWbgt(*reading.dryBulbC, *reading.dewPointC, TimeValueOf(*reading.time),
         SkyValueOf(*reading.sky));
 }

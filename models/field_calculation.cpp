@@ -4,6 +4,7 @@
 
 #include "models/finite.h"
 #include "models/messages.h"
+#include "models/reading_ranges.h"
 #include "models/shown_texts.h"
 #include "models/vocabulary.h"
 
@@ -179,6 +180,8 @@ Outcome<FieldCalculation> CalculateField(WeatherSource source, const FieldReadin
 {
     if (auto missing = RefuseMissing<FieldCalculation>(FieldRequiredInputs(source), reading))
         return *std::move(missing);
+    if (auto outside = RefuseOutOfRange<FieldCalculation>(FieldRequiredInputs(source), reading))
+        return *std::move(outside);
     switch (source) {
     case WeatherSource::AirportData:
         return CalculateAirport(reading);

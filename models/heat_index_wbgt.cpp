@@ -2,6 +2,7 @@
 
 #include "models/finite.h"
 #include "models/messages.h"
+#include "models/reading_ranges.h"
 #include "models/vocabulary.h"
 
 namespace pyrelle {
@@ -49,6 +50,9 @@ Outcome<HeatIndexWbgtResult> CalculateHeatIndexWbgt(const FieldReading& reading)
 {
     if (auto missing = RefuseMissing<HeatIndexWbgtResult>(HeatIndexWbgtRequiredInputs(), reading))
         return *std::move(missing);
+    if (auto outside
+        = RefuseOutOfRange<HeatIndexWbgtResult>(HeatIndexWbgtRequiredInputs(), reading))
+        return *std::move(outside);
     return ComputeHeatIndexWbgt(*reading.heatIndexC, SkyValueOf(*reading.sky));
 }
 

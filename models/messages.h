@@ -78,6 +78,17 @@ namespace message {
         = "Solar Radiation is outside the range this calculator can handle";
     inline constexpr std::string_view kPressureOutOfRange
         = "Pressure is outside the range this calculator can handle";
+    // Readings outside their physical range (models/reading_ranges.h), refused before any model.
+    inline constexpr std::string_view kDryBulbRange
+        = "Dry Bulb Temp must be from -90 to 60 °C (-130 to 140 °F)";
+    inline constexpr std::string_view kWetBulbRange
+        = "Wet Bulb Temp must be from -90 to 60 °C (-130 to 140 °F)";
+    inline constexpr std::string_view kDewPointRange
+        = "Dew Point Temp must be from -90 to 60 °C (-130 to 140 °F)";
+    inline constexpr std::string_view kHeatIndexRange
+        = "Heat Index must be from -90 to 100 °C (-130 to 212 °F)";
+    inline constexpr std::string_view kRelHumidityRange
+        = "Relative Humidity must be greater than 0 and at most 150 %";
     inline constexpr std::string_view kReadingsOutOfRange
         = "These readings are outside the range this calculator can handle";
 

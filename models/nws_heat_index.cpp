@@ -4,6 +4,7 @@
 
 #include "models/finite.h"
 #include "models/messages.h"
+#include "models/reading_ranges.h"
 #include "models/vocabulary.h"
 
 namespace pyrelle {
@@ -58,6 +59,8 @@ Outcome<NwsHeatIndexResult> CalculateNwsHeatIndex(const FieldReading& reading)
 {
     if (auto missing = RefuseMissing<NwsHeatIndexResult>(NwsHeatIndexRequiredInputs(), reading))
         return *std::move(missing);
+    if (auto outside = RefuseOutOfRange<NwsHeatIndexResult>(NwsHeatIndexRequiredInputs(), reading))
+        return *std::move(outside);
     return ComputeNwsHeatIndex(*reading.dryBulbC, *reading.relHumidity);
 }
 

@@ -148,8 +148,16 @@ void FileOutput::RemoveTemporaryOnSignals()
     struct sigaction action { };
     action.sa_handler = RemoveTemporaryAndDie;
     sigemptyset(&action.sa_mask);
-    for (int signal : { SIGINT, SIGTERM, SIGHUP })
+    for (int signal : { SIGINT, SIGTERM, SIGHUP }) {
+        // An inherited ignore of SIGHUP is what nohup is for: the run goes on when the terminal
+        // goes. (SIGINT is caught even when a shell started us in the background ignoring it, so
+        // that a script's kill -INT still ends the run cleanly.)
+        struct sigaction inherited { };
+        if (signal == SIGHUP && ::sigaction(signal, nullptr, &inherited) == 0
+            && inherited.sa_handler == SIG_IGN)
+            continue;
         ::sigaction(signal, &action, nullptr);
+    }
 }
 
 FileOutput::~FileOutput()
@@ -193,46 +201,79 @@ bool FileOutput::Open()
             return fail(path_);
         }
     }
+    target_ = target;
+    // A file without a name, where the file system makes one: a run killed outright (SIGKILL,
+    // a crash, the power) then leaves nothing behind. It is named at Commit through /proc.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        const std::size_t slash = target.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string(".")
+            : slash == 0                                      ? std::string("/")
+                                                              : target.substr(0, slash);
+        fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (fd_ >= 0) {
+            unnamed_ = true;
+            ::fchmod(fd_, mode);
+            output_ = std::make_unique<Output>(fd_, path_);
+            return true;
+        }
+    }
     std::string pattern = target + ".XXXXXX";
     fd_ = ::mkstemp(pattern.data());
     if (fd_ < 0)
         return fail(path_);
     temporary_ = pattern;
     SetTemporary(temporary_);
-    target_ = target;
     ::fchmod(fd_, mode);
     output_ = std::make_unique<Output>(fd_, path_);
     return true;
 }
 
+bool FileOutput::NameUnnamed()
+{
+    const std::string procPath = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name
+            = target_ + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        // Named for the signal handler before the name exists: it removes a name that is not
+        // there yet harmlessly.
+        SetTemporary(name);
+        if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            temporary_ = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    g_temporary[0] = '\0';
+    return false;
+}
+
 bool FileOutput::Commit()
 {
+    const auto fail = [&] {
+        error_ = "cannot write " + path_ + ": " + std::strerror(errno);
+        return false;
+    };
     if (!output_->Flush()) {
         error_ = output_->Error();
         return false;
     }
-    if (temporary_.empty()) {
+    if (temporary_.empty() && !unnamed_) {
         const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0) {
-            error_ = "cannot write " + path_ + ": " + std::strerror(errno);
-            return false;
-        }
+        if (::close(fd) != 0)
+            return fail();
         committed_ = true;
         return true;
     }
-    if (::fsync(fd_) != 0 && errno != EINVAL) {
-        error_ = "cannot write " + path_ + ": " + std::strerror(errno);
-        return false;
-    }
+    if (::fsync(fd_) != 0 && errno != EINVAL)
+        return fail();
+    if (unnamed_ && !NameUnnamed())
+        return fail();
     const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0) {
-        error_ = "cannot write " + path_ + ": " + std::strerror(errno);
-        return false;
-    }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        error_ = "cannot write " + path_ + ": " + std::strerror(errno);
-        return false;
-    }
+    if (::close(fd) != 0)
+        return fail();
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+        return fail();
     committed_ = true;
     g_temporary[0] = '\0';
     return true;

@@ -119,8 +119,10 @@ private:
 
 // Output that goes into a file only if the run gets far enough: written to a temporary file
 // beside `path` and renamed over it by commit(), so that a refused command line, a failed write or
-// an interrupted run leaves whatever was at `path` untouched. A device or a pipe at `path` is
-// written in place.
+// an interrupted run leaves whatever was at `path` untouched. Where the file system has them the
+// temporary file has no name until Commit() (O_TMPFILE, then linkat), so that even a run killed
+// outright leaves nothing; elsewhere it is a named file beside `path`, removed on SIGINT, SIGTERM
+// and SIGHUP. A device or a pipe at `path` is written in place.
 class FileOutput {
 public:
     explicit FileOutput(std::string path);
@@ -129,7 +131,7 @@ public:
     FileOutput& operator=(const FileOutput&) = delete;
 
     // Has SIGINT, SIGTERM and SIGHUP remove the temporary file of the one open FileOutput
-    // before they end the process.
+    // before they end the process; a SIGHUP the process inherited as ignored (nohup) stays ignored.
     static void RemoveTemporaryOnSignals();
 
     // Creates the temporary file; false (with error()) when that fails. An existing file that
@@ -141,9 +143,13 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
+    // Gives the unnamed file a temporary name beside the target, for rename() to put in place.
+    bool NameUnnamed();
+
     std::string path_;
     std::string target_; // the file the path names, symbolic links followed
-    std::string temporary_; // empty when written in place (a device or a pipe)
+    std::string temporary_; // empty when written in place (a device or a pipe) or still unnamed
+    bool unnamed_ = false; // an O_TMPFILE file, until NameUnnamed()
     int fd_ = -1;
     std::unique_ptr<Output> output_;
     bool committed_ = false;

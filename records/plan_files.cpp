@@ -37,6 +37,19 @@ namespace {
     };
     constexpr std::size_t kColumnCount = std::size(kHeaderColumns);
 
+    // Whether `name` is `column` whatever its case ("Dry-Bulb", "RH").
+    bool SameNameAnyCase(std::string_view name, std::string_view column)
+    {
+        if (name.size() != column.size())
+            return false;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const char c = name[i] >= 'A' && name[i] <= 'Z' ? char(name[i] - 'A' + 'a') : name[i];
+            if (c != column[i])
+                return false;
+        }
+        return true;
+    }
+
     std::optional<std::size_t> HourIndex(std::string_view name)
     {
         for (std::size_t i = 0; i < kTimesOfDay.size(); ++i)
@@ -115,7 +128,8 @@ std::string TooLargeText(std::size_t bytes, std::string_view what)
         + std::to_string(kPlanFileLimit / 1000000) + " MB";
 }
 
-PlanCsv ReadPlanFile(const std::string& path, char delimiter)
+PlanCsv ReadPlanFile(
+    const std::string& path, char delimiter, const std::vector<PlanColumnMapping>& columnMappings)
 {
     PlanCsv refused;
     // Without waiting: opening a named pipe would otherwise wait for a writer.
@@ -165,7 +179,7 @@ PlanCsv ReadPlanFile(const std::string& path, char delimiter)
     }
     bytes.resize(length);
     Input input = Input::FromMemory(bytes, path);
-    return ReadPlanCsv(input, delimiter);
+    return ReadPlanCsv(input, delimiter, columnMappings);
 }
 
 std::string PlanLevelText(int level, int levels)
@@ -225,27 +239,54 @@ namespace {
     };
 
     // The header the reader stands on: its columns, or the fault in csv.fatal and nullopt. Sets
-    // the unit and whether the rows have dates.
-    std::optional<PlanColumns> ReadPlanHeader(const CsvReader& reader, PlanCsv& csv)
+    // the unit and whether the rows have dates. A column is found by its name in any case, or by
+    // the header name `mappings` gives it (which outranks the default name).
+    std::optional<PlanColumns> ReadPlanHeader(
+        const CsvReader& reader, const std::vector<PlanColumnMapping>& mappings, PlanCsv& csv)
     {
         PlanColumns columns;
         std::array<int, kColumnCount>& at = columns.at;
         at.fill(-1);
+        std::array<const PlanColumnMapping*, kColumnCount> mappingOf {};
+        for (const PlanColumnMapping& mapping : mappings) {
+            for (std::size_t c = 0; c < kColumnCount; ++c) {
+                if (kHeaderColumns[c].name == mapping.column)
+                    mappingOf[c] = &mapping;
+            }
+        }
         for (std::size_t i = 0; i < reader.Size(); ++i) {
             const std::string_view name = TrimBlanks(reader.Field(i));
-            bool known = false;
+            int found = -1;
             for (std::size_t c = 0; c < kColumnCount; ++c) {
-                if (kHeaderColumns[c].name != name)
+                const bool named = mappingOf[c] ? TrimBlanks(mappingOf[c]->header) == name
+                                                : SameNameAnyCase(name, kHeaderColumns[c].name);
+                if (!named)
                     continue;
-                known = true;
-                if (at[c] >= 0) {
-                    csv.fatal = "the header names " + Excerpt(name) + " twice";
+                if (found >= 0) {
+                    csv.fatal = "the column " + Excerpt(name) + " is given for both "
+                        + std::string(kHeaderColumns[std::size_t(found)].name) + " and "
+                        + std::string(kHeaderColumns[c].name);
                     return std::nullopt;
                 }
-                at[c] = static_cast<int>(i);
+                found = int(c);
             }
-            if (!known)
+            if (found < 0) {
                 csv.ignoredColumns.emplace_back(name);
+                continue;
+            }
+            if (at[std::size_t(found)] >= 0) {
+                csv.fatal = "the header names " + Excerpt(name) + " twice";
+                return std::nullopt;
+            }
+            at[std::size_t(found)] = static_cast<int>(i);
+        }
+        for (std::size_t c = 0; c < kColumnCount; ++c) {
+            if (mappingOf[c] && at[c] < 0) {
+                csv.fatal = "--column " + std::string(kHeaderColumns[c].name) + "="
+                    + std::string(mappingOf[c]->header) + ": the header has no column "
+                    + Excerpt(TrimBlanks(mappingOf[c]->header));
+                return std::nullopt;
+            }
         }
         const PlanColumns& column = columns;
         if (column(PlanColumn::DryBulb) >= 0 && column(PlanColumn::DryBulbF) >= 0) {
@@ -286,7 +327,17 @@ namespace {
 
 } // namespace
 
-PlanCsv ReadPlanCsv(Input& input, char delimiter)
+bool IsPlanColumnName(std::string_view name)
+{
+    for (const HeaderColumn& column : kHeaderColumns) {
+        if (column.name == name)
+            return true;
+    }
+    return false;
+}
+
+PlanCsv ReadPlanCsv(
+    Input& input, char delimiter, const std::vector<PlanColumnMapping>& columnMappings)
 {
     PlanCsv csv;
     CsvReader reader(input, delimiter);
@@ -294,26 +345,44 @@ PlanCsv ReadPlanCsv(Input& input, char delimiter)
         csv.fatal = reader.Fatal().empty() ? input.Name() + " is empty: no header" : reader.Fatal();
         return csv;
     }
-    const std::optional<PlanColumns> columns = ReadPlanHeader(reader, csv);
+    const std::optional<PlanColumns> columns = ReadPlanHeader(reader, columnMappings, csv);
     if (!columns)
         return csv;
     const PlanColumns& column = *columns;
     const int dryBulb = column.dryBulb;
     const int dateAt = column(PlanColumn::Date);
     const std::size_t fieldCount = reader.Size();
+    // The field limit keeps readings short; a column the plan does not read (notes) may be as
+    // long as a row.
+    std::vector<bool> limited(fieldCount, false);
+    for (int at : column.at) {
+        if (at >= 0)
+            limited[std::size_t(at)] = true;
+    }
+    reader.LimitFields(std::move(limited));
 
     std::unordered_map<std::string, std::size_t> dayOf;
     // Which hours of each day a row has filled, to refuse a second row for one.
     std::vector<std::array<bool, kPlanHours>> filled;
     const auto problem = [&](std::string message) {
-        csv.problems.push_back({ reader.Line(), std::move(message) });
+        csv.problems.push_back({ reader.Line(), std::move(message), std::nullopt, std::string() });
     };
+    const auto field = [&](int index) { return TrimBlanks(reader.Field(std::size_t(index))); };
     while (reader.Next()) {
         if (std::optional<std::string> fault = RowFault(reader, fieldCount)) {
             problem(std::move(*fault));
+            // Said at its hour too, when the row's hour and date can be read: the plan then shows
+            // the fault there rather than an hour without a reading.
+            if (reader.Size() == fieldCount) {
+                const std::optional<std::size_t> hour = HourIndex(field(column(PlanColumn::Hour)));
+                const std::string date = dateAt >= 0 ? std::string(field(dateAt)) : std::string();
+                if (hour && (dateAt < 0 || IsPlanDate(date))) {
+                    csv.problems.back().hour = hour;
+                    csv.problems.back().date = date;
+                }
+            }
             continue;
         }
-        const auto field = [&](int index) { return TrimBlanks(reader.Field(std::size_t(index))); };
         const std::string_view hourName = field(column(PlanColumn::Hour));
         const std::optional<std::size_t> hour = HourIndex(hourName);
         if (!hour) {
@@ -564,6 +633,23 @@ namespace {
         return svg;
     }
 
+    // The WBGT axis's tick step for a range of `span` degrees: every 2 degrees up to 24, every 5
+    // up to 60, then 10, 20, 50, 100... so that the axis never has more than 12 labels. 0 for a
+    // span that is no number.
+    double TickStep(double span)
+    {
+        constexpr double kMostTicks = 12;
+        if (!std::isfinite(span) || span < 0)
+            return 0;
+        const double step = span > 24 ? 5 : 2;
+        if (span / step <= kMostTicks)
+            return step;
+        const double raw = span / kMostTicks;
+        const double power = std::pow(10.0, std::floor(std::log10(raw)));
+        const double mantissa = raw / power; // from 1 to 10
+        return (mantissa <= 1 ? 1 : mantissa <= 2 ? 2 : mantissa <= 5 ? 5 : 10) * power;
+    }
+
     // Axes: WBGT ticks on the left, the hours below.
     std::string ChartAxes(const ChartFrame& frame, TemperatureUnit unit)
     {
@@ -571,10 +657,17 @@ namespace {
         std::string svg = "<rect x=\"" + Number(F::kLeft) + "\" y=\"" + Number(F::kTop)
             + "\" width=\"" + Number(F::kRight - F::kLeft) + "\" height=\""
             + Number(F::kBottom - F::kTop) + "\" fill=\"none\" stroke=\"#444444\"/>\n";
-        const double tick = frame.high - frame.low > 24 ? 5 : 2;
-        for (double value = std::ceil(frame.low / tick) * tick; value <= frame.high; value += tick)
-            svg += "<text x=\"" + Number(F::kLeft - 6) + "\" y=\"" + Number(frame.Y(value) + 4)
-                + "\" text-anchor=\"end\">" + Number(value, 0) + "</text>\n";
+        const double tick = TickStep(frame.high - frame.low);
+        if (tick > 0) {
+            // Counted in whole ticks: a sum of steps would stop moving at a large enough value.
+            const double first = std::ceil(frame.low / tick);
+            const double last = std::floor(frame.high / tick);
+            for (double k = first; k <= last; ++k) {
+                const double value = k * tick;
+                svg += "<text x=\"" + Number(F::kLeft - 6) + "\" y=\"" + Number(frame.Y(value) + 4)
+                    + "\" text-anchor=\"end\">" + Number(value, 0) + "</text>\n";
+            }
+        }
         svg += "<text transform=\"translate(16," + Number((F::kTop + F::kBottom) / 2)
             + ") rotate(-90)\" text-anchor=\"middle\">WBGT " + UnitSign(unit) + "</text>\n";
         for (std::size_t i = 0; i < kPlanHours; ++i)

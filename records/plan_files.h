@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,20 @@ namespace pyrelle::calc {
 struct PlanRowProblem {
     long line = 0; // of the file, from 1
     std::string message;
+    // The row's hour (an index into the hour list) and date, when they could be read.
+    std::optional<std::size_t> hour;
+    std::string date;
 };
+
+// A column of the plan ("dry-bulb", "rh", "hour", "sky", "date", "dry-bulb-f") and the header's
+// own name for it ("Temp").
+struct PlanColumnMapping {
+    std::string column;
+    std::string header;
+};
+
+// Whether `name` is one of the plan's columns, as PlanColumnMapping::column names them.
+bool IsPlanColumnName(std::string_view name);
 
 // A plan CSV as read. Days are in the order their dates first appear; a file without a date
 // column holds one day, under the empty date.
@@ -39,9 +53,13 @@ struct PlanCsv {
     std::size_t DayOf(std::string_view date) const;
 };
 
-// Reads a whole plan CSV. A row at fault (a hour that is not a listed name, a bad date, an hour
-// given twice for one date, a wrong number of fields, a stray quote) is recorded and skipped.
-PlanCsv ReadPlanCsv(Input& input, char delimiter = ',');
+// Reads a whole plan CSV. The header names its columns in any case ("Dry-Bulb", "RH"), or as
+// `columnMappings` map them (a mapping outranks the default name). A row at fault (a hour that is
+// not a listed name, a bad date, an hour given twice for one date, a wrong number of fields, a
+// stray quote, a reading over the field limit) is recorded and skipped; a column the plan does not
+// read may be as long as a row.
+PlanCsv ReadPlanCsv(
+    Input& input, char delimiter = ',', const std::vector<PlanColumnMapping>& columnMappings = {});
 
 // The most a plan file or a paste may hold: a year of hourly readings is about 300 KB.
 inline constexpr std::size_t kPlanFileLimit = 20 * 1000 * 1000;
@@ -50,7 +68,8 @@ inline constexpr std::size_t kPlanFileLimit = 20 * 1000 * 1000;
 // block or never end), opened without waiting on anything, and at most kPlanFileLimit bytes.
 // Refused with `fatal` set and nothing read otherwise: "cannot be read: ...", "is not a regular
 // file ...", "is 23.5 MB; a plan file may be at most 20 MB".
-PlanCsv ReadPlanFile(const std::string& path, char delimiter = ',');
+PlanCsv ReadPlanFile(const std::string& path, char delimiter = ',',
+    const std::vector<PlanColumnMapping>& columnMappings = {});
 
 // "is 23.5 MB; a plan file may be at most 20 MB" (`what`: "a plan file", "a paste").
 std::string TooLargeText(std::size_t bytes, std::string_view what);

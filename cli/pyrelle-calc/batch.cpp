@@ -718,6 +718,7 @@ int RunBatch(const ModelSpec& model, const std::vector<Input*>& inputs, Output& 
             Complain(err,
                 source + ": stopped at the refused row number " + std::to_string(tally.maxErrors)
                     + " (--max-errors); the rows after it are not read");
+            status = ExitUsage; // cut short: an -o file keeps what it held
             break;
         }
         // Once the output failed, nothing after it was read, as far as the user can tell.

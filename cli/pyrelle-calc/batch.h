@@ -47,7 +47,7 @@ struct BatchOptions {
     bool noHeader = false;
     std::vector<std::string> names;
     bool quiet = false; // no message per refused row, only the summary
-    long maxErrors = 0; // stop after this many refused rows (exit 1); 0: never
+    long maxErrors = 0; // stop after this many refused rows (cut short: exit 2); 0: never
     // Threads that calculate the rows of a large batch beside the one reading them; 0: one per
     // core, at most two. A small batch is done on the calling thread alone.
     unsigned threads = 0;

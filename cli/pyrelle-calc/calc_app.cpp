@@ -617,8 +617,8 @@ namespace {
               "       pyrelle-calc "
             + name + " [BATCH OPTION]... [FILE|-]... [-o FILE|-]\n";
         if (!model) {
-            help += "       pyrelle-calc plan --csv FILE --sport SPORT --hours N [OPTION]...\n"
-                    "       pyrelle-calc log [OPTION]...\n"
+            help += "       pyrelle-calc plan [FILE|-] --sport SPORT --hours N [OPTION]...\n"
+                    "       pyrelle-calc log [FILE] [OPTION]...\n"
                     "       pyrelle-calc [MODEL|plan|log] --help\n\n";
         } else {
             help += "       pyrelle-calc [MODEL] --help\n\n";
@@ -677,7 +677,21 @@ namespace {
                "  --no-header --columns A,B,...\n"
                "                      the files have no header row; these are their columns\n"
                "  --quiet             no message per refused row, only the count at the end\n"
-               "  --max-errors N      stop after N refused rows (exit status 1)\n";
+               "  --max-errors N      stop after N refused rows: a run cut short (exit status 2;\n"
+               "                      an -o FILE keeps what it held)\n";
+    }
+
+    // The readings' physical ranges (models/reading_ranges.h), for the models that take them; the
+    // station says its own.
+    std::string RangesSentence(const ModelSpec* model)
+    {
+        if (model && (!Uses(model, InputKind::Number) || Uses(model, InputKind::Time)))
+            return {};
+        return std::string(" A ") + (model ? "" : "field calculator's ")
+            + "reading outside its physical range is refused, with the range: air temperature, "
+              "wet bulb and dew point -90 to 60 °C (-130 to 140 °F), heat index -90 to 100 °C "
+              "(-130 to 212 °F), relative humidity above 0 and at most 150 % (over 100 % is "
+              "calculated, with a warning).";
     }
 
     // How values are written, the example speaking of the model's own inputs; then the names.
@@ -695,7 +709,7 @@ namespace {
                       "30, -5, 22.5, .5 (no plus, no exponent, no nan or inf). Names and choices "
                       "are compared exactly, case included. Blanks around a value are ignored, on "
                       "the command line and in a CSV alike; quote a value that holds blanks"
-                    + quoteExample + ".",
+                    + quoteExample + "." + RangesSentence(model),
                 "  ", 2)
             + '\n' + NamesSection(model);
     }

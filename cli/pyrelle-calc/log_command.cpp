@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "batch.h"
 #include "model_table.h"
 #include "records/log_export.h"
 #include "records/log_store.h"
+#include "text.h"
 
 namespace pyrelle::calc {
 
@@ -24,6 +26,8 @@ namespace {
         std::optional<std::string> venue;
         Format format = Format::Csv;
         std::optional<std::string> output;
+        std::optional<std::string> file; // the log to read, in place of the program's own
+        bool formatGiven = false;
         bool help = false;
     };
 
@@ -48,14 +52,35 @@ namespace {
 
     std::string Parse(const std::vector<std::string>& arguments, LogLine& line)
     {
+        bool positionalOnly = false;
         for (std::size_t i = 2; i < arguments.size(); ++i) {
-            const std::string& option = arguments[i];
+            std::string option = arguments[i];
+            if (positionalOnly || option == "-" || option.empty() || option[0] != '-') {
+                if (option == "-")
+                    return "the readings log is a database, read where it lies: give its path, "
+                           "not - (standard input)";
+                if (line.file)
+                    return "log reads one readings log, not " + Excerpt(*line.file) + " and "
+                        + Excerpt(option);
+                line.file = option;
+                continue;
+            }
+            if (option == "--") {
+                positionalOnly = true;
+                continue;
+            }
             if (option == "--help" || option == "-h") {
                 line.help = true;
                 continue;
             }
+            std::optional<std::string> inlineValue;
+            if (option.compare(0, 2, "--") == 0) {
+                if (const auto equals = option.find('='); equals != std::string::npos) {
+                    inlineValue = option.substr(equals + 1);
+                    option.resize(equals);
+                }
+            }
             std::optional<std::string>* target = nullptr;
-            std::string formatText;
             if (option == "--from")
                 target = &line.from;
             else if (option == "--to")
@@ -65,23 +90,25 @@ namespace {
             else if (option == "-o" || option == "--output")
                 target = &line.output;
             else if (option != "--format")
-                return "unknown option " + option;
-            if (i + 1 >= arguments.size())
+                return "unknown option " + Excerpt(arguments[i]);
+            if (!inlineValue && i + 1 >= arguments.size())
                 return option + " needs a value";
-            const std::string& value = arguments[++i];
+            const std::string value = inlineValue ? *inlineValue : arguments[++i];
             if (target == nullptr) {
+                if (std::exchange(line.formatGiven, true))
+                    return "--format is given twice";
                 if (value == "csv")
                     line.format = Format::Csv;
                 else if (value == "jsonl")
                     line.format = Format::Jsonl;
                 else
-                    return "--format is csv or jsonl, not " + value;
+                    return "--format is csv or jsonl, not " + Excerpt(value);
                 continue;
             }
             if (target->has_value())
                 return option + " is given twice";
             if ((target == &line.from || target == &line.to) && !IsDate(value))
-                return option + " takes a date as YYYY-MM-DD, not " + value;
+                return option + " takes a date as YYYY-MM-DD, not " + Excerpt(value);
             *target = value;
         }
         return {};
@@ -144,16 +171,18 @@ std::string DefaultLogPath(const char* (*getenv)(const char* name))
 
 std::string LogHelpText()
 {
-    return "Usage: pyrelle-calc log [--from DATE] [--to DATE] [--venue TEXT] [--format csv|jsonl] "
-           "[-o FILE]\n"
+    return "Usage: pyrelle-calc log [FILE] [--from DATE] [--to DATE] [--venue TEXT]\n"
+           "                        [--format csv|jsonl] [-o FILE|-]\n"
            "Writes the readings the program logged, oldest first, as CSV (the default) or JSON "
            "lines.\n"
            "  --from DATE, --to DATE   first and last day, YYYY-MM-DD, by the local date of the "
            "reading\n"
            "  --venue TEXT             only the readings of this venue\n"
-           "  -o FILE                  write to FILE instead of standard output\n"
-           "The log is read from $XDG_DATA_HOME/Pyrelle/readings.sqlite (or "
-           "~/.local/share/Pyrelle/...).\n";
+           "  --format FORMAT          csv (the default) or jsonl\n"
+           "  -o FILE                  write to FILE (replaced only by a whole run; \"-\": "
+           "standard output)\n"
+           "The log is read from FILE, or else from $XDG_DATA_HOME/Pyrelle/readings.sqlite\n"
+           "(or ~/.local/share/Pyrelle/...).\n";
 }
 
 int RunLog(const std::vector<std::string>& arguments, Output& out, Output& err)
@@ -165,9 +194,10 @@ int RunLog(const std::vector<std::string>& arguments, Output& out, Output& err)
         out << LogHelpText();
         return FlushOrComplain(out, err) ? ExitSuccess : ExitUsage;
     }
-    const std::string path
-        = DefaultLogPath([](const char* name) -> const char* { return std::getenv(name); });
-    if (!line.output) {
+    const std::string path = line.file
+        ? *line.file
+        : DefaultLogPath([](const char* name) -> const char* { return std::getenv(name); });
+    if (!line.output || *line.output == "-") {
         const int status = Export(line, path, out, err);
         return FlushOrComplain(out, err) ? status : ExitUsage;
     }

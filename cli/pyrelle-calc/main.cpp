@@ -1,9 +1,12 @@
 // pyrelle-calc: Pyrelle's calculations from the command line. Everything but the process's own
 // streams and memory settings lives in calc_app.
 #include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "calc_app.h"
@@ -29,10 +32,31 @@ void LimitThreadMemory()
     pthread_attr_destroy(&attributes);
 }
 
+// A standard stream the caller closed (>&-, 2>&-) is opened on /dev/null, so that the first file
+// the run opens (the -o file) cannot take its number and receive the messages or the results.
+// Standard output is opened for reading only: writing the results to it then fails as writing
+// to the closed stream would, with a message and status 2, rather than losing them quietly.
+void OpenClosedStandardStreams()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1)
+            continue;
+        // open() gives the lowest free number, which is this one (those below are open).
+        const int opened = ::open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
+        if (opened != fd) {
+            // Without /dev/null the run cannot keep the streams apart: better not to start.
+            if (opened >= 0)
+                ::close(opened);
+            std::_Exit(2);
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    OpenClosedStandardStreams();
     LimitThreadMemory();
     // A reader that goes away (| head) is seen as a failed write, so that the run stops at
     // once; it then ends as the standard tools do, by the signal, without a message.

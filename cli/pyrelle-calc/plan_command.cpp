@@ -1,6 +1,7 @@
 #include "plan_command.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -24,7 +25,8 @@ namespace {
     // ---- the command line -------------------------------------------------------------------
 
     struct PlanLine {
-        std::optional<std::string> csv;
+        std::optional<std::string> csv; // --csv FILE or the one FILE given without an option
+        std::vector<std::string> columnMappings; // --column COLUMN=NAME, as given
         std::optional<std::string> sport;
         std::optional<std::string> hours;
         std::optional<std::string> date;
@@ -35,8 +37,8 @@ namespace {
     };
 
     const char* const kPlanUsage
-        = "Usage: pyrelle-calc plan --csv FILE --sport SPORT --hours N [--date YYYY-MM-DD] "
-          "[--json] [--svg FILE] [-o FILE]\n";
+        = "Usage: pyrelle-calc plan [FILE|-] --sport SPORT --hours N [--date YYYY-MM-DD]\n"
+          "                         [--column COLUMN=NAME]... [--json] [--svg FILE] [-o FILE|-]\n";
 
     std::string PlanHelp()
     {
@@ -48,16 +50,26 @@ namespace {
               "and max hazard as the Airport Data calculator computes them, and the safest\n"
               "window of N consecutive hours with readings (lowest highest hazard, then lowest\n"
               "highest WBGT, then the earliest).\n\n"
-              "  --csv FILE     the readings (\"-\" reads standard input); columns dry-bulb (°C)\n"
-              "                 or dry-bulb-f (°F), rh, hour, sky, and an optional date\n"
+              "  FILE, --csv FILE\n"
+              "                 the readings (\"-\" or nothing piped in: standard input); columns\n"
+              "                 dry-bulb (°C) or dry-bulb-f (°F), rh, hour, sky, and an optional\n"
+              "                 date, named in any case; other columns are not read\n"
+              "  --column COLUMN=NAME\n"
+              "                 the header's name for a column (repeatable): --column "
+              "dry-bulb=Temp\n"
               "  --sport SPORT  "
             + sports
             + "\n"
               "  --hours N      the session's length, 1 to 6 hours\n"
               "  --date DATE    the day to plan, YYYY-MM-DD, when the file holds several\n"
               "  --json         print the plan as one JSON object\n"
-              "  --svg FILE     also write the chart as SVG\n"
-              "  -o FILE        write the plan to FILE\n"
+              "  --svg FILE     also write the chart as SVG (\"-\": standard output, the plan\n"
+              "                 then going to -o FILE)\n"
+              "  -o FILE        write the plan to FILE (replaced only by a whole run; \"-\":\n"
+              "                 standard output)\n"
+              "\nReadings: air temperature -90 to 60 °C (-130 to 140 °F), humidity above 0 and at\n"
+              "most 150 %; an hour outside them is refused with its range. A row that cannot be\n"
+              "read is named by its line, and its hour shows the error.\n"
               "\nExit status: 0 the day was planned from every row; 1 a row or an hour was at\n"
               "fault, or no run of N hours has readings; 2 a bad command line or header, an\n"
               "unreadable input, or output that could not be written.\n";
@@ -65,8 +77,18 @@ namespace {
 
     std::string ParsePlanLine(const std::vector<std::string>& arguments, PlanLine& line)
     {
+        std::vector<std::string> files;
+        bool positionalOnly = false;
         for (std::size_t i = 2; i < arguments.size(); ++i) {
             std::string name = arguments[i];
+            if (positionalOnly || name == "-" || name.empty() || name[0] != '-') {
+                files.push_back(name);
+                continue;
+            }
+            if (name == "--") {
+                positionalOnly = true;
+                continue;
+            }
             if (name == "--json" || name == "--help" || name == "-h") {
                 bool& flag = name == "--json" ? line.json : line.help;
                 if (flag)
@@ -81,12 +103,14 @@ namespace {
                     name.resize(equals);
                 }
             }
+            std::optional<std::string> column;
             std::optional<std::string>* option = name == "--csv" ? &line.csv
                 : name == "--sport"                              ? &line.sport
                 : name == "--hours"                              ? &line.hours
                 : name == "--date"                               ? &line.date
                 : name == "--svg"                                ? &line.svg
                 : name == "-o" || name == "--output"             ? &line.output
+                : name == "--column"                             ? &column
                                                                  : nullptr;
             if (!option)
                 return "plan takes no " + Excerpt(arguments[i]);
@@ -98,6 +122,42 @@ namespace {
                 *option = arguments[++i];
             else
                 return name + " needs a value";
+            if (column)
+                line.columnMappings.push_back(*column);
+        }
+        if (files.size() > 1)
+            return "plan reads one file, not " + Excerpt(files[0]) + " and " + Excerpt(files[1]);
+        if (!files.empty()) {
+            if (line.csv)
+                return "the readings are given twice: " + Excerpt(*line.csv) + " (--csv) and "
+                    + Excerpt(files[0]);
+            line.csv = files[0];
+        }
+        return {};
+    }
+
+    // The --column mappings checked: COLUMN=NAME, each column and each name once; or the message
+    // of what is wrong.
+    std::string ParseColumnMappings(
+        const std::vector<std::string>& given, std::vector<PlanColumnMapping>& mappings)
+    {
+        for (const std::string& text : given) {
+            const std::size_t equals = text.find('=');
+            if (equals == std::string::npos || TrimBlanks(text.substr(equals + 1)).empty())
+                return "--column " + Excerpt(text) + " is not COLUMN=NAME (--column dry-bulb=Temp)";
+            PlanColumnMapping mapping { text.substr(0, equals), text.substr(equals + 1) };
+            if (!IsPlanColumnName(mapping.column))
+                return "--column " + Excerpt(text) + ": the plan has no column "
+                    + Excerpt(mapping.column)
+                    + "; its columns are date, hour, dry-bulb, dry-bulb-f, rh, sky";
+            for (const PlanColumnMapping& earlier : mappings) {
+                if (earlier.column == mapping.column)
+                    return "--column names " + mapping.column + " more than once";
+                if (TrimBlanks(earlier.header) == TrimBlanks(mapping.header))
+                    return "--column maps " + earlier.column + " and " + mapping.column
+                        + " to the one column " + Excerpt(TrimBlanks(mapping.header));
+            }
+            mappings.push_back(std::move(mapping));
         }
         return {};
     }
@@ -182,8 +242,15 @@ int RunPlanCommand(
         out << PlanHelp();
         return FlushOrComplain(out, err) ? ExitSuccess : ExitUsage;
     }
-    if (!line.csv)
-        return UsageError(err, "plan needs --csv FILE");
+    std::vector<PlanColumnMapping> mappings;
+    if (const std::string problem = ParseColumnMappings(line.columnMappings, mappings);
+        !problem.empty())
+        return UsageError(err, problem);
+    if (!line.csv) {
+        if (standardInput.IsTerminal())
+            return UsageError(err, "plan needs a file of readings (FILE, or - for standard input)");
+        line.csv = "-";
+    }
     if (!line.sport)
         return UsageError(err, "plan needs --sport SPORT");
     bool knownSport = false;
@@ -198,15 +265,18 @@ int RunPlanCommand(
         return UsageError(
             err, "--hours " + Excerpt(*line.hours) + " is not a whole number from 1 to 6");
     const int sessionHours = hoursText[0] - '0';
+    if (line.svg && *line.svg == "-" && (!line.output || *line.output == "-"))
+        return UsageError(
+            err, "--svg - writes the chart to standard output; the plan then needs -o FILE");
     if (line.date && !IsPlanDate(*line.date))
         return UsageError(
             err, "--date " + Excerpt(*line.date) + " is not a date written YYYY-MM-DD");
 
     PlanCsv csv;
     if (*line.csv == "-") {
-        csv = ReadPlanCsv(standardInput);
+        csv = ReadPlanCsv(standardInput, ',', mappings);
     } else {
-        csv = ReadPlanFile(*line.csv);
+        csv = ReadPlanFile(*line.csv, ',', mappings);
     }
     const std::string& name = *line.csv == "-" ? std::string("standard input") : *line.csv;
     if (!csv.fatal.empty()) {
@@ -241,17 +311,35 @@ int RunPlanCommand(
     }
 
     const DayCells& cells = csv.days[day];
-    const DayPlan plan = PlanDay(cells, csv.unit, *line.sport, sessionHours);
+    DayPlan plan = PlanDay(cells, csv.unit, *line.sport, sessionHours);
+    // A row skipped for its fault leaves its hour without a reading: the hour names the fault
+    // (told once on the error output, by its line, above).
+    std::array<bool, kPlanHours> faultOfRow {};
+    for (const PlanRowProblem& problem : csv.problems) {
+        if (!problem.hour || problem.date != csv.dates[day])
+            continue;
+        PlannedHour& hour = plan.hours[*problem.hour];
+        if (hour.state == HourState::Empty) {
+            hour.state = HourState::Faulty;
+            hour.fault = "line " + std::to_string(problem.line) + ": " + problem.message;
+            faultOfRow[*problem.hour] = true;
+        }
+    }
     PlanContext context { &cells, csv.dates[day], *line.sport, csv.unit };
     for (std::size_t i = 0; i < kPlanHours; ++i) {
-        if (plan.hours[i].state == HourState::Faulty)
+        if (plan.hours[i].state == HourState::Faulty && !faultOfRow[i])
             Complain(err, name + ": " + std::string(HourName(i)) + ": " + plan.hours[i].fault);
     }
 
-    if (line.svg && !WriteFile(*line.svg, PlanChartSvg(plan, context), err))
+    if (line.svg && *line.svg == "-") {
+        out << PlanChartSvg(plan, context);
+        if (!FlushOrComplain(out, err))
+            return ExitUsage;
+    } else if (line.svg && !WriteFile(*line.svg, PlanChartSvg(plan, context), err)) {
         return ExitUsage;
+    }
     const std::string result = line.json ? PlanJson(plan, context) : PlanText(plan, context);
-    if (line.output) {
+    if (line.output && *line.output != "-") {
         if (!WriteFile(*line.output, result, err))
             return ExitUsage;
     } else {

@@ -477,7 +477,7 @@ TEST(CalcMessages, MaxErrorsStopsAfterTheRowsBefore)
     for (int i = 0; i < 5000; ++i)
         rows += i % 10 == 9 ? "30,x\n" : "30,50\n";
     const CalcRun r = RunCli({ "nws-heat-index", "--max-errors", "3", "--quiet", "-" }, rows);
-    EXPECT_EQ(r.status, ExitRefused);
+    EXPECT_EQ(r.status, ExitUsage); // cut short
     EXPECT_EQ(RowsOf(r.out).size(), 31U); // the header, and rows 1 to 30
     EXPECT_EQ(r.err,
         "pyrelle-calc: standard input: stopped at the refused row number 3 (--max-errors); the "

@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Calc, RefusedReadings,
     ::testing::Values(RefusedCase { "OutsideTheModel",
                           { "airport", "--dry-bulb", "30", "--rh", "0", "--hour", "12 Noon",
                               "--sky", "Sunny", "--json" },
-                          "--rh: Relative Humidity must be greater than 0" },
+                          "--rh: Relative Humidity must be greater than 0 and at most 150 %" },
         // Once read as 1000 °C, giving a WBGT of 895.6 °C.
         RefusedCase { "Exponent",
             { "airport", "--dry-bulb", "1e3", "--rh", "50", "--hour", "12 Noon", "--sky", "Sunny" },

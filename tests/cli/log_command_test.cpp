@@ -319,6 +319,27 @@ namespace {
         EXPECT_EQ(fs::last_write_time(LogPath()), before);
     }
 
+    // The log named on the command line is read in place of the program's own, and "-o -" is
+    // standard output, as in a batch.
+    TEST_F(LogCommand, ReadsTheLogNamedAndWritesToStandardOutputForADash)
+    {
+        ThreeEntries();
+        const fs::path elsewhere = folder_ / "copy.sqlite";
+        fs::rename(LogPath(), elsewhere);
+        const LogRun fromDefault = Log({});
+        EXPECT_EQ(fromDefault.status, 2);
+        EXPECT_NE(fromDefault.err.find("no readings log at "), std::string::npos);
+
+        const LogRun run = Log({ elsewhere.string(), "--venue", "Gym", "-o", "-" });
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Lines(run.out).size(), 2u) << run.out; // the header and the one entry
+        EXPECT_FALSE(fs::exists("-"));
+        const LogRun jsonLines = Log({ "--output=-", "--format=jsonl", "--", elsewhere.string() });
+        ASSERT_EQ(jsonLines.status, 0) << jsonLines.err;
+        EXPECT_EQ(Lines(jsonLines.out).size(), 3u);
+        EXPECT_EQ(jsonLines.out.front(), '{');
+    }
+
     struct Refusal {
         const char* name;
         std::string fileContent; // "" with sql set: a database made by the statements
@@ -356,7 +377,13 @@ namespace {
             Refusal { "bad_format", "", kCurrentSchema, { "--format", "xml" },
                 "--format is csv or jsonl" },
             Refusal { "unknown_option", "", kCurrentSchema, { "--model", "sling" },
-                "unknown option --model" },
+                "unknown option \"--model\"" },
+            Refusal { "standard_input", "", kCurrentSchema, { "-" },
+                "the readings log is a database, read where it lies" },
+            Refusal { "two_logs", "", kCurrentSchema, { "a.sqlite", "b.sqlite" },
+                "log reads one readings log" },
+            Refusal { "format_twice", "", kCurrentSchema, { "--format", "csv", "--format=jsonl" },
+                "--format is given twice" },
             Refusal {
                 "missing_value", "", kCurrentSchema, { "--venue" }, "--venue needs a value" }),
         [](const auto& info) { return std::string(info.param.name); });

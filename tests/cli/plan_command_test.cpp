@@ -209,8 +209,134 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, PlanRefusalTest,
             "hour,dry-bulb,dry-bulb-f,rh,sky\n7 am,30,86,50,Sunny\n",
             "names both dry-bulb and dry-bulb-f" },
         RefusalCase { "UnknownOption", { "--sport", "Soccer", "--hours", "1", "--venue", "x" },
-            kOneRow, "plan takes no \"--venue\"" }),
+            kOneRow, "plan takes no \"--venue\"" },
+        RefusalCase { "FileGivenTwice", { "day.csv", "--sport", "Soccer", "--hours", "1" }, kOneRow,
+            "the readings are given twice: \"-\" (--csv) and \"day.csv\"" },
+        RefusalCase { "HeaderNamesAColumnTwiceInTwoCases", { "--sport", "Soccer", "--hours", "1" },
+            "hour,dry-bulb,RH,rh,sky\n7 am,30,50,50,Sunny\n", "the header names \"rh\" twice" },
+        RefusalCase { "ColumnNotAPair",
+            { "--sport", "Soccer", "--hours", "1", "--column", "dry-bulb" }, kOneRow,
+            "--column \"dry-bulb\" is not COLUMN=NAME" },
+        RefusalCase { "ColumnOfNoPlanColumn",
+            { "--sport", "Soccer", "--hours", "1", "--column", "wet-bulb=T" }, kOneRow,
+            "the plan has no column \"wet-bulb\"" },
+        RefusalCase { "ColumnMappedTwice",
+            { "--sport", "Soccer", "--hours", "1", "--column", "rh=H", "--column", "rh=RH" },
+            kOneRow, "--column names rh more than once" },
+        RefusalCase { "TwoColumnsFromOne",
+            { "--sport", "Soccer", "--hours", "1", "--column", "dry-bulb=T", "--column", "rh=T" },
+            kOneRow, "--column maps dry-bulb and rh to the one column \"T\"" },
+        RefusalCase { "ColumnNotInHeader",
+            { "--sport", "Soccer", "--hours", "1", "--column", "dry-bulb=Temp" }, kOneRow,
+            "--column dry-bulb=Temp: the header has no column \"Temp\"" },
+        RefusalCase { "ChartAndPlanBothOnStandardOutput",
+            { "--sport", "Soccer", "--hours", "1", "--svg", "-" }, kOneRow,
+            "--svg - writes the chart to standard output; the plan then needs -o FILE" }),
     [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+// The batch's conventions: the file given alone, "-" or nothing for standard input, "-o -" for
+// standard output, a header in any case, and --column for a file's own names (which outrank the
+// default ones: the mapped column is read, the one of the default name is not).
+struct ConventionCase {
+    const char* name;
+    std::vector<std::string> arguments; // before --sport Soccer --hours 2 --json
+    std::string csv;
+};
+
+class PlanConventionTest : public testing::TestWithParam<ConventionCase> { };
+
+const std::string kConventionDay = "hour,dry-bulb,rh,sky\n7 am,22,70,Sunny\n8 am,25,60,Cloudy\n"
+                                   "9 am,31,55,Sunny\n";
+
+TEST_P(PlanConventionTest, PlansAsTheCsvOptionDoes)
+{
+    const std::vector<std::string> rest { "--sport", "Soccer", "--hours", "2", "--json" };
+    std::vector<std::string> reference { "plan", "--csv", "-" };
+    reference.insert(reference.end(), rest.begin(), rest.end());
+    const CalcRun expected = RunCli(reference, kConventionDay);
+    ASSERT_EQ(expected.status, 0) << expected.err;
+
+    std::vector<std::string> arguments = GetParam().arguments;
+    arguments.insert(arguments.end(), rest.begin(), rest.end());
+    const CalcRun run = RunCli(arguments, GetParam().csv);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, expected.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, PlanConventionTest,
+    testing::Values(ConventionCase { "DashAlone", { "plan", "-" }, kConventionDay },
+        ConventionCase { "NothingGiven", { "plan" }, kConventionDay },
+        ConventionCase { "OutputDash", { "plan", "-", "-o", "-" }, kConventionDay },
+        ConventionCase { "OutputDashInline", { "plan", "--output=-" }, kConventionDay },
+        ConventionCase { "HeaderInAnyCase", { "plan", "-" },
+            "Hour,DRY-BULB,Rh,Sky\n7 am,22,70,Sunny\n8 am,25,60,Cloudy\n9 am,31,55,Sunny\n" },
+        ConventionCase { "ColumnsMapped",
+            { "plan", "-", "--column", "hour=Time", "--column", "dry-bulb=Temp", "--column",
+                "rh=Humidity %", "--column=sky=Cloud" },
+            "Time,Temp,Humidity %,Cloud,dry-bulb\n7 am,22,70,Sunny,99\n8 am,25,60,Cloudy,99\n"
+            "9 am,31,55,Sunny,99\n" }),
+    [](const testing::TestParamInfo<ConventionCase>& info) { return info.param.name; });
+
+// A long notes field is not a reading: the row is planned. A reading over the field limit is a
+// fault, named at its hour in the plan rather than left as an hour without a reading.
+TEST(PlanCommand, LongNotesArePlannedAndASkippedRowNamesItsErrorAtItsHour)
+{
+    const std::string notes(100 * 1024, 'n');
+    const std::string longReading(100 * 1024, '3');
+    const std::string csv = "hour,dry-bulb,rh,sky,notes\n7 am,22,70,Sunny," + notes + "\n8 am,"
+        + longReading + ",60,Cloudy,x\n9 am,31,55,Sunny,x\n";
+    const CalcRun run = RunCli({ "plan", "-", "--sport", "Soccer", "--hours", "1", "--json" }, csv);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("standard input:3: a field over the size limit"), std::string::npos)
+        << run.err;
+    const QJsonArray hours = JsonOf(run.out)[QStringLiteral("hours")].toArray();
+    EXPECT_FALSE(hours[0].toObject()[QStringLiteral("wbgt-c")].isNull());
+    EXPECT_EQ(hours[1].toObject()[QStringLiteral("error")].toString(),
+        QStringLiteral("line 3: a field over the size limit"));
+    EXPECT_FALSE(hours[2].toObject()[QStringLiteral("wbgt-c")].isNull());
+
+    const CalcRun table = RunCli({ "plan", "-", "--sport", "Soccer", "--hours", "1" }, csv);
+    const std::size_t eightAm = table.out.find("\n8 am ");
+    ASSERT_NE(eightAm, std::string::npos) << table.out;
+    const std::string line
+        = table.out.substr(eightAm + 1, table.out.find('\n', eightAm + 1) - eightAm - 1);
+    EXPECT_NE(line.find("error: line 3: a field over the size limit"), std::string::npos) << line;
+}
+
+// A reading outside the physical range is refused at its hour with the range, whatever its unit;
+// a 20-digit one too, and the chart of such a day is drawn.
+TEST(PlanCommand, ReadingsOutsideTheirRangeAreRefusedAtTheirHour)
+{
+    const std::string csv = "hour,dry-bulb,rh,sky\n7 am,95,50,Sunny\n8 am,12345678901234567890,50,"
+                            "Sunny\n9 am,30,50,Sunny\n10 am,30,151,Sunny\n";
+    const CalcRun run = RunCli({ "plan", "-", "--sport", "Soccer", "--hours", "1", "--json" }, csv);
+    EXPECT_EQ(run.status, 1);
+    const QJsonArray hours = JsonOf(run.out)[QStringLiteral("hours")].toArray();
+    const QString range = QStringLiteral(
+        "air temperature: Dry Bulb Temp must be from -90 to 60 °C (-130 to 140 °F)");
+    EXPECT_EQ(hours[0].toObject()[QStringLiteral("error")].toString(), range);
+    EXPECT_EQ(hours[1].toObject()[QStringLiteral("error")].toString(), range);
+    EXPECT_FALSE(hours[2].toObject()[QStringLiteral("wbgt-c")].isNull());
+    EXPECT_EQ(hours[3].toObject()[QStringLiteral("error")].toString(),
+        QStringLiteral("humidity: Relative Humidity must be greater than 0 and at most 150 %"));
+
+    const std::string fahrenheit = "hour,dry-bulb-f,rh,sky\n7 am,203,50,Sunny\n";
+    const CalcRun f
+        = RunCli({ "plan", "-", "--sport", "Soccer", "--hours", "1", "--json" }, fahrenheit);
+    EXPECT_EQ(JsonOf(f.out)[QStringLiteral("hours")]
+                  .toArray()[0]
+                  .toObject()[QStringLiteral("error")]
+                  .toString(),
+        range);
+
+    Input input = Input::FromMemory(csv, "day");
+    const PlanCsv read = ReadPlanCsv(input);
+    const DayPlan plan = PlanDay(read.days.front(), read.unit, "Soccer", 1);
+    const std::string svg
+        = PlanChartSvg(plan, { &read.days.front(), "", "Soccer", TemperatureUnit::Celsius });
+    EXPECT_EQ(svg.find("nan"), std::string::npos);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+}
 
 TEST(PlanCommand, NoRunOfTheLengthHasReadings)
 {
@@ -276,6 +402,37 @@ TEST(PlanOutput, SvgIsWellFormedWithBandsWindowAndLabels)
     EXPECT_EQ(windows, 1);
     for (const char* label : { "Level 1 of 5", "Level 5 of 5", "Safest 2 hours", "12 Noon", "L1" })
         EXPECT_TRUE(texts.contains(QString::fromUtf8(label))) << label;
+}
+
+// The WBGT axis's labels come from the chart's range: a day from the coldest to the hottest
+// reading accepted still gets a handful of labels, in round steps.
+TEST(PlanOutput, SvgTicksFollowTheRange)
+{
+    for (const char* air : { "22", "-90", "60" }) {
+        SCOPED_TRACE(air);
+        DayCells cells;
+        cells[0] = { "-90", "50", "Sunny" };
+        cells[6] = { air, "50", "Sunny" };
+        cells[12] = { "60", "100", "Brilliant Sunshine" };
+        const DayPlan plan = PlanDay(cells, TemperatureUnit::Celsius, "Soccer", 1);
+        const std::string svg
+            = PlanChartSvg(plan, { &cells, "", "Soccer", TemperatureUnit::Celsius });
+        QXmlStreamReader xml(QByteArray::fromStdString(svg));
+        std::vector<double> ticks;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QStringLiteral("text")
+                && xml.attributes().value(QStringLiteral("text-anchor")) == QStringLiteral("end"))
+                ticks.push_back(xml.readElementText().toDouble());
+        }
+        ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        ASSERT_GE(ticks.size(), 3U);
+        EXPECT_LE(ticks.size(), 13U);
+        const double step = ticks[1] - ticks[0];
+        for (std::size_t i = 1; i < ticks.size(); ++i)
+            EXPECT_EQ(ticks[i] - ticks[i - 1], step);
+        EXPECT_TRUE(step == 10 || step == 20 || step == 50) << step;
+    }
 }
 
 } // namespace

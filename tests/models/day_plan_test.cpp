@@ -229,7 +229,7 @@ namespace {
             FaultCase { "HumidityMissing", { "30", " ", "Sunny" }, HourColumn::RelHumidity,
                 "humidity: missing" },
             FaultCase { "HumidityZeroRefused", { "30", "0", "Sunny" }, HourColumn::RelHumidity,
-                "humidity: Relative Humidity must be greater than 0" },
+                "humidity: Relative Humidity must be greater than 0 and at most 150 %" },
             FaultCase { "SkyWrongCase", { "30", "50", "sunny" }, HourColumn::Sky,
                 "cloud cover: \"sunny\" is not a cloud cover of the list" },
             FaultCase { "SkyPrompt", { "30", "50", "Cloud Cover" }, HourColumn::Sky,
@@ -237,7 +237,7 @@ namespace {
             FaultCase { "SkyMissing", { "30", "50", "" }, HourColumn::Sky, "cloud cover: missing" },
             FaultCase { "ModelUndefinedRefused", { "-237.3", "50", "Sunny" },
                 HourColumn::AirTemperature,
-                "air temperature: Dry Bulb Temp is outside the range this calculator can handle" }),
+                "air temperature: Dry Bulb Temp must be from -90 to 60 °C (-130 to 140 °F)" }),
         CaseName<FaultCase>);
 
     // A humidity no instrument gives is planned as the calculator calculates it, with the

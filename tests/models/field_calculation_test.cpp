@@ -282,15 +282,15 @@ namespace {
         testing::Values(
             // A humidity box holding only "-" passes the empty check and reads as 0.
             RefusalCase { "AirportHumidityMinusAlone", WeatherSource::AirportData,
-                Reading("Football", "30", "", "-", "3.9", "2"), message::kRelHumidityNotPositive },
+                Reading("Football", "30", "", "-", "3.9", "2"), message::kRelHumidityRange },
             RefusalCase { "AirportHumidityZero", WeatherSource::AirportData,
-                Reading("Football", "30", "", "0", "3.9", "2"), message::kRelHumidityNotPositive },
+                Reading("Football", "30", "", "0", "3.9", "2"), message::kRelHumidityRange },
             RefusalCase { "SlingWetBulbAtMinus237_3", WeatherSource::SlingPsychrometer,
-                Reading("Football", "30", "-237.3", "", "", "2"), message::kWetBulbOutOfRange },
+                Reading("Football", "30", "-237.3", "", "", "2"), message::kWetBulbRange },
             RefusalCase { "MannixDryBulbBeyondSingle", WeatherSource::MannixDigitalPsychrometer,
                 Reading(
                     "Football", "99999999999999999999999999999999999999999", "25", "50", "", "0"),
-                message::kDryBulbOutOfRange }),
+                message::kDryBulbRange }),
         CaseName<RefusalCase>);
 
     // ---- Required inputs -----------------------------------------------------------------

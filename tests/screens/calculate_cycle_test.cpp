@@ -107,20 +107,20 @@ private slots:
     {
         QTest::addColumn<StaleCase>("c");
         QTest::newRow("heat index to WBGT: a typed heat index") << StaleCase { HeatIndexToWbgt(),
-            Change::Typed, QStringLiteral("txtHeatIndex_C"), QStringLiteral("1") };
+            Change::Typed, QStringLiteral("txtHeatIndex_C"), QStringLiteral(".5") };
         QTest::newRow("heat index to WBGT: another cloud cover") << StaleCase { HeatIndexToWbgt(),
             Change::Picked, QStringLiteral("cboCloud_Cover"), QStringLiteral("Sunny") };
         QTest::newRow("heat index to WBGT: refused without a heat index")
             << StaleCase { HeatIndexToWbgt(), Change::RefusedAfterEmptying,
                    QStringLiteral("txtHeatIndex_C"), QStringLiteral("35") };
         QTest::newRow("dew point: a typed dew point") << StaleCase { DewPoint(), Change::Typed,
-            QStringLiteral("txtDP_C"), QStringLiteral("5") };
+            QStringLiteral("txtDP_C"), QStringLiteral(".5") };
         QTest::newRow("dew point: another hour") << StaleCase { DewPoint(), Change::Picked,
             QStringLiteral("cboTime"), QStringLiteral("9 am") };
         QTest::newRow("dew point: refused without an air temperature") << StaleCase { DewPoint(),
             Change::RefusedAfterEmptying, QStringLiteral("txtTempDB_C"), QStringLiteral("30") };
         QTest::newRow("NWS: a typed humidity") << StaleCase { NwsHeatIndex(), Change::Typed,
-            QStringLiteral("txtRH"), QStringLiteral("5") };
+            QStringLiteral("txtRH"), QStringLiteral(".5") };
         QTest::newRow("station: a typed wind") << StaleCase { WeatherStation(), Change::Typed,
             QStringLiteral("txtWind"), QStringLiteral("1") };
         QTest::newRow("station: another sport") << StaleCase { WeatherStation(), Change::Picked,
@@ -274,8 +274,8 @@ private slots:
         const auto* banner = screen->Control<HazardBanner>(QStringLiteral("hazardBanner"));
         QVERIFY(!banner->IsEmpty());
 
-        // Enter again after a change brings the results up to date.
-        test::Type(screen->Control<QLineEdit>(box), QStringLiteral("1"));
+        // Enter again after a change (a reading still in its range) brings the results up to date.
+        test::Type(screen->Control<QLineEdit>(box), QStringLiteral(".5"));
         QVERIFY(banner->IsOutOfDate());
         QTest::keyClick(screen->Control<QLineEdit>(box), static_cast<Qt::Key>(key), modifiers);
         QVERIFY(!banner->IsOutOfDate());

@@ -313,8 +313,7 @@ private slots:
             << QStringLiteral("Please Enter Relative Humidity");
         QTest::newRow("airport humidity a sign alone: read as 0, which the engine refuses")
             << airport << airportShown << QStringLiteral("FootballModeratelyHigh")
-            << QStringLiteral("txtRH") << QStringLiteral("-")
-            << Q(message::kRelHumidityNotPositive);
+            << QStringLiteral("txtRH") << QStringLiteral("-") << Q(message::kRelHumidityRange);
         QTest::newRow("sling wet bulb emptied")
             << Reading { form::kSlingPsychrometer,
                    { B("txtTempDB_C", "30"), B("txtTempWB_C", "22") },
@@ -335,22 +334,22 @@ private slots:
             << Q(message::kEnterHeatIndex);
         QTest::newRow("HI heat index beyond a single")
             << hi << hiShown << QString() << QStringLiteral("txtHeatIndex_C") << tooLarge
-            << Q(message::kHeatIndexOutOfRange);
+            << Q(message::kHeatIndexRange);
         QTest::newRow("NWS humidity emptied")
             << nws << nwsShown << QString() << QStringLiteral("txtRH") << QString()
             << Q(message::kEnterRelHumidity);
         QTest::newRow("NWS dry bulb beyond a single")
             << nws << nwsShown << QString() << QStringLiteral("txtDryBulbTemp_C") << tooLarge
-            << Q(message::kDryBulbOutOfRange);
+            << Q(message::kDryBulbRange);
         QTest::newRow("DP dew point emptied")
             << dp << dpShown << QString() << QStringLiteral("txtDP_C") << QString()
             << Q(message::kEnterDewPoint);
-        QTest::newRow("DP dew point at -237.3 °C, where the model divides by zero")
+        QTest::newRow("DP dew point at -237.3 °C, far below its range")
             << dp << dpShown << QString() << QStringLiteral("txtDP_C") << QStringLiteral("-237.3")
-            << Q(message::kDewPointOutOfRange);
+            << Q(message::kDewPointRange);
         QTest::newRow("DP air temperature beyond a single")
             << dp << dpShown << QString() << QStringLiteral("txtTempDB_C") << tooLarge
-            << Q(message::kDryBulbOutOfRange);
+            << Q(message::kDryBulbRange);
     }
 
     void aRefusedCalculateKeepsTheEarlierResults()

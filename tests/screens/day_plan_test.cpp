@@ -182,6 +182,39 @@ private slots:
         QVERIFY(!problems.contains(QStringLiteral("10 am")));
     }
 
+    // An air temperature outside its physical range, in either unit, is refused at its hour with
+    // the range: the cell marked, the error in the hour's row and in the list of problems.
+    void airTemperatureOutsideItsRangeIsRefusedWithTheRange_data()
+    {
+        QTest::addColumn<bool>("fahrenheit");
+        QTest::addColumn<QString>("air");
+        QTest::newRow("95 °C") << false << QStringLiteral("95");
+        QTest::newRow("-273.16 °C") << false << QStringLiteral("-273.16");
+        QTest::newRow("20 digits") << false << QStringLiteral("12345678901234567890");
+        QTest::newRow("203 °F") << true << QStringLiteral("203");
+    }
+
+    void airTemperatureOutsideItsRangeIsRefusedWithTheRange()
+    {
+        QFETCH(bool, fahrenheit);
+        QFETCH(QString, air);
+        DayPlanScreen* plan = OpenPlan();
+        plan->SetUnit(fahrenheit ? TemperatureUnit::Fahrenheit : TemperatureUnit::Celsius);
+        plan->Paste(QStringLiteral("9 am\t%1\t50\tSunny\n10 am\t30\t50\tSunny\n").arg(air));
+        const QString range = QStringLiteral(
+            "air temperature: Dry Bulb Temp must be from -90 to 60 °C (-130 to 140 °F)");
+        QTableWidget* grid = plan->Grid();
+        QCOMPARE(plan->Plan().hours[2].state, HourState::Faulty);
+        QCOMPARE(grid->item(2, DayPlanGrid::WbgtCColumn)->text(), QString());
+        QCOMPARE(
+            grid->item(2, DayPlanGrid::GuidanceColumn)->text(), QStringLiteral("error: ") + range);
+        QTableWidgetItem* cell = grid->item(2, DayPlanGrid::AirColumn);
+        QVERIFY2(cell->toolTip().contains(range), qPrintable(cell->toolTip()));
+        QVERIFY(cell->background().style() != Qt::NoBrush);
+        QCOMPARE(plan->ProblemsText(), QStringLiteral("9 am: ") + range);
+        QVERIFY(plan->Plan().hours[3].HasResult());
+    }
+
     void pasteWithBadRowsBetweenGoodOnesPlansTheRest()
     {
         DayPlanScreen* plan = OpenPlan();

@@ -204,7 +204,7 @@ private slots:
         auto* dryBulb = screen->Control<QLineEdit>(QStringLiteral("txtTempDB_C"));
         switch (change) {
         case 0:
-            test::Type(dryBulb, QStringLiteral("5"));
+            test::Type(dryBulb, QStringLiteral(".5")); // 25.5, a reading in its range
             break;
         case 1:
             QVERIFY(test::Pick(screen->Control<DropDownBox>(QStringLiteral("cboCloud_Cover")),
