@@ -7,10 +7,10 @@
 // The header is checked before anything is written: it must name the model's inputs (each once),
 // by their own names or as --column maps them (a mapping outranks an input's own name); other
 // columns are passed through unchanged, with one warning. No two output columns share a name. A row
-// at fault (a bad value, a ragged row, a stray quote, an oversize input field, a row over the size
-// limit) gets an error and empty results, and the rows after it go on. A fault that leaves no
-// telling where the next row starts (an unbalanced quote at the end, a read error) ends the batch
-// after the rows before it.
+// at fault (a bad value, a ragged row, text after a closing quote, an oversize input field, a row
+// over the size limit) gets an error and empty results, and the rows after it go on. A fault that
+// leaves no telling where the next row starts (an unbalanced quote at the end, a read error) ends
+// the batch after the rows before it.
 //
 // A large batch is calculated on other threads while its next rows are read, in chunks of rows, a
 // few chunks at a time; its output and messages are the same, byte by byte and in the same order.
