@@ -302,8 +302,8 @@ namespace {
                 + std::to_string(row.problemLength) + " bytes)";
         case CsvProblem::StrayQuote:
             return columnName(row.problemField)
-                + ": text after a closing quote (a field that starts with a quote ends at the "
-                  "next single quote; quotes inside it are doubled)";
+                + ": text after a closing quote (a quoted field ends at its closing quote; a "
+                  "quote inside it is doubled)";
         case CsvProblem::None:
             break;
         }
