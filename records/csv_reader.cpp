@@ -143,6 +143,7 @@ void CsvReader::AppendRun(bool quoted)
         ++to;
     const auto length = static_cast<std::size_t>(to - from);
     text_.append(from, length);
+    lineFeedLast_ = lineFeedLast_ && length == 0;
     fieldLength_ += length;
     recordBytes_ += length;
     position_ += length;
@@ -214,6 +215,121 @@ bool CsvReader::SkipLineFeedAfterReturn()
     return true;
 }
 
+bool CsvReader::EndsField(char c)
+{
+    // Outside quotes a delimiter ends the field and a line end (LF, CR or CRLF) the record.
+    if (c == delimiter_) {
+        EndField();
+        state_ = State::FieldStart;
+        return true;
+    }
+    if (c != '\n' && c != '\r')
+        return false;
+    EndField();
+    ended_ = true;
+    ++line_;
+    if (c == '\r')
+        afterReturn_ = true; // its line feed, if one follows, belongs to it
+    return true;
+}
+
+void CsvReader::TakeByte(char c)
+{
+    any_ = true;
+    lineFeedLast_ = c == '\n';
+    if (++recordBytes_ > limits_.record && !overlong_) {
+        // Not kept, but read to its end: the next record starts after it.
+        overlong_ = true;
+        problem_ = CsvProblem::RecordTooLong;
+        problemField_ = ends_.size();
+        text_.clear();
+        ends_.clear();
+    }
+    switch (state_) {
+    case State::FieldStart:
+        if (c == '"') {
+            fieldQuoted_ = true;
+            recordQuoted_ = true;
+            quoteLine_ = line_;
+            state_ = State::Quoted;
+            break;
+        }
+        state_ = State::Unquoted;
+        [[fallthrough]];
+    case State::Unquoted:
+        // A quote here is a character of the field (5" screen).
+        if (!EndsField(c)) {
+            Append(c);
+            AppendRun(false);
+        }
+        break;
+    case State::Quoted:
+        if (c == '"') {
+            state_ = State::QuoteInQuoted;
+        } else {
+            if (c == '\n')
+                ++line_;
+            Append(c);
+            AppendRun(true);
+        }
+        break;
+    case State::QuoteInQuoted:
+        if (c == '"') {
+            Append('"');
+            state_ = State::Quoted;
+        } else if (!EndsField(c)) {
+            MarkProblem(CsvProblem::StrayQuote);
+            Append(c);
+            state_ = State::Unquoted;
+        }
+        break;
+    }
+}
+
+CsvReader::Read CsvReader::AtEndOfInput()
+{
+    if (!fatal_.empty())
+        return Read::Fatal;
+    if (input_.Failed()) {
+        fatal_ = input_.Error();
+        return Read::Fatal;
+    }
+    if (state_ == State::Quoted) {
+        // Most often a quote that opened a field by mistake: it took every line after it.
+        const std::string opened = std::to_string(quoteLine_);
+        // The input's last line, when it ends in a line break, is the one before line_.
+        const long last = lineFeedLast_ ? line_ - 1 : line_;
+        fatal_ = (quoteLine_ == last ? "line " + opened
+                                     : "lines " + opened + " to " + std::to_string(last))
+            + ": the quoted field opened on line " + opened
+            + " is never closed (unbalanced quote); the rows from line "
+            + std::to_string(recordLine_) + " on are not read";
+        return Read::Fatal;
+    }
+    if (!any_)
+        return Read::End;
+    EndField();
+    return Read::Record;
+}
+
+CsvReader::Read CsvReader::ReadRecord()
+{
+    state_ = State::FieldStart;
+    any_ = false;
+    ended_ = false;
+    while (!ended_) {
+        if (position_ == filled_ && !Fill()) {
+            const Read read = AtEndOfInput();
+            if (read != Read::Record)
+                return read;
+            break;
+        }
+        TakeByte(buffer_[position_++]);
+    }
+    lastLine_ = ended_ ? line_ - 1 : line_;
+    return Read::Record;
+}
+
 bool CsvReader::Next()
 {
     if (!fatal_.empty())
@@ -224,101 +340,15 @@ bool CsvReader::Next()
             return false;
         StartRecord();
         if (ReadPlainLine()) {
+            lastLine_ = recordLine_;
             if (!IsBlankRecord())
                 return true;
             continue;
         }
-        State state = State::FieldStart;
-        bool any = false;
-        bool ended = false;
-        // Outside quotes a delimiter ends the field and a line end (LF, CR or CRLF) the record;
-        // false for any other byte.
-        const auto endsField = [&](char c) {
-            if (c == delimiter_) {
-                EndField();
-                state = State::FieldStart;
-                return true;
-            }
-            if (c != '\n' && c != '\r')
-                return false;
-            EndField();
-            ended = true;
-            ++line_;
-            if (c == '\r')
-                afterReturn_ = true; // its line feed, if one follows, belongs to it
-            return true;
-        };
-        while (!ended) {
-            if (position_ == filled_ && !Fill()) {
-                if (!fatal_.empty())
-                    return false;
-                if (input_.Failed()) {
-                    fatal_ = input_.Error();
-                    return false;
-                }
-                if (state == State::Quoted) {
-                    fatal_ = "line " + std::to_string(recordLine_)
-                        + ": a quoted field is never closed (unbalanced quote); the rows "
-                          "from this line on are not read";
-                    return false;
-                }
-                if (!any)
-                    return false;
-                EndField();
-                break;
-            }
-            const char c = buffer_[position_++];
-            any = true;
-            if (++recordBytes_ > limits_.record && !overlong_) {
-                // Not kept, but read to its end: the next record starts after it.
-                overlong_ = true;
-                problem_ = CsvProblem::RecordTooLong;
-                problemField_ = ends_.size();
-                text_.clear();
-                ends_.clear();
-            }
-            switch (state) {
-            case State::FieldStart:
-                if (c == '"') {
-                    fieldQuoted_ = true;
-                    recordQuoted_ = true;
-                    state = State::Quoted;
-                    break;
-                }
-                state = State::Unquoted;
-                [[fallthrough]];
-            case State::Unquoted:
-                if (!endsField(c)) {
-                    if (c == '"')
-                        MarkProblem(CsvProblem::StrayQuote);
-                    Append(c);
-                    AppendRun(false);
-                }
-                break;
-            case State::Quoted:
-                if (c == '"') {
-                    state = State::QuoteInQuoted;
-                } else {
-                    if (c == '\n')
-                        ++line_;
-                    Append(c);
-                    AppendRun(true);
-                }
-                break;
-            case State::QuoteInQuoted:
-                if (c == '"') {
-                    Append('"');
-                    state = State::Quoted;
-                } else if (!endsField(c)) {
-                    MarkProblem(CsvProblem::StrayQuote);
-                    Append(c);
-                    state = State::Unquoted;
-                }
-                break;
-            }
-        }
+        if (ReadRecord() != Read::Record)
+            return false;
         if (overlong_) {
-            problemLength_ = recordBytes_ - (ended ? 1 : 0); // without its line end
+            problemLength_ = recordBytes_ - (ended_ ? 1 : 0); // without its line end
             text_.clear();
             ends_.clear();
             return true;

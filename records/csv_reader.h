@@ -6,12 +6,16 @@
 //
 // Lines end in LF, CRLF or CR alone.
 //
+// A quote opens a quoted field only at the field's start: inside an unquoted field it is a
+// character like any other (5" screen), as spreadsheet exports and Python's csv module write and
+// read it. A quoted field follows RFC 4180 (its quotes doubled, line breaks kept).
+//
 // A fault confined to one record is that record's problem, and reading goes on with the next:
-// a quote inside an unquoted field or text after a closing quote (both kept as written), a field
-// over the field limit (given empty), a record over the record limit (read to its end, given
-// with no fields). A fault that leaves no telling where the next record starts ends the reading:
-// a quoted field still open at the end of the input, a read error; so does an input in another
-// encoding than UTF-8 (UTF-16, or a byte-order mark twice), which is refused at its start.
+// text after a closing quote (kept as written), a field over the field limit (given empty), a
+// record over the record limit (read to its end, given with no fields). A fault that leaves no
+// telling where the next record starts ends the reading: a quoted field still open at the end of
+// the input, a read error; so does an input in another encoding than UTF-8 (UTF-16, or a
+// byte-order mark twice), which is refused at its start.
 
 #include <cstddef>
 #include <string>
@@ -29,7 +33,7 @@ struct CsvLimits {
 
 enum class CsvProblem {
     None,
-    StrayQuote, // a quote inside an unquoted field, or text after a closing quote
+    StrayQuote, // text after a closing quote
     FieldTooLong,
     RecordTooLong, // the record has no fields; problemLength() is its length
 };
@@ -65,8 +69,10 @@ public:
     // writes them (no quote, line break or carriage return in it); empty otherwise.
     std::string_view PlainLine() const { return plainLine_; }
 
-    // The line on which the record starts, from 1.
+    // The line on which the record starts, from 1, and the one on which it ends (later when a
+    // quoted field holds line breaks).
     long Line() const { return recordLine_; }
+    long LastLine() const { return lastLine_; }
 
     // This record's first problem, the field it is in (from 0) and, for a field too long, its
     // length in bytes.
@@ -81,8 +87,14 @@ public:
 private:
     enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
 
+    enum class Read { Record, End, Fatal };
+
     bool Fill();
     bool ReadPlainLine();
+    Read ReadRecord();
+    Read AtEndOfInput();
+    void TakeByte(char c);
+    bool EndsField(char c);
     void StartRecord();
     void StartField();
     bool SkipLineFeedAfterReturn();
@@ -123,6 +135,14 @@ private:
     std::size_t recordBytes_ = 0;
     long line_ = 1; // the line being read
     long recordLine_ = 0;
+    long lastLine_ = 0;
+    // The record being read byte by byte: where it stands, whether it has a byte, whether its
+    // line end was met, and the line its open quoted field started on.
+    State state_ = State::FieldStart;
+    bool any_ = false;
+    bool ended_ = false;
+    long quoteLine_ = 0;
+    bool lineFeedLast_ = false; // the last byte read was a line feed
 
     CsvProblem problem_ = CsvProblem::None;
     std::size_t problemField_ = 0;

@@ -1,6 +1,8 @@
 #include "batch.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -62,21 +64,10 @@ namespace {
         return true;
     }
 
-    // The input a header name stands for, or -1: its --column name when it has one, otherwise
-    // its own; case and surrounding blanks aside.
-    int InputOfName(const ModelSpec& model, const BatchOptions& options, std::string_view name)
+    // Two column names are one name whatever their case, blanks around them aside.
+    bool SameName(std::string_view a, std::string_view b)
     {
-        name = TrimBlanks(name);
-        for (std::size_t i = 0; i < model.inputs.size(); ++i) {
-            std::string_view wanted = model.inputs[i].name;
-            for (const auto& [input, column] : options.columns) {
-                if (input == model.inputs[i].name)
-                    wanted = TrimBlanks(column);
-            }
-            if (SameIgnoringCase(name, wanted))
-                return static_cast<int>(i);
-        }
-        return -1;
+        return SameIgnoringCase(TrimBlanks(a), TrimBlanks(b));
     }
 
     std::string_view MappedName(const BatchOptions& options, std::string_view input)
@@ -88,54 +79,130 @@ namespace {
         return {};
     }
 
+    // The --column mappings that cannot all hold: one input named twice, or one column named
+    // for two inputs (which of them would it feed?). The empty text when they can.
+    std::string CheckMappings(const BatchOptions& options)
+    {
+        const auto& columns = options.columns;
+        for (std::size_t a = 0; a < columns.size(); ++a) {
+            for (std::size_t b = a + 1; b < columns.size(); ++b) {
+                if (columns[a].first == columns[b].first)
+                    return "--column names " + columns[a].first + " more than once";
+                if (SameName(columns[a].second, columns[b].second)) {
+                    return "--column " + columns[a].first + "=" + Excerpt(columns[a].second)
+                        + " and --column " + columns[b].first + "=" + Excerpt(columns[b].second)
+                        + " name one column for two inputs; map each input to a column of its "
+                          "own";
+                }
+            }
+        }
+        return {};
+    }
+
+    // The other form of a reading: a °C input's °F twin, or a °F input's °C one; -1 for none.
+    int TwinInput(const ModelSpec& model, std::size_t index)
+    {
+        if (const int celsius = model.TwinOf(index); celsius >= 0)
+            return celsius;
+        for (std::size_t t = 0; t < model.inputs.size(); ++t) {
+            if (model.TwinOf(t) == static_cast<int>(index))
+                return static_cast<int>(t);
+        }
+        return -1;
+    }
+
+    // The header name each input is read from: its --column name; otherwise its own, unless a
+    // mapping takes that name or maps the input's twin (the mapping says where that reading is).
+    // Empty: the input is read from no column.
+    std::vector<std::string_view> WantedNames(const ModelSpec& model, const BatchOptions& options)
+    {
+        std::vector<std::string_view> wanted(model.inputs.size());
+        for (std::size_t i = 0; i < model.inputs.size(); ++i) {
+            const std::string_view name = model.inputs[i].name;
+            if (const std::string_view mapped = MappedName(options, name); !mapped.empty()) {
+                wanted[i] = TrimBlanks(mapped);
+                continue;
+            }
+            const int twin = TwinInput(model, i);
+            bool taken = twin >= 0
+                && !MappedName(options, model.inputs[static_cast<std::size_t>(twin)].name).empty();
+            for (const auto& mapping : options.columns)
+                taken = taken || SameName(mapping.second, name);
+            if (!taken)
+                wanted[i] = name;
+        }
+        return wanted;
+    }
+
+    // The inputs a header lacks: each required one that neither it nor its twin has a column
+    // for, and each one a mapping names that is not there.
+    std::vector<std::string> MissingInputs(
+        const ModelSpec& model, const BatchOptions& options, const std::vector<int>& columnOf)
+    {
+        std::vector<std::string> missing;
+        for (std::size_t i = 0; i < model.inputs.size(); ++i) {
+            const InputSpec& input = model.inputs[i];
+            if (columnOf[i] >= 0 || input.factor == EventRiskFactor::WBGT
+                || input.factor == EventRiskFactor::DryBulb)
+                continue;
+            const std::string_view mapped = MappedName(options, input.name);
+            const int twin = TwinInput(model, i);
+            // A twin given, or mapped and missing (its own entry says so), stands for it.
+            const bool twinStands = twin >= 0
+                && (columnOf[static_cast<std::size_t>(twin)] >= 0
+                    || !MappedName(options, model.inputs[static_cast<std::size_t>(twin)].name)
+                            .empty());
+            if (mapped.empty() && (!input.required || twinStands))
+                continue;
+            missing.push_back(std::string(input.name)
+                + (mapped.empty() ? "" : " (named " + Excerpt(mapped) + " by --column)"));
+        }
+        if (model.id == ModelId::EventRisk) {
+            bool temperature = false;
+            for (std::size_t i = 0; i < model.inputs.size(); ++i) {
+                const EventRiskFactor factor = model.inputs[i].factor;
+                temperature = temperature
+                    || ((factor == EventRiskFactor::WBGT || factor == EventRiskFactor::DryBulb)
+                        && columnOf[i] >= 0);
+            }
+            if (!temperature)
+                missing.insert(missing.begin(), "wbgt or air-temp");
+        }
+        return missing;
+    }
+
     // What is wrong with the header `names`, or the empty text. Fills `columnOf` (per input, its
-    // column or -1) and `passed` (the columns that are no input).
+    // column or -1) and `passed` (the columns that are no input). A column goes to the input
+    // --column names it for, or else to the input of its name; a name that is also a result's
+    // (sling's dry-bulb-f) is the input's.
     std::string CheckHeader(const ModelSpec& model, const std::vector<std::string>& names,
         long line, const BatchOptions& options, std::vector<int>& columnOf,
         std::vector<std::string_view>& passed)
     {
         const std::string at = "line " + std::to_string(line) + ": ";
+        const std::vector<std::string_view> wanted = WantedNames(model, options);
         columnOf.assign(model.inputs.size(), -1);
         bool any = false;
         for (std::size_t c = 0; c < names.size(); ++c) {
             const std::string_view name = TrimBlanks(names[c]);
-            const int input = InputOfName(model, options, name);
-            if (input < 0) {
+            std::size_t input = 0;
+            while (
+                input < wanted.size() && (wanted[input].empty() || !SameName(name, wanted[input])))
+                ++input;
+            if (input == wanted.size()) {
                 passed.push_back(names[c]);
                 continue;
             }
-            if (columnOf[static_cast<std::size_t>(input)] >= 0)
+            if (columnOf[input] >= 0)
                 return at + "column " + Excerpt(name) + " appears twice";
-            columnOf[static_cast<std::size_t>(input)] = static_cast<int>(c);
+            columnOf[input] = static_cast<int>(c);
             any = true;
         }
         if (!any) {
             return at + "no column is an input of " + std::string(model.name) + "; its columns are "
                 + InputNames(model, false) + " (the first row must be a header naming the columns)";
         }
-        std::vector<std::string> missing;
-        bool temperature = false;
-        for (std::size_t i = 0; i < model.inputs.size(); ++i) {
-            const InputSpec& input = model.inputs[i];
-            if (input.factor == EventRiskFactor::WBGT || input.factor == EventRiskFactor::DryBulb) {
-                temperature = temperature || columnOf[i] >= 0;
-                continue;
-            }
-            if (!input.required || columnOf[i] >= 0)
-                continue;
-            // A °C reading may come as its °F twin.
-            bool twinGiven = false;
-            for (std::size_t t = 0; t < model.inputs.size(); ++t)
-                twinGiven
-                    = twinGiven || (model.TwinOf(t) == static_cast<int>(i) && columnOf[t] >= 0);
-            if (twinGiven)
-                continue;
-            const std::string_view mapped = MappedName(options, input.name);
-            missing.push_back(std::string(input.name)
-                + (mapped.empty() ? "" : " (named " + Excerpt(mapped) + " by --column)"));
-        }
-        if (model.id == ModelId::EventRisk && !temperature)
-            missing.insert(missing.begin(), "wbgt or air-temp");
+        const std::vector<std::string> missing = MissingInputs(model, options, columnOf);
         if (!missing.empty()) {
             std::string text;
             for (const std::string& name : missing)
@@ -146,30 +213,63 @@ namespace {
         return {};
     }
 
-    // A column echoed under the name of a result (or of the error column) would be shadowed by
-    // it in JSON and doubled in CSV; the empty text when there is none.
-    std::string CheckResultNames(const ModelSpec& model, const std::vector<ResultSpec>& results,
-        const std::vector<std::string>& names, const std::vector<int>& columnOf, long line)
+    std::string LowerCase(std::string_view text)
     {
-        for (std::size_t c = 0; c < names.size(); ++c) {
-            const std::string_view trimmed = TrimBlanks(names[c]);
-            bool taken = trimmed == "error";
-            for (const ResultSpec& result : results)
-                taken = taken || trimmed == result.name;
-            if (!taken)
+        std::string lower(TrimBlanks(text));
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return lower;
+    }
+
+    // The output's columns: the input's, then the results, then error, no two of one name (case
+    // and blanks aside), so that no JSON object has a key twice.
+    struct OutputColumns {
+        std::vector<std::string> names; // of the input's columns, as written out
+        std::vector<bool> leftOut; // per result
+        std::string renamed; // "\"wbgt-c\" as \"wbgt-c-in\", ...", for the warning
+    };
+
+    // A result of the name of the input column that gives it (sling's dry-bulb-f) is left out:
+    // that column holds the reading as given. Any other column of a name taken is written with
+    // "-in" after it when a result or error has the name, and then with "-2", "-3"... while an
+    // earlier column has it.
+    OutputColumns NameOutputColumns(const ModelSpec& model, const std::vector<std::string>& header,
+        const std::vector<int>& columnOf, const std::vector<ResultSpec>& results)
+    {
+        OutputColumns output;
+        output.leftOut.assign(results.size(), false);
+        for (std::size_t i = 0; i < columnOf.size(); ++i) {
+            if (columnOf[i] < 0
+                || !SameName(header[static_cast<std::size_t>(columnOf[i])], model.inputs[i].name))
                 continue;
-            const std::string renamed = std::string(trimmed) + "-in";
-            std::string text = "line " + std::to_string(line) + ": column " + Excerpt(trimmed)
-                + " has the name of a column that " + std::string(model.name)
-                + " adds to its output; rename it in the header (say to " + Excerpt(renamed);
-            // An input's column renamed needs its name given.
-            for (std::size_t i = 0; i < columnOf.size(); ++i) {
-                if (columnOf[i] == static_cast<int>(c))
-                    text += " with --column " + std::string(model.inputs[i].name) + "=" + renamed;
-            }
-            return text + ")";
+            for (std::size_t r = 0; r < results.size(); ++r)
+                output.leftOut[r] = output.leftOut[r] || results[r].name == model.inputs[i].name;
         }
-        return {};
+        std::vector<std::string> reserved { "error" };
+        for (std::size_t r = 0; r < results.size(); ++r) {
+            if (!output.leftOut[r])
+                reserved.push_back(results[r].name);
+        }
+        std::vector<std::string> taken;
+        const auto isIn = [](const std::vector<std::string>& names, const std::string& name) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        };
+        for (const std::string& name : header) {
+            std::string written = name;
+            if (isIn(reserved, LowerCase(name)))
+                written = std::string(TrimBlanks(name)) + "-in";
+            const std::string stem = std::string(TrimBlanks(written));
+            for (int n = 2; isIn(taken, LowerCase(written)) || isIn(reserved, LowerCase(written));
+                 ++n)
+                written = stem + "-" + std::to_string(n);
+            taken.push_back(LowerCase(written));
+            if (written != name) {
+                output.renamed += (output.renamed.empty() ? "" : ", ") + Excerpt(name) + " as "
+                    + Excerpt(written);
+            }
+            output.names.push_back(std::move(written));
+        }
+        return output;
     }
 
     // A record as the reader gave it, wherever it is kept.
@@ -202,8 +302,8 @@ namespace {
                 + std::to_string(row.problemLength) + " bytes)";
         case CsvProblem::StrayQuote:
             return columnName(row.problemField)
-                + ": a quote inside an unquoted field, or text after a closing quote (a field "
-                  "holding a quote must be quoted, its quotes doubled)";
+                + ": text after a closing quote (a quoted field ends at its closing quote; a "
+                  "quote inside it is doubled)";
         case CsvProblem::None:
             break;
         }
@@ -225,6 +325,7 @@ namespace {
             std::size_t textBegin = 0; // in `text`, where its first field starts
             RowView view;
             long line = 0;
+            long lastLine = 0; // later than `line` when a quoted field holds line breaks
             bool plain = false; // written as the fields joined by the delimiter, nothing quoted
             std::size_t gap = 0; // bytes between two of its fields in `text` (its delimiter)
         };
@@ -284,6 +385,7 @@ namespace {
             row.view = { reader.Size(), reader.Problem(), reader.ProblemField(),
                 reader.ProblemLength() };
             row.line = reader.Line();
+            row.lastLine = reader.LastLine();
             row.plain = !reader.PlainLine().empty();
             row.gap = reader.FieldGap();
             text += reader.Fields();
@@ -304,7 +406,7 @@ namespace {
         const ModelSpec& model;
         std::string source; // the input being read, for messages
         CsvLimits limits;
-        std::vector<std::string> header;
+        std::vector<std::string> header; // as the first input names its columns
         std::vector<int> columnOf;
         bool withSport = false;
         bool echoAsWritten = false; // a plain input line is also a plain output line
@@ -317,6 +419,8 @@ namespace {
         long refused = 0;
         long maxErrors = 0; // stop after this many refused rows; 0: never
         bool quiet = false; // no message per refused row
+        long messageLimit = 0; // messages for at most this many refused rows; 0: every one
+        long told = 0; // refused rows given their message
         bool stoppedAtMax = false;
     };
 
@@ -354,8 +458,14 @@ namespace {
                     chunk.messages += layout.source;
                     chunk.messages += ": row ";
                     chunk.messages += std::to_string(chunk.firstRow + static_cast<long>(index));
-                    chunk.messages += " (line ";
+                    chunk.messages += row.lastLine > row.line ? " (lines " : " (line ";
                     chunk.messages += std::to_string(row.line);
+                    if (row.lastLine > row.line) {
+                        // A quote that opened a field by mistake takes the lines after it.
+                        chunk.messages += " to ";
+                        chunk.messages += std::to_string(row.lastLine);
+                        chunk.messages += ", one quoted field running over them";
+                    }
                     chunk.messages += "), ";
                     chunk.messages += error;
                 }
@@ -385,7 +495,9 @@ namespace {
                 return false;
             const std::size_t messageEnd = chunk.messageEnds[r];
             const bool refused = messageEnd > messageBegin;
-            if (refused && !tally.quiet) {
+            if (refused && !tally.quiet
+                && (tally.messageLimit == 0 || tally.told < tally.messageLimit)) {
+                ++tally.told;
                 Complain(err,
                     std::string_view(chunk.messages)
                         .substr(messageBegin, messageEnd - messageBegin));
@@ -572,7 +684,7 @@ namespace {
         const std::string at = "line " + std::to_string(header.Line()) + ": ";
         switch (header.Problem()) {
         case CsvProblem::StrayQuote:
-            return at + "the header has a quote inside an unquoted name";
+            return at + "the header has text after a closing quote";
         case CsvProblem::FieldTooLong:
             return at + "the header has a name longer than "
                 + std::to_string(header.Limits().field / 1024) + " KiB";
@@ -626,115 +738,174 @@ int RunBatch(
     return RunBatch(model, std::vector<Input*> { &input }, out, err, options);
 }
 
-int RunBatch(const ModelSpec& model, const std::vector<Input*>& inputs, Output& out, Output& err,
-    const BatchOptions& options)
-{
-    Layout layout(model, options.limits);
-    Tally tally;
-    tally.maxErrors = options.maxErrors;
-    tally.quiet = options.quiet;
-    std::string firstSource;
-    int status = ExitSuccess;
-    for (Input* input : inputs) {
-        const std::string& source = input->Name();
-        layout.source = source;
-        BatchRun batch(layout, options.threads, out, err, tally);
-        CsvReader reader(
-            *input, options.delimiter, options.limits, BatchRun::BeforeWaiting, &batch);
+namespace {
 
-        std::vector<std::string> names = options.names;
-        long headerLine = 0;
-        if (!options.noHeader) {
-            if (!reader.Next()) {
-                Complain(err,
-                    source + ": "
-                        + (reader.Fatal().empty()
-                                ? std::string("no header row (the input is empty)")
-                                : reader.Fatal()));
-                return ExitUsage;
-            }
-            if (const std::string problem = HeaderRecordProblem(reader); !problem.empty()) {
-                Complain(err,
-                    source + ": " + problem + " (see pyrelle-calc " + std::string(model.name)
-                        + " --help)");
-                return ExitUsage;
-            }
-            names = RecordFields(reader);
-            headerLine = reader.Line();
+    std::string SeeHelp(const ModelSpec& model)
+    {
+        return " (see pyrelle-calc " + std::string(model.name) + " --help)";
+    }
+
+    // The header row's names, or nothing (said on `err`) when it has none or a fault.
+    std::optional<std::vector<std::string>> ReadHeader(
+        CsvReader& reader, const ModelSpec& model, const std::string& source, Output& err)
+    {
+        if (!reader.Next()) {
+            Complain(err,
+                source + ": "
+                    + (reader.Fatal().empty() ? std::string("no header row (the input is empty)")
+                                              : reader.Fatal()));
+            return std::nullopt;
         }
+        if (const std::string problem = HeaderRecordProblem(reader); !problem.empty()) {
+            Complain(err, source + ": " + problem + SeeHelp(model));
+            return std::nullopt;
+        }
+        return RecordFields(reader);
+    }
 
-        if (!layout.writer) {
-            // The first input sets the columns.
-            firstSource = source;
-            std::vector<std::string_view> passed;
-            std::string problem
-                = CheckHeader(model, names, headerLine, options, layout.columnOf, passed);
-            const int sportInput = model.InputIndex("sport");
-            layout.withSport
-                = sportInput >= 0 && layout.columnOf[static_cast<std::size_t>(sportInput)] >= 0;
-            std::vector<ResultSpec> results = model.Results(layout.withSport && model.TakesSport());
-            if (problem.empty())
-                problem = CheckResultNames(model, results, names, layout.columnOf, headerLine);
-            if (!problem.empty()) {
-                if (options.noHeader)
-                    problem = "--columns: " + problem.substr(problem.find(": ") + 2);
+    // Sets the columns from the first input's header and writes the output's header line; false
+    // (said on `err`) when the header will not do.
+    bool SetColumns(Layout& layout, const std::vector<std::string>& names, long headerLine,
+        const BatchOptions& options, Output& out, Output& err)
+    {
+        const ModelSpec& model = layout.model;
+        std::vector<std::string_view> passed;
+        std::string problem
+            = CheckHeader(model, names, headerLine, options, layout.columnOf, passed);
+        if (!problem.empty()) {
+            if (options.noHeader)
+                problem = "--columns: " + problem.substr(problem.find(": ") + 2);
+            Complain(err, layout.source + ": " + problem + SeeHelp(model));
+            return false;
+        }
+        const int sportInput = model.InputIndex("sport");
+        layout.withSport
+            = sportInput >= 0 && layout.columnOf[static_cast<std::size_t>(sportInput)] >= 0;
+        std::vector<ResultSpec> results = model.Results(layout.withSport && model.TakesSport());
+        OutputColumns output = NameOutputColumns(model, names, layout.columnOf, results);
+        if (!options.quiet) {
+            if (!passed.empty()) {
                 Complain(err,
-                    source + ": " + problem + " (see pyrelle-calc " + std::string(model.name)
-                        + " --help)");
-                return ExitUsage;
-            }
-            if (!passed.empty() && !options.quiet) {
-                Complain(err,
-                    source + ": " + (passed.size() == 1 ? "column " : "columns ")
+                    layout.source + ": " + (passed.size() == 1 ? "column " : "columns ")
                         + QuotedNames(passed)
                         + (passed.size() == 1 ? " is not an input" : " are not inputs") + " of "
                         + std::string(model.name) + "; passed through unchanged");
             }
-            layout.header = names;
-            const char delimiter = options.outputDelimiter.value_or(options.delimiter);
-            layout.echoAsWritten
-                = options.format == BatchFormat::Csv && delimiter == options.delimiter;
-            layout.writer = std::make_unique<RowWriter>(
-                layout.header, std::move(results), options.format, delimiter);
-            out.Write(layout.writer->HeaderLine());
-        } else if (names != layout.header) {
-            Complain(err,
-                source + ": line " + std::to_string(headerLine) + ": the header differs from "
-                    + firstSource + "'s (" + HeaderDifference(layout.header, names)
-                    + "); the rows from this line on are not read");
-            status = ExitUsage;
-            break;
+            if (!output.renamed.empty()) {
+                Complain(err,
+                    layout.source + ": no two output columns share a name: written "
+                        + output.renamed);
+            }
         }
-        // The field limit keeps readings short; a column passed through may be as long as a row.
+        layout.header = names;
+        const char delimiter = options.outputDelimiter.value_or(options.delimiter);
+        layout.echoAsWritten = options.format == BatchFormat::Csv && delimiter == options.delimiter;
+        layout.writer = std::make_unique<RowWriter>(std::move(output.names), std::move(results),
+            options.format, delimiter, std::move(output.leftOut));
+        out.Write(layout.writer->HeaderLine());
+        return true;
+    }
+
+    // The field limit keeps readings short; a column passed through may be as long as a row.
+    void LimitInputFields(CsvReader& reader, const Layout& layout)
+    {
         std::vector<bool> limited(layout.header.size(), false);
         for (int column : layout.columnOf) {
             if (column >= 0)
                 limited[static_cast<std::size_t>(column)] = true;
         }
         reader.LimitFields(std::move(limited));
+    }
 
+    enum class InputEnd {
+        Read, // every row of it: on to the next input
+        Stopped, // the output failed
+        CutShort, // a fault or --max-errors ended it early, or its header will not do (exit 2)
+    };
+
+    // One input: its header (the first sets the columns, the others must match it), then its rows.
+    InputEnd RunInput(Input& input, Layout& layout, Tally& tally, const BatchOptions& options,
+        const std::string& firstSource, Output& out, Output& err)
+    {
+        const std::string& source = layout.source;
+        BatchRun batch(layout, options.threads, out, err, tally);
+        CsvReader reader(input, options.delimiter, options.limits, BatchRun::BeforeWaiting, &batch);
+        std::vector<std::string> names = options.names;
+        long headerLine = 0;
+        if (!options.noHeader) {
+            std::optional<std::vector<std::string>> header
+                = ReadHeader(reader, layout.model, source, err);
+            if (!header)
+                return InputEnd::CutShort;
+            names = std::move(*header);
+            headerLine = reader.Line();
+        }
+        if (!layout.writer) {
+            if (!SetColumns(layout, names, headerLine, options, out, err))
+                return InputEnd::CutShort;
+        } else if (names != layout.header) {
+            Complain(err,
+                source + ": line " + std::to_string(headerLine) + ": the header differs from "
+                    + firstSource + "'s (" + HeaderDifference(layout.header, names)
+                    + "); the rows from this line on are not read");
+            return InputEnd::CutShort;
+        }
+        LimitInputFields(reader, layout);
         const bool written = batch.Run(reader);
         if (tally.stoppedAtMax) {
             Complain(err,
                 source + ": stopped at the refused row number " + std::to_string(tally.maxErrors)
                     + " (--max-errors); the rows after it are not read");
-            status = ExitUsage; // cut short: an -o file keeps what it held
-            break;
+            return InputEnd::CutShort; // exit 2: an -o file keeps what it held
         }
         // Once the output failed, nothing after it was read, as far as the user can tell.
         if (!written)
-            break;
+            return InputEnd::Stopped;
         if (!reader.Fatal().empty()) {
             out.Flush();
             Complain(err, source + ": " + reader.Fatal());
-            status = ExitUsage;
-            break;
+            return InputEnd::CutShort;
         }
+        return InputEnd::Read;
+    }
+
+} // namespace
+
+int RunBatch(const ModelSpec& model, const std::vector<Input*>& inputs, Output& out, Output& err,
+    const BatchOptions& options)
+{
+    if (const std::string problem = CheckMappings(options); !problem.empty()) {
+        Complain(err, problem + SeeHelp(model));
+        return ExitUsage;
+    }
+    Layout layout(model, options.limits);
+    Tally tally;
+    tally.maxErrors = options.maxErrors;
+    tally.quiet = options.quiet;
+    tally.messageLimit = options.allErrors ? 0 : kRowMessages;
+    std::string firstSource;
+    int status = ExitSuccess;
+    for (Input* input : inputs) {
+        layout.source = input->Name();
+        if (!layout.writer)
+            firstSource = layout.source;
+        const InputEnd end = RunInput(*input, layout, tally, options, firstSource, out, err);
+        if (end == InputEnd::CutShort && !layout.writer)
+            return ExitUsage; // nothing was written
+        if (end == InputEnd::CutShort)
+            status = ExitUsage;
+        if (end != InputEnd::Read)
+            break;
     }
     if (tally.refused > 0 && status != ExitUsage)
         status = ExitRefused;
     if (!FlushOrComplain(out, err))
         return ExitUsage;
+    if (tally.refused > tally.told && !tally.quiet) {
+        Complain(err,
+            "… and " + std::to_string(tally.refused - tally.told)
+                + " more refused rows (--all-errors names every one)");
+    }
     if (tally.refused > 0)
         Complain(err,
             std::to_string(tally.refused) + " of " + std::to_string(tally.rows) + " rows refused");

@@ -4,12 +4,13 @@
 // as JSON lines. Streaming: rows are read, calculated and written as they come, so the memory does
 // not grow with the rows and the first results appear at once.
 //
-// The header is checked before anything is written: it must name the model's inputs (each once);
-// other columns are passed through unchanged, with one warning. A row at fault (a bad value, a
-// ragged row, a stray quote, an oversize input field, a row over the size limit) gets an error
-// and empty results, and the rows after it go on. A fault that leaves no telling where the next
-// row starts (an unbalanced quote at the end, a read error) ends the batch after the rows before
-// it.
+// The header is checked before anything is written: it must name the model's inputs (each once),
+// by their own names or as --column maps them (a mapping outranks an input's own name); other
+// columns are passed through unchanged, with one warning. No two output columns share a name. A row
+// at fault (a bad value, a ragged row, text after a closing quote, an oversize input field, a row
+// over the size limit) gets an error and empty results, and the rows after it go on. A fault that
+// leaves no telling where the next row starts (an unbalanced quote at the end, a read error) ends
+// the batch after the rows before it.
 //
 // A large batch is calculated on other threads while its next rows are read, in chunks of rows, a
 // few chunks at a time; its output and messages are the same, byte by byte and in the same order.
@@ -35,6 +36,10 @@ enum ExitStatus {
                    // written, or a batch cut short
 };
 
+// Refused rows named one by one on the error output, unless every one is asked for: a million bad
+// rows would otherwise bury the summary under a flood of messages.
+constexpr long kRowMessages = 100;
+
 struct BatchOptions {
     BatchFormat format = BatchFormat::Csv;
     char delimiter = ','; // of the input, and of CSV output unless outputDelimiter says
@@ -47,6 +52,9 @@ struct BatchOptions {
     bool noHeader = false;
     std::vector<std::string> names;
     bool quiet = false; // no message per refused row, only the summary
+    // A message for every refused row; otherwise for the first kRowMessages, and the summary
+    // counts the others.
+    bool allErrors = false;
     long maxErrors = 0; // stop after this many refused rows (cut short: exit 2); 0: never
     // Threads that calculate the rows of a large batch beside the one reading them; 0: one per
     // core, at most two. A small batch is done on the calling thread alone.

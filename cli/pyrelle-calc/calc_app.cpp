@@ -64,6 +64,7 @@ namespace {
         bool version = false;
         bool json = false;
         bool quiet = false;
+        bool allErrors = false;
         bool noHeader = false;
         std::optional<std::string> csv;
         std::optional<std::string> output;
@@ -80,8 +81,8 @@ namespace {
     bool IsOptionName(std::string_view name)
     {
         for (std::string_view known :
-            { "help", "version", "json", "quiet", "no-header", "csv", "output", "format",
-                "delimiter", "output-delimiter", "columns", "max-errors", "column" }) {
+            { "help", "version", "json", "quiet", "all-errors", "no-header", "csv", "output",
+                "format", "delimiter", "output-delimiter", "columns", "max-errors", "column" }) {
             if (name == known)
                 return true;
         }
@@ -130,6 +131,7 @@ namespace {
                 : name == "version"     ? &line.version
                 : name == "json"        ? &line.json
                 : name == "quiet"       ? &line.quiet
+                : name == "all-errors"  ? &line.allErrors
                 : name == "no-header"   ? &line.noHeader
                                         : nullptr;
             if (flag) {
@@ -373,6 +375,9 @@ namespace {
             }
         }
         options.quiet = line.quiet;
+        options.allErrors = line.allErrors;
+        if (line.quiet && line.allErrors)
+            return UsageError(err, "--quiet and --all-errors ask for opposite things; give one");
         if (line.maxErrors) {
             const std::string& text = *line.maxErrors;
             const bool digits = !text.empty() && text.size() <= 9
@@ -446,7 +451,7 @@ namespace {
 
         // A batch: a file given, or rows piped in with no reading on the command line.
         const bool batchOptions = line.format || line.delimiter || line.outputDelimiter
-            || line.columns || line.noHeader || line.maxErrors || line.quiet
+            || line.columns || line.noHeader || line.maxErrors || line.quiet || line.allErrors
             || !line.columnMappings.empty();
         const bool batch = line.csv || line.positional.size() > 1
             || (line.inputs.empty() && !line.json && !standardInput.IsTerminal());
@@ -456,8 +461,8 @@ namespace {
                     err, "--format applies to a batch (a CSV file); one reading takes --json");
             if (batchOptions)
                 return UsageError(err,
-                    "--delimiter, --output-delimiter, --column, --columns, --no-header, --quiet "
-                    "and --max-errors apply to a batch (a CSV file)");
+                    "--delimiter, --output-delimiter, --column, --columns, --no-header, --quiet, "
+                    "--all-errors and --max-errors apply to a batch (a CSV file)");
             return RunSingle(*model, line, out, err);
         }
         if (line.json)
@@ -677,6 +682,7 @@ namespace {
                "  --no-header --columns A,B,...\n"
                "                      the files have no header row; these are their columns\n"
                "  --quiet             no message per refused row, only the count at the end\n"
+               "  --all-errors        a message for every refused row (by default the first 100)\n"
                "  --max-errors N      stop after N refused rows: a run cut short (exit status 2;\n"
                "                      an -o FILE keeps what it held)\n";
     }
@@ -729,21 +735,31 @@ namespace {
             + Wrapped("The first row names the columns after the model's options, without dashes "
                       "("
                     + columns
-                    + "), whatever their case, or as --column maps them; a reading in °F may come "
-                      "in a column of its own (dry-bulb-f in place of dry-bulb, and likewise "
-                      "wet-bulb-f, dew-point-f, heat-index-f). Other columns (an id, a date, "
-                      "notes) are passed through unchanged, with a warning naming them. Fields "
-                      "follow RFC 4180: quote a field that holds the delimiter, a quote or a line "
-                      "break, doubling its quotes; lines end in LF, CRLF or CR. Several files are "
+                    + "), whatever their case, or as --column maps them; a mapping outranks an "
+                      "input's own name (--column dry-bulb-f=dry-bulb reads a column named "
+                      "dry-bulb in °F), and one column cannot feed two inputs. A reading in °F may "
+                      "come in a column of its own (dry-bulb-f in place of dry-bulb, and likewise "
+                      "wet-bulb-f, dew-point-f, heat-index-f); a row that gives both forms is "
+                      "refused unless they agree. Other columns (an id, a date, notes) are passed "
+                      "through unchanged, with a warning naming them. Fields follow RFC 4180: "
+                      "quote a field that holds the delimiter or a line break, or starts with a "
+                      "quote, doubling its quotes; a quote inside an unquoted field is a plain "
+                      "character (5\" screen); lines end in LF, CRLF or CR. Several files are "
                       "read in turn, each with the same header. The output repeats the input "
                       "columns as given, then one column per result, then error: empty for a "
                       "calculated row, otherwise what is wrong (that row's results are then empty, "
-                      "and the other rows go on). Rows are read, calculated and written as they "
-                      "come, in their order, so any number of rows runs in the same memory. A row "
-                      "at fault (a bad value, the wrong number of fields, a stray quote, an input "
-                      "field over 64 KiB, a row over 1 MiB) gets its error; only an unbalanced "
-                      "quote at the end of the input ends the batch after the rows before it. A "
-                      "run that refused rows ends with the line \"N of M rows refused\". In JSON "
+                      "and the other rows go on). No two output columns share a name, case aside: "
+                      "a column named like an input wins over a result of that name (sling's "
+                      "dry-bulb-f column holds the reading, and the result is left out); any other "
+                      "column whose name is taken is written with -in after it (wbgt-c-in), or "
+                      "with -2, -3 after a name an earlier column has, and a warning says so. Rows "
+                      "are read, calculated and written as they come, in their order, so any "
+                      "number of rows runs in the same memory. A row at fault (a bad value, the "
+                      "wrong number of fields, text after a closing quote, an input field over 64 "
+                      "KiB, a row over 1 MiB) gets its error; only a quote never closed ends the "
+                      "batch after the rows before it, naming the lines it took. The first 100 "
+                      "refused rows are named on the error output (--all-errors: every one), and "
+                      "a run that refused rows ends with the line \"N of M rows refused\". In JSON "
                       "lines the results are numbers, null when empty; in TSV a tab, line break or "
                       "backslash in a field is written \\t, \\n, \\r or \\\\.",
                 "  ", 2)

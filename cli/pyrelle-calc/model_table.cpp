@@ -1,7 +1,9 @@
 #include "model_table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "json_text.h"
@@ -127,39 +129,6 @@ namespace {
         }
     }
 
-    std::string_view RiskOptionName(EventRiskFactor factor)
-    {
-        switch (factor) {
-        case EventRiskFactor::WBGT:
-            return "wbgt";
-        case EventRiskFactor::DryBulb:
-            return "air-temp";
-        case EventRiskFactor::Duration:
-            return "duration";
-        case EventRiskFactor::Intensity:
-            return "intensity";
-        case EventRiskFactor::Acclimatization:
-            return "acclimatization";
-        case EventRiskFactor::Ability:
-            return "ability";
-        case EventRiskFactor::Age:
-            return "age";
-        case EventRiskFactor::Drinks:
-            return "drinks";
-        case EventRiskFactor::Time:
-            return "time";
-        case EventRiskFactor::Surface:
-            return "surface";
-        case EventRiskFactor::Venue:
-            return "venue";
-        case EventRiskFactor::Medical:
-            return "medical";
-        case EventRiskFactor::Other:
-            break;
-        }
-        return {};
-    }
-
     std::vector<InputSpec> RiskInputs()
     {
         // The descriptions outlive every use: they are built once, for the static model list.
@@ -172,7 +141,7 @@ namespace {
             descriptions.push_back(std::to_string(RiskFactorNumber(factor)) + ". "
                 + std::string(RiskFactorDescription(factor)));
             InputSpec input;
-            input.name = RiskOptionName(factor);
+            input.name = RiskFactorName(factor);
             input.description = descriptions.back();
             input.kind = InputKind::RiskChoice;
             input.slot = Slot::Risk;
@@ -276,6 +245,29 @@ namespace {
                 return shownText.text;
         }
         return {};
+    }
+
+    // Why a °F text is not the °C one to its own last digit ("30 °C is 86 °F, not 90"), or the
+    // empty text when it is. Half a unit of that digit is allowed (a rounded °F), and at least a
+    // thousandth of a degree (a °F converted in single precision, written in full).
+    std::string Disagreement(std::string_view celsiusText, std::string_view fahrenheitText)
+    {
+        const double celsius = ParseLenient(celsiusText);
+        const double fahrenheit = ParseLenient(fahrenheitText);
+        const std::size_t point = fahrenheitText.find('.');
+        const int decimals = point == std::string_view::npos
+            ? 0
+            : static_cast<int>(std::min<std::size_t>(fahrenheitText.size() - point - 1, 6));
+        const double expected = CelsiusToFahrenheit(celsius);
+        if (!std::isfinite(expected) || !std::isfinite(fahrenheit))
+            return "they are too large to compare";
+        if (std::fabs(fahrenheit - expected)
+            <= std::max(0.5 * std::pow(10.0, -decimals), 1e-3) + 1e-9)
+            return {};
+        char converted[64];
+        std::snprintf(converted, sizeof converted, "%.*f", decimals, expected);
+        return std::string(celsiusText) + " °C is " + converted + " °F, not "
+            + std::string(fahrenheitText);
     }
 
     template <typename Entries, typename NameOf>
@@ -654,9 +646,16 @@ bool RowCalculator::ConvertFahrenheit()
         if (!twinGiven_[celsius])
             continue;
         if (!boxes_[celsius].empty()) {
+            // A file may carry a reading in both scales (the readings log's export does): when
+            // they agree, the °C reading is read as given.
+            const std::string disagreement = Disagreement(boxes_[celsius], boxes_[i]);
+            if (disagreement.empty()) {
+                twinGiven_[celsius] = false;
+                continue;
+            }
             return Refuse((InputSet { 1 } << celsius) | (InputSet { 1 } << i),
                 "give " + std::string(model_.inputs[celsius].name) + " or "
-                    + std::string(model_.inputs[i].name) + ", not both");
+                    + std::string(model_.inputs[i].name) + ", or both alike: " + disagreement);
         }
         // The °C reading as the engine's own conversion gives it; its box holds the °F text so
         // that the twin counts as given.

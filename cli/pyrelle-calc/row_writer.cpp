@@ -8,12 +8,17 @@
 namespace pyrelle::calc {
 
 RowWriter::RowWriter(std::vector<std::string> header, std::vector<ResultSpec> results,
-    BatchFormat format, char delimiter)
+    BatchFormat format, char delimiter, std::vector<bool> leftOut)
     : header_(std::move(header))
-    , results_(std::move(results))
     , format_(format)
     , delimiter_(delimiter)
 {
+    for (std::size_t r = 0; r < results.size(); ++r) {
+        if (r < leftOut.size() && leftOut[r])
+            continue;
+        results_.push_back(std::move(results[r]));
+        valueOf_.push_back(r);
+    }
     if (format_ == BatchFormat::Tsv)
         delimiter_ = '\t';
     for (char c : { delimiter_, '"', '\n', '\r' })
@@ -108,15 +113,16 @@ void RowWriter::AppendRow(Appender& line, const RowFields& fields,
 {
     const auto echoed
         = [&](std::size_t c) { return c < fields.count ? fields.Field(c) : std::string_view(); };
-    const auto value = [&](std::size_t r) { return calculated ? values[r] : std::string_view(); };
+    const auto value
+        = [&](std::size_t r) { return calculated ? values[valueOf_[r]] : std::string_view(); };
     if (format_ == BatchFormat::JsonLines) {
         // The most it can take: each field escaped byte by byte, six bytes for one.
         std::size_t most = keysSize_ + 8 * keys_.size() + 6 * error.size() + 16;
         if (fields.count > 0)
             most += 6 * (fields.ends[fields.count - 1] - fields.begin);
         if (calculated) {
-            for (std::string_view text : values)
-                most += 6 * text.size();
+            for (std::size_t r = 0; r < results_.size(); ++r)
+                most += 6 * values[valueOf_[r]].size();
         }
         RoomWriter out { line.Begin(most) };
         std::size_t k = 0;
@@ -147,7 +153,7 @@ void RowWriter::AppendRow(Appender& line, const RowFields& fields,
         std::size_t size = echoed.size() + (asOneText ? 0 : fields.count - 1);
         size += results_.size() + 2;
         for (std::size_t r = 0; r < results_.size(); ++r)
-            size += values[r].size();
+            size += values[valueOf_[r]].size();
         char* to = line.Extend(size);
         const auto put = [&to](std::string_view text) {
             Copy(to, text);
@@ -164,7 +170,7 @@ void RowWriter::AppendRow(Appender& line, const RowFields& fields,
         }
         for (std::size_t r = 0; r < results_.size(); ++r) {
             *to++ = delimiter_;
-            put(values[r]);
+            put(values[valueOf_[r]]);
         }
         *to++ = delimiter_;
         *to = '\n';

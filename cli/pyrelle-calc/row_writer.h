@@ -43,9 +43,10 @@ struct RowFields {
 
 class RowWriter {
 public:
-    // `header`: the input's column names; `results`: the result columns, in order.
+    // `header`: the input's column names as written out; `results`: the result columns, in
+    // order, those `leftOut` marks not written (rows still hand in a value for each).
     RowWriter(std::vector<std::string> header, std::vector<ResultSpec> results, BatchFormat format,
-        char delimiter);
+        char delimiter, std::vector<bool> leftOut = {});
 
     // The first line of CSV output; JSON lines have none (the empty text).
     std::string HeaderLine() const;
@@ -65,7 +66,8 @@ private:
     void AppendCsvField(std::string& line, std::string_view field) const;
 
     std::vector<std::string> header_;
-    std::vector<ResultSpec> results_;
+    std::vector<ResultSpec> results_; // those written
+    std::vector<std::size_t> valueOf_; // per result written, its place among a row's values
     BatchFormat format_;
     char delimiter_;
     bool special_[256] = {}; // bytes that make a CSV field need quotes

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -158,18 +160,24 @@ INSTANTIATE_TEST_SUITE_P(Calc, InputsRefusedAtTheStart,
             "the input is UTF-16 (big-endian" },
         RefusedInputCase { "DoubledByteOrderMark", {}, "\xEF\xBB\xBF\xEF\xBB\xBF" + kHeader,
             "two UTF-8 byte-order marks" },
-        RefusedInputCase { "PassThroughNamedLikeAResult", {},
-            "dry-bulb,rh,hour,sky,wbgt-c\n30,50,12 Noon,Sunny,29\n",
-            "column \"wbgt-c\" has the name of a column that airport adds to its output; rename "
-            "it in the header (say to \"wbgt-c-in\")" },
-        RefusedInputCase { "PassThroughNamedError", {}, "error,dry-bulb,rh,hour,sky\n",
-            "column \"error\" has the name of a column" },
-        RefusedInputCase { "InputNamedLikeAResult", {}, "dry-bulb,wet-bulb-f,sky\n30,71.6,Sunny\n",
-            "rename it in the header (say to \"wet-bulb-f-in\" with --column "
-            "wet-bulb-f=wet-bulb-f-in)",
-            "sling" },
         RefusedInputCase { "MappedColumnMissing", { "--column", "dry-bulb=Temp" }, kHeader,
             "no column dry-bulb (named \"Temp\" by --column)" },
+        // A °F column named and not there: the °C column of the input's own name is not read in
+        // its place.
+        RefusedInputCase { "MappedFahrenheitColumnMissing", { "--column", "dry-bulb-f=Temp" },
+            kHeader + "x,86,50,12 Noon,Sunny\n",
+            "no column dry-bulb-f (named \"Temp\" by --column)" },
+        RefusedInputCase { "TwoInputsFromOneColumn",
+            { "--column", "dry-bulb=T", "--column", "dry-bulb-f= t " },
+            "T,rh,hour,sky\n86,50,12 Noon,Sunny\n",
+            "--column dry-bulb=\"T\" and --column dry-bulb-f=\" t \" name one column for two "
+            "inputs" },
+        RefusedInputCase { "OneInputFromTwoColumns",
+            { "--column", "dry-bulb=A", "--column", "dry-bulb=B" },
+            "A,B,rh,hour,sky\n30,86,50,12 Noon,Sunny\n", "--column names dry-bulb more than once" },
+        RefusedInputCase { "MappedNameTwiceInTheHeader", { "--column", "dry-bulb=Temp" },
+            "Temp,rh,hour,sky,TEMP\n30,50,12 Noon,Sunny,86\n",
+            "line 1: column \"TEMP\" appears twice" },
         RefusedInputCase { "ColumnsNamingNoInput", { "--no-header", "--columns", "a,b" }, "30,50\n",
             "--columns: no column is an input of airport" }),
     [](const auto& info) { return std::string(info.param.name); });
@@ -208,8 +216,11 @@ void PrintTo(const TwinCase& c, std::ostream* os) { *os << c.name; }
 
 class FahrenheitTwins : public ::testing::TestWithParam<TwinCase> { };
 
-// Every result of a row in °F is the result of the same row in °C. (Sling and digital write
-// dry-bulb-f and wet-bulb-f among their results: their °F columns go by other names.)
+double NumberOf(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+// Every result of a row in °F is the result of the same row in °C, whatever the °F columns are
+// called: by their own names (which sling and digital also give results), or as --column maps
+// them. A result left out of the °F output is the °F column itself, as given.
 TEST_P(FahrenheitTwins, GiveTheResultsOfTheirCelsiusRows)
 {
     const TwinCase& c = GetParam();
@@ -238,19 +249,46 @@ TEST_P(FahrenheitTwins, GiveTheResultsOfTheirCelsiusRows)
     std::vector<std::string> arguments { c.model, "-" };
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     const CalcRun inFahrenheit = RunCli(arguments, fahrenheit);
-    EXPECT_EQ(inFahrenheit.status, inCelsius.status) << inFahrenheit.err;
+    ASSERT_EQ(inFahrenheit.status, inCelsius.status) << inFahrenheit.err;
     const Rows celsiusRows = RowsOf(inCelsius.out);
     const Rows fahrenheitRows = RowsOf(inFahrenheit.out);
     ASSERT_EQ(fahrenheitRows.size(), celsiusRows.size());
     ASSERT_GT(celsiusRows.size(), 50U);
-    const std::size_t inputs = c.celsiusColumns.size();
+    const std::vector<std::string>& header = celsiusRows.front();
+    const std::vector<std::string>& fahrenheitHeader = fahrenheitRows.front();
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+            [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+        return text;
+    };
+    // Where each result of the °C output is in the °F output: among its results, or, left out,
+    // the °F input column of its name.
+    std::vector<std::size_t> place;
+    std::vector<bool> leftOut;
+    for (std::size_t column = c.celsiusColumns.size(); column < header.size(); ++column) {
+        const auto begin = fahrenheitHeader.begin();
+        auto at = std::find(begin + static_cast<long>(c.fahrenheitColumns.size()),
+            fahrenheitHeader.end(), header[column]);
+        leftOut.push_back(at == fahrenheitHeader.end());
+        if (leftOut.back()) {
+            at = std::find_if(begin, begin + static_cast<long>(c.fahrenheitColumns.size()),
+                [&](const std::string& name) { return lower(name) == header[column]; });
+        }
+        ASSERT_NE(at, fahrenheitHeader.end()) << header[column] << " is missing";
+        place.push_back(static_cast<std::size_t>(at - begin));
+    }
     std::size_t calculated = 0;
     for (std::size_t row = 1; row < celsiusRows.size(); ++row) {
-        const std::vector<std::string> expected(
-            celsiusRows[row].begin() + inputs, celsiusRows[row].end() - 1);
-        const std::vector<std::string> got(
-            fahrenheitRows[row].begin() + inputs, fahrenheitRows[row].end() - 1);
-        EXPECT_EQ(got, expected) << "row " << row << ": " << fahrenheitRows[row][0];
+        const bool ok = celsiusRows[row].back().empty();
+        for (std::size_t r = 0; r < place.size(); ++r) {
+            const std::string& expected = celsiusRows[row][c.celsiusColumns.size() + r];
+            const std::string& got = fahrenheitRows[row][place[r]];
+            if (!leftOut[r]) {
+                EXPECT_EQ(got, expected) << "row " << row << ", " << fahrenheitHeader[place[r]];
+            } else if (ok) {
+                EXPECT_NEAR(NumberOf(got), NumberOf(expected), 1e-3) << "row " << row;
+            }
+        }
         calculated += celsiusRows[row].back().empty() ? 1 : 0;
     }
     EXPECT_GT(calculated, celsiusRows.size() / 2);
@@ -260,18 +298,30 @@ INSTANTIATE_TEST_SUITE_P(Calc, FahrenheitTwins,
     ::testing::Values(
         TwinCase { "Airport", "airport", { "dry-bulb", "rh", "hour", "sky", "sport" },
             { "dry-bulb-f", "rh", "hour", "sky", "sport" }, 1, "55,1 pm,Sunny,Football" },
+        // A °F export whose column keeps the °C name: the mapping outranks the name.
+        TwinCase { "AirportMappedOverTheCelsiusName", "airport",
+            { "dry-bulb", "rh", "hour", "sky", "sport" },
+            { "dry-bulb", "rh", "hour", "sky", "sport" }, 1, "55,1 pm,Sunny,Football",
+            { "--column", "dry-bulb-f=dry-bulb" } },
         TwinCase { "Sling", "sling", { "dry-bulb", "wet-bulb", "sky", "sport" },
-            { "dry-bulb-f-in", "wet-bulb-f-in", "sky", "sport" }, 2, "Cloudy,Soccer",
-            { "--column", "dry-bulb-f=dry-bulb-f-in", "--column", "wet-bulb-f=wet-bulb-f-in" } },
+            { "dry-bulb-f", "wet-bulb-f", "sky", "sport" }, 2, "Cloudy,Soccer" },
+        TwinCase { "SlingMapped", "sling", { "dry-bulb", "wet-bulb", "sky", "sport" },
+            { "Dry F", "Wet F", "sky", "sport" }, 2, "Cloudy,Soccer",
+            { "--column", "dry-bulb-f=dry f", "--column", "wet-bulb-f=wet f" } },
         TwinCase { "Digital", "digital", { "dry-bulb", "wet-bulb", "rh", "sky" },
-            { "dry-bulb-f-in", "wet-bulb-f-in", "rh", "sky" }, 2, "60,Mostly Sunny",
-            { "--column", "dry-bulb-f=dry-bulb-f-in", "--column", "wet-bulb-f=wet-bulb-f-in" } },
+            { "DRY-BULB-F", "wet-bulb-f", "rh", "sky" }, 2, "60,Mostly Sunny" },
+        TwinCase { "DigitalMappedOverTheCelsiusNames", "digital",
+            { "dry-bulb", "wet-bulb", "rh", "sky" }, { "dry-bulb", "wet-bulb", "rh", "sky" }, 2,
+            "60,Mostly Sunny",
+            { "--column", "dry-bulb-f=dry-bulb", "--column", "wet-bulb-f=wet-bulb" } },
         TwinCase { "DewPoint", "dew-point", { "dry-bulb", "dew-point", "hour", "sky" },
             { "dry-bulb-f", "dew-point-f", "hour", "sky" }, 2, "11 am,Partly Cloudy" },
         TwinCase { "NwsHeatIndex", "nws-heat-index", { "dry-bulb", "rh" }, { "dry-bulb-f", "rh" },
             1, "65" },
         TwinCase { "HeatIndexWbgt", "heat-index-wbgt", { "heat-index", "sky" },
-            { "heat-index-f", "sky" }, 1, "Sunny" }),
+            { "heat-index-f", "sky" }, 1, "Sunny" },
+        TwinCase { "HeatIndexWbgtMapped", "heat-index-wbgt", { "heat-index", "sky" },
+            { "HI", "sky" }, 1, "Sunny", { "--column", "heat-index-f=hi" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A US airport export as it comes: its own names, any case, °F.
@@ -296,18 +346,26 @@ TEST(CalcColumns, UsExportRunsWithColumnMappings)
     EXPECT_EQ(Cell(rows, 1, "wbgt-c"), "29");
 }
 
-TEST(CalcColumns, BothTwinsInOneRowAreThatRowsError)
+// A row may give a reading in both scales when they agree to the °F's last digit (the readings
+// log's export carries both); when they differ, neither is taken for the other.
+TEST(CalcColumns, BothTwinsInOneRowMustAgree)
 {
     const CalcRun r = RunCli({ "airport", "-" },
         "dry-bulb,dry-bulb-f,rh,hour,sky\n30,,50,12 Noon,Sunny\n30,86,50,12 Noon,Sunny\n"
-        ",86,50,12 Noon,Sunny\n");
+        ",86,50,12 Noon,Sunny\n30,90,50,12 Noon,Sunny\n30.26,86.5,50,12 Noon,Sunny\n"
+        "30.3,86.6,50,12 Noon,Sunny\n");
     EXPECT_EQ(r.status, ExitRefused);
     const Rows rows = RowsOf(r.out);
-    ASSERT_EQ(rows.size(), 4U);
-    EXPECT_EQ(Cell(rows, 1, "wbgt-c"), "29");
-    EXPECT_EQ(
-        Cell(rows, 2, "error"), "dry-bulb, dry-bulb-f: give dry-bulb or dry-bulb-f, not both");
-    EXPECT_EQ(Cell(rows, 3, "wbgt-c"), "29");
+    ASSERT_EQ(rows.size(), 7U);
+    for (std::size_t row : { 1U, 2U, 3U })
+        EXPECT_EQ(Cell(rows, row, "wbgt-c"), "29") << "row " << row;
+    EXPECT_EQ(Cell(rows, 4, "error"),
+        "dry-bulb, dry-bulb-f: give dry-bulb or dry-bulb-f, or both alike: 30 °C is 86 °F, not 90");
+    EXPECT_EQ(Cell(rows, 5, "error"), "") << "30.26 °C is 86.468 °F: 86.5 to the tenth";
+    EXPECT_EQ(Cell(rows, 6, "error"),
+        "dry-bulb, dry-bulb-f: give dry-bulb or dry-bulb-f, or both alike: 30.3 °C is 86.5 °F, "
+        "not 86.6")
+        << "30.3 °C is 86.54 °F";
 }
 
 TEST(CalcColumns, OneReadingTakesFahrenheitOptions)
@@ -482,6 +540,176 @@ TEST(CalcMessages, MaxErrorsStopsAfterTheRowsBefore)
     EXPECT_EQ(r.err,
         "pyrelle-calc: standard input: stopped at the refused row number 3 (--max-errors); the "
         "rows after it are not read\npyrelle-calc: 3 of 30 rows refused\n");
+}
+
+// ---- no two output columns of one name ---------------------------------------------------------
+
+struct OutputNameCase {
+    const char* name;
+    const char* model;
+    std::vector<std::string> options;
+    std::string input; // a header and one row
+    std::string header; // the output's header line
+    std::string warning; // part of the error output; empty: no renaming is said
+};
+
+void PrintTo(const OutputNameCase& c, std::ostream* os) { *os << c.name; }
+
+class OutputColumnNames : public ::testing::TestWithParam<OutputNameCase> { };
+
+// The CSV header is as expected, and a JSON line has the same keys, none twice whatever its case.
+TEST_P(OutputColumnNames, AreUniqueAndSaid)
+{
+    const OutputNameCase& c = GetParam();
+    std::vector<std::string> arguments { c.model, "-" };
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const CalcRun csv = RunCli(arguments, c.input);
+    ASSERT_NE(csv.status, ExitUsage) << csv.err;
+    EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), c.header);
+    if (c.warning.empty())
+        EXPECT_FALSE(Contains(csv.err, "share a name")) << csv.err;
+    else
+        EXPECT_TRUE(Contains(csv.err, c.warning)) << csv.err;
+
+    arguments.insert(arguments.end(), { "--format", "jsonl" });
+    const CalcRun json = RunCli(arguments, c.input);
+    ASSERT_EQ(json.status, csv.status) << json.err;
+    std::vector<std::string> keys;
+    for (std::size_t at = 0; (at = json.out.find("\":", at)) != std::string::npos; ++at) {
+        const std::size_t open = json.out.rfind('"', at - 1);
+        std::string key = json.out.substr(open + 1, at - open - 1);
+        std::transform(key.begin(), key.end(), key.begin(),
+            [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0) << key << " twice: " << json.out;
+        keys.push_back(key);
+    }
+    std::string expectedKeys = c.header;
+    std::transform(expectedKeys.begin(), expectedKeys.end(), expectedKeys.begin(),
+        [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    std::string gotKeys;
+    for (const std::string& key : keys)
+        gotKeys += (gotKeys.empty() ? "" : ",") + key;
+    EXPECT_EQ(gotKeys, expectedKeys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calc, OutputColumnNames,
+    ::testing::Values(
+        // The °F readings by the names that are also sling's results: read as inputs, and the
+        // results of those names left out (the columns hold the readings).
+        OutputNameCase { "SlingFahrenheitColumnsHoldTheirReadings", "sling", {},
+            "dry-bulb-f,wet-bulb-f,sky\n86,71.6,Sunny\n",
+            "dry-bulb-f,wet-bulb-f,sky,rh,dry-bulb-plus-rh,wbgt-c,wbgt-f,wbgt-risk,wb-hazard,"
+            "max-hazard,error",
+            "" },
+        OutputNameCase { "PassedThroughResultNameGetsIn", "airport", {},
+            "dry-bulb,rh,hour,sky,WBGT-C\n30,50,12 Noon,Sunny,29\n",
+            "dry-bulb,rh,hour,sky,WBGT-C-in,wet-bulb-c,adj-wet-bulb-c,adj-dry-bulb-c,wbgt-c,"
+            "wet-bulb-f,adj-wet-bulb-f,adj-dry-bulb-f,wbgt-f,wbgt-risk,wb-hazard,max-hazard,error",
+            "no two output columns share a name: written \"WBGT-C\" as \"WBGT-C-in\"" },
+        OutputNameCase { "ColumnNamedErrorAndTwoNotes", "nws-heat-index", {},
+            "error,note,dry-bulb,rh, Note \nx,a,30,50,b\n",
+            "error-in,note,dry-bulb,rh,Note-2,heat-index-c,error",
+            "written \"error\" as \"error-in\", \" Note \" as \"Note-2\"" },
+        OutputNameCase { "RenamedColumnMeetsOneOfItsNewName", "nws-heat-index", {},
+            "heat-index-c-in,dry-bulb,rh,heat-index-c\nx,30,50,y\n",
+            "heat-index-c-in,dry-bulb,rh,heat-index-c-in-2,heat-index-c,error",
+            "\"heat-index-c\" as \"heat-index-c-in-2\"" },
+        // An input mapped from a column named like a result keeps its value and loses the name.
+        OutputNameCase { "InputMappedFromAResultName", "nws-heat-index",
+            { "--column", "dry-bulb=heat-index-c" }, "heat-index-c,rh\n30,50\n",
+            "heat-index-c-in,rh,heat-index-c,error", "\"heat-index-c\" as \"heat-index-c-in\"" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- quotes as data people's files hold them ---------------------------------------------------
+
+TEST(CalcQuotes, QuoteInsideAnUnquotedNoteKeepsTheRowAndIsWrittenQuoted)
+{
+    const CalcRun r
+        = RunCli({ "airport", "-" }, kHeader + "5\" screen,30,50,12 Noon,Sunny\n" + kGoodRow);
+    EXPECT_EQ(r.status, ExitSuccess) << r.err;
+    const Rows rows = RowsOf(r.out);
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(Cell(rows, 1, "id"), "5\" screen");
+    EXPECT_EQ(Cell(rows, 1, "wbgt-c"), "29");
+    EXPECT_TRUE(Contains(r.out, "\n\"5\"\" screen\",30,")) << r.out;
+}
+
+// A quote that opens a field by mistake takes the lines up to the next quote: the message names
+// them, and the rows after the span are read as usual.
+TEST(CalcQuotes, QuoteThatSwallowsLinesNamesThem)
+{
+    const CalcRun r = RunCli({ "airport", "-" },
+        kHeader + kGoodRow + "bad,\"30,50,12 Noon,Sunny\n" + kGoodRow + "x,30,50\",12 Noon,Sunny\n"
+            + kGoodRow);
+    EXPECT_EQ(r.status, ExitRefused);
+    EXPECT_TRUE(Contains(r.err,
+        "row 2 (lines 3 to 5, one quoted field running over them), the row has 4 fields where "
+        "the header has 5"))
+        << r.err;
+    const Rows rows = RowsOf(r.out);
+    ASSERT_EQ(rows.size(), 4U);
+    EXPECT_EQ(Cell(rows, 3, "wbgt-c"), "29");
+}
+
+// ---- how much is said --------------------------------------------------------------------------
+
+std::string ManyBadRows(int count)
+{
+    std::string rows = "id,dry-bulb,rh\n";
+    for (int i = 1; i <= count; ++i)
+        rows += std::to_string(i) + ",30,x\n" + std::to_string(i) + ",30,50\n";
+    return rows;
+}
+
+long CountOf(const std::string& text, const std::string& part)
+{
+    long count = 0;
+    for (std::size_t at = 0; (at = text.find(part, at)) != std::string::npos; at += part.size())
+        ++count;
+    return count;
+}
+
+TEST(CalcMessages, RowMessagesStopAtAHundredAndTheSummaryCountsTheRest)
+{
+    const CalcRun r = RunCli({ "nws-heat-index", "-" }, ManyBadRows(250));
+    EXPECT_EQ(r.status, ExitRefused);
+    EXPECT_EQ(CountOf(r.err, "is not a number"), 100);
+    EXPECT_TRUE(Contains(r.err, "row 199 (line 200), rh:")) << "the 100th";
+    EXPECT_EQ(CountOf(r.err, "is not an input"), 1) << "the pass-through warning once";
+    EXPECT_TRUE(Contains(r.err,
+        "\npyrelle-calc: … and 150 more refused rows (--all-errors names every one)\n"
+        "pyrelle-calc: 250 of 500 rows refused\n"))
+        << r.err;
+    EXPECT_EQ(RowsOf(r.out).size(), 501U) << "every row is written all the same";
+}
+
+TEST(CalcMessages, AllErrorsNamesEveryRow)
+{
+    const CalcRun r = RunCli({ "nws-heat-index", "--all-errors", "-" }, ManyBadRows(250));
+    EXPECT_EQ(r.status, ExitRefused);
+    EXPECT_EQ(CountOf(r.err, "is not a number"), 250);
+    EXPECT_FALSE(Contains(r.err, "more refused rows")) << r.err;
+    EXPECT_TRUE(Contains(r.err, "pyrelle-calc: 250 of 500 rows refused\n")) << r.err;
+}
+
+TEST_F(Files, PassThroughWarningIsSaidOnceForSeveralFiles)
+{
+    const std::string a = Write("a.csv", "id,dry-bulb,rh\n1,30,50\n");
+    const std::string b = Write("b.csv", "id,dry-bulb,rh\n2,31,50\n");
+    const CalcRun r = RunCli({ "nws-heat-index", a, b });
+    EXPECT_EQ(r.status, ExitSuccess) << r.err;
+    EXPECT_EQ(r.err,
+        "pyrelle-calc: " + a
+            + ": column \"id\" is not an input of nws-heat-index; passed "
+              "through unchanged\n");
+}
+
+TEST(CalcMessages, QuietAndAllErrorsAreRefusedTogether)
+{
+    const CalcRun r = RunCli({ "nws-heat-index", "--quiet", "--all-errors", "-" }, ManyBadRows(1));
+    EXPECT_EQ(r.status, ExitUsage);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(Contains(r.err, "--quiet and --all-errors")) << r.err;
 }
 
 } // namespace

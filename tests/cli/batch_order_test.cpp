@@ -80,6 +80,7 @@ TEST_P(LargeBatches, KeepEveryRowInItsPlaceWithItsOwnResults)
     BatchOptions options;
     options.format = c.format;
     options.threads = c.threads;
+    options.allErrors = true; // every row's message, to be checked in its place
     constexpr std::size_t kRowCount = 12000; // a dozen chunks and more
 
     std::string csv = kHeader;
@@ -118,9 +119,10 @@ TEST_P(LargeBatches, KeepEveryRowInItsPlaceWithItsOwnResults)
     }
     if (c.unbalancedEnd) {
         csv += "31,\"45,1 pm,Sunny,Soccer\n" + RowText(0, c.padding) + "\n";
-        expectedErr += "pyrelle-calc: rows.csv: line " + std::to_string(line)
-            + ": a quoted field is never closed (unbalanced quote); the rows from this line on "
-              "are not read\n";
+        expectedErr += "pyrelle-calc: rows.csv: lines " + std::to_string(line) + " to "
+            + std::to_string(line + 1) + ": the quoted field opened on line " + std::to_string(line)
+            + " is never closed (unbalanced quote); the rows from line " + std::to_string(line)
+            + " on are not read\n";
         expectedStatus = ExitUsage;
     }
     if (refused > 0)

@@ -310,11 +310,11 @@ INSTANTIATE_TEST_SUITE_P(Calc, BadRows,
         BadRowCase { "LongRow", "31,45,1 pm,Sunny,Soccer,extra\n", ExitRefused,
             "the row has 6 fields where the header has 5",
             { "31", "45", "1 pm", "Sunny", "Soccer" } },
-        BadRowCase { "StrayQuote", "31,4\"5,1 pm,Sunny,Soccer\n", ExitRefused,
-            "rh: a quote inside an unquoted field", { "31", "4\"5", "1 pm", "Sunny", "Soccer" } },
+        // Inside an unquoted field a quote is a character: the value is what it is.
+        BadRowCase { "QuoteInsideUnquotedValue", "31,4\"5,1 pm,Sunny,Soccer\n", ExitRefused,
+            "rh: \"4\\\"5\" is not a number", { "31", "4\"5", "1 pm", "Sunny", "Soccer" } },
         BadRowCase { "TextAfterClosingQuote", "\"31\"x,45,1 pm,Sunny,Soccer\n", ExitRefused,
-            "dry-bulb: a quote inside an unquoted field, or text after a closing quote",
-            { "31x", "45", "1 pm", "Sunny", "Soccer" } },
+            "dry-bulb: text after a closing quote", { "31x", "45", "1 pm", "Sunny", "Soccer" } },
         BadRowCase { "FieldOver64KiB", "31,45,1 pm," + std::string(70000, 'S') + ",Soccer\n",
             ExitRefused, "sky: a field longer than 64 KiB (70000 bytes)",
             { "31", "45", "1 pm", "", "Soccer" } },
@@ -351,7 +351,9 @@ TEST(CalcBatch, UnbalancedQuoteAtTheEndStopsAfterTheRowsBeforeIt)
     const auto rows = RowsOf(r.out);
     ASSERT_EQ(rows.size(), 3u) << r.out;
     EXPECT_EQ(Cell(rows, 2, "wbgt-c"), "29");
-    EXPECT_TRUE(Contains(r.err, "standard input: line 4: a quoted field is never closed")) << r.err;
+    EXPECT_TRUE(Contains(
+        r.err, "standard input: lines 4 to 5: the quoted field opened on line 4 is never closed"))
+        << r.err;
 }
 
 // A row over the row limit is that row's error, however it ends.
@@ -394,7 +396,8 @@ INSTANTIATE_TEST_SUITE_P(Calc, BadHeaders,
             "line 1: column \"rh\" appears twice" },
         HeaderCase { "RepeatedColumnWithBlanks", "dry-bulb,rh, rh ,hour,sky\n",
             "line 1: column \"rh\" appears twice" },
-        HeaderCase { "QuoteInAName", "dry-bulb,r\"h,hour,sky\n", "quote inside an unquoted name" }),
+        HeaderCase { "TextAfterAQuotedName", "dry-bulb,\"rh\"x,hour,sky\n",
+            "line 1: the header has text after a closing quote" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CalcBatch, OtherColumnsPassThroughWithOneWarning)

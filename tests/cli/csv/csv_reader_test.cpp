@@ -87,9 +87,42 @@ INSTANTIATE_TEST_SUITE_P(Calc, CsvReads,
         ReadCase { "BlanksAroundFieldsKept", "a , b\n 30 ,\t12 Noon \n",
             { { "a ", " b" }, { " 30 ", "\t12 Noon " } }, { 1, 2 } },
         ReadCase { "EmptyFieldsKept", ",\n,,\n", { { "", "" }, { "", "", "" } }, { 1, 2 } },
+        // A quote opens a quoted field only at the field's start (as Python's csv reads it):
+        // anywhere else it is a character of the field, blanks before it included.
+        ReadCase { "QuoteInsideUnquotedFieldIsACharacter",
+            "id,notes\n1,5\" screen\n2,a\"\"b\"\n3, \"x\"\n",
+            { { "id", "notes" }, { "1", "5\" screen" }, { "2", "a\"\"b\"" }, { "3", " \"x\"" } },
+            { 1, 2, 3, 4 } },
+        ReadCase { "QuotedEmptyFieldAndQuotedQuote", "\"\",\"\"\"\"\n", { { "", "\"" } }, { 1 } },
         ReadCase { "NulAndInvalidUtf8AreBytesLikeAnyOther", std::string("a\0b,\xff\n", 6),
             { { std::string("a\0b", 3), "\xff" } }, { 1 } }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A record whose quoted field holds line breaks ends on a later line than it starts: that span
+// is what a message names when a quote opened a field by mistake and took the lines after it.
+TEST(CsvReader, RecordOverSeveralLinesGivesItsLastLine)
+{
+    Input input = Input::FromMemory("a,b\n1,\"x\n2,y\n3\",z\n4,w\n", "test.csv");
+    CsvReader reader(input, ',');
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.LastLine(), 1);
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.Line(), 2);
+    EXPECT_EQ(reader.LastLine(), 4);
+    EXPECT_EQ(reader.Size(), 3u);
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.Line(), 5);
+    EXPECT_EQ(reader.LastLine(), 5);
+    EXPECT_EQ(reader.Field(0), "4");
+}
+
+TEST(CsvReader, QuoteNeverClosedOnTheLastLineNamesThatLine)
+{
+    const Read read = ReadAll("a,b\n1,\"2\n");
+    EXPECT_EQ(read.records.size(), 1u);
+    EXPECT_EQ(read.fatal.rfind("line 2: the quoted field opened on line 2 is never closed", 0), 0u)
+        << read.fatal;
+}
 
 TEST(CsvReader, ReadsOtherDelimiters)
 {
@@ -126,10 +159,8 @@ TEST_P(CsvRecordProblems, StayWithTheirRecord)
 }
 
 INSTANTIATE_TEST_SUITE_P(Calc, CsvRecordProblems,
-    ::testing::Values(ProblemCase { "QuoteInsideUnquotedField", "3,4\"5\n", CsvProblem::StrayQuote,
-                          1, { "3", "4\"5" } },
-        ProblemCase {
-            "TextAfterClosingQuote", "\"1\"2,3\n", CsvProblem::StrayQuote, 0, { "12", "3" } },
+    ::testing::Values(ProblemCase { "TextAfterClosingQuote", "\"1\"2,3\n", CsvProblem::StrayQuote,
+                          0, { "12", "3" } },
         ProblemCase {
             "FieldOverTheLimit", "123456789,3\n", CsvProblem::FieldTooLong, 0, { "", "3" } },
         // Over the limit inside quotes: the line breaks in it still count, and the record ends
@@ -154,7 +185,9 @@ TEST(CsvReader, QuoteNeverClosedEndsTheReadingAfterTheRecordsBeforeIt)
 {
     const Read read = ReadAll("a,b\n1,2\n\n3,\"4\n5,6\n7,8\n");
     ASSERT_EQ(read.records.size(), 2u);
-    EXPECT_EQ(read.fatal.rfind("line 4: a quoted field is never closed", 0), 0u) << read.fatal;
+    EXPECT_EQ(read.fatal,
+        "lines 4 to 6: the quoted field opened on line 4 is never closed (unbalanced quote); the "
+        "rows from line 4 on are not read");
 }
 
 // A record over the limit is read to its end, quoted line breaks and all, and given without
