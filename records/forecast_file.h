@@ -1,0 +1,65 @@
+#pragma once
+
+// A weather forecast as the forecast service answers it, and as it is saved: a JSON object with
+// the venue (latitude, longitude, elevation, timezone, utc_offset_seconds), the units of its hourly
+// values (hourly_units) and the hours themselves (hourly: time, then one array per value, each as
+// long as time). The program and `pyrelle-calc` read and ask for forecasts through these same
+// functions, so both refuse the same answers in the same words.
+//
+//   the answer's bytes → ReadForecastJson: JSON parsed (nlohmann::json, Debian's
+//   nlohmann-json3-dev), the units checked against those asked for, every time read as a local
+//   clock time, the UTC offsets followed through a daylight-saving change (models/forecast.h)
+//   → Forecast → ForecastDays and PlanForecastDay (models/forecast.h).
+//
+// Asked for, and required: temperature_2m in °C, relative_humidity_2m in %, cloud_cover in %.
+// Read when present, for the station model: wind_speed_10m in m/s, shortwave_radiation in W/m²,
+// surface_pressure in hPa. A value in another unit refuses the whole answer; a null value leaves
+// that hour without it.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "models/forecast.h"
+
+namespace pyrelle::records {
+
+struct ForecastRead {
+    std::optional<Forecast> forecast;
+    std::string error; // why the answer was refused, in words; empty when read
+};
+
+// Reads an answer or a saved forecast. Refused: not JSON ("the forecast is not valid JSON: ...
+// at byte 12"), not an object, a required field or array absent or of the wrong kind, arrays of
+// different lengths, a unit other than asked ("temperature_2m is in °F; the forecast must give
+// °C"), a time that is not a clock time, times not in order, no hour at all.
+ForecastRead ReadForecastJson(std::string_view text);
+
+// The most a forecast file may hold: a week of hours is about 20 KB.
+inline constexpr std::size_t kForecastFileLimit = 5 * 1000 * 1000;
+
+// Reads the forecast file at `path`: a regular file only, at most kForecastFileLimit bytes, as
+// the plan's files are read.
+ForecastRead ReadForecastFile(const std::string& path);
+
+// The forecast service's address when none is set: Open-Meteo's forecast API.
+inline constexpr std::string_view kDefaultForecastBase = "https://api.open-meteo.com/v1/forecast";
+// The environment variable that names another base address (a local server in the tests).
+inline constexpr const char* kForecastBaseVariable = "PYRELLE_FORECAST_URL";
+
+// The base address: the environment variable's value when set and not empty, else the default.
+std::string ForecastBase();
+
+// Whether the latitude (−90 to 90) and longitude (−180 to 180) may be asked for; the refusal in
+// words otherwise.
+std::optional<std::string> CheckCoordinates(double latitudeDeg, double longitudeDeg);
+
+// The request for a venue's 7-day hourly forecast: `base` followed by the query. Only the
+// coordinates (to 4 decimals, about 10 m) and the values asked for are sent.
+std::string ForecastRequestUrl(std::string_view base, double latitudeDeg, double longitudeDeg);
+
+// Whether a base address may be used: http or https, no spaces or control bytes.
+bool IsForecastBase(std::string_view base);
+
+} // namespace pyrelle::records
