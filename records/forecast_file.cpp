@@ -63,6 +63,13 @@ namespace {
         return quoted + (end < text.size() ? "...\"" : "\"");
     }
 
+    // A text for a message as it is, but control bytes, and cut short after `most` bytes.
+    std::string Clipped(std::string_view text, std::size_t most)
+    {
+        const std::string quoted = Quoted(std::string(text), most);
+        return quoted.substr(1, quoted.size() - 2);
+    }
+
     std::optional<double> NumberAt(const json& object, const char* key)
     {
         const auto found = object.find(key);
@@ -266,6 +273,45 @@ std::string ForecastRequestUrl(std::string_view base, double latitudeDeg, double
         hourly += (hourly.empty() ? "" : ",") + std::string(series.key);
     return std::string(base) + "?" + coordinates + "&hourly=" + hourly
         + "&wind_speed_unit=ms&timezone=auto&forecast_days=7";
+}
+
+std::string FetchFailureText(
+    FetchFailure failure, std::string_view host, int status, std::string_view detail)
+{
+    const std::string at = "the forecast service at " + Clipped(host, 80);
+    switch (failure) {
+    case FetchFailure::Offline:
+        return "Cannot reach " + at
+            + ": this computer seems to be offline, or the name is unknown.";
+    case FetchFailure::Refused:
+        return "The connection was refused by " + at + ": nothing answers there.";
+    case FetchFailure::TimedOut:
+        return "No answer from " + at + " within " + std::to_string(kForecastTimeoutSeconds)
+            + " s; try again later.";
+    case FetchFailure::HttpStatus:
+        return "The forecast service at " + Clipped(host, 80) + " answered with an error (HTTP "
+            + std::to_string(status) + "); try again later.";
+    case FetchFailure::TooLarge:
+        return "The answer of " + at + " is larger than "
+            + std::to_string(kForecastFileLimit / 1000000) + " MB, too large for a forecast.";
+    case FetchFailure::Other:
+        break;
+    }
+    return "The forecast could not be fetched from " + Clipped(host, 80) + ": "
+        + Clipped(detail, 120) + ".";
+}
+
+std::string MalformedAnswerText(const std::string& error)
+{
+    return "The forecast service's answer cannot be used: " + error + ".";
+}
+
+std::string HostOf(std::string_view address)
+{
+    const std::size_t scheme = address.find("://");
+    if (scheme != std::string_view::npos)
+        address.remove_prefix(scheme + 3);
+    return std::string(address.substr(0, address.find('/')));
 }
 
 } // namespace pyrelle::records

@@ -62,4 +62,29 @@ std::string ForecastRequestUrl(std::string_view base, double latitudeDeg, double
 // Whether a base address may be used: http or https, no spaces or control bytes.
 bool IsForecastBase(std::string_view base);
 
+// Why a fetch failed, as both front ends tell it.
+enum class FetchFailure {
+    Offline, // no route, the name unknown, the network down
+    Refused, // nothing listens at the address
+    TimedOut, // no whole answer within the time allowed
+    HttpStatus, // an answer other than 200 OK
+    TooLarge, // more than kForecastFileLimit bytes
+    Other, // anything else, with the library's own words
+};
+
+// How long a fetch may take in all.
+inline constexpr int kForecastTimeoutSeconds = 10;
+
+// "Cannot reach the forecast service at api.example.org: ..." and the like, one sentence each.
+// `host` is the address's host (and port); `status` the HTTP status for HttpStatus; `detail` the
+// library's words for Other.
+std::string FetchFailureText(
+    FetchFailure failure, std::string_view host, int status = 0, std::string_view detail = {});
+
+// "The forecast service's answer cannot be used: " and ReadForecastJson's error.
+std::string MalformedAnswerText(const std::string& error);
+
+// The host (and port) of an address: "127.0.0.1:8080" of "http://127.0.0.1:8080/v1/forecast".
+std::string HostOf(std::string_view address);
+
 } // namespace pyrelle::records

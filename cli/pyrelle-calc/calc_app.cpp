@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "forecast_command.h"
 #include "log_command.h"
 #include "model_table.h"
 #include "models/hazard.h"
@@ -764,6 +765,8 @@ int RunCalc(
         return RunPlanCommand(arguments, standardInput, out, err);
     if (arguments.size() > 1 && arguments[1] == "log")
         return RunLog(arguments, out, err);
+    if (arguments.size() > 1 && arguments[1] == "forecast")
+        return RunForecastCommand(arguments, out, err);
     CommandLine line;
     if (const std::string problem = Parse(arguments, line); !problem.empty())
         return UsageError(err, problem);
