@@ -275,6 +275,41 @@ std::string ForecastRequestUrl(std::string_view base, double latitudeDeg, double
         + "&wind_speed_unit=ms&timezone=auto&forecast_days=7";
 }
 
+std::string ForecastWeekCsv(
+    const std::vector<ForecastDay>& days, const std::vector<ForecastDayPlan>& plans)
+{
+    std::string csv = "date,weekday,hour,air-c,rh,sky,wbgt-c,wbgt-f,max-hazard,level,levels,"
+                      "in-window,station-wbgt-c\n";
+    for (std::size_t d = 0; d < days.size() && d < plans.size(); ++d) {
+        const DayPlan& plan = plans[d].plan;
+        for (std::size_t i = 0; i < kPlanHours; ++i) {
+            const PlannedHour& hour = plan.hours[i];
+            const HourCells& cells = days[d].cells[i];
+            // Every cell is the program's own: numbers, dates and listed names, none a formula.
+            csv += DateText(days[d].date) + "," + std::string(WeekdayName(days[d].date, true)) + ","
+                + std::string(HourName(i)) + "," + cells.airTemperature + "," + cells.relHumidity
+                + "," + cells.sky + ",";
+            if (hour.HasResult()) {
+                csv += std::string(calc::TrimBlanks(hour.wbgtCText)) + ","
+                    + std::string(calc::TrimBlanks(hour.wbgtFText)) + ","
+                    + std::to_string(hour.maxHazard) + "," + std::to_string(hour.level) + ","
+                    + std::to_string(hour.levels) + ",";
+            } else {
+                csv += ",,,,,";
+            }
+            const bool inWindow = plan.window && i >= plan.window->first && i <= plan.window->last;
+            csv += inWindow ? "1," : "0,";
+            if (const auto& station = plans[d].station[i]) {
+                char text[16];
+                std::snprintf(text, sizeof text, "%.1f", RoundHalfEven(station->wbgtC, 1));
+                csv += text;
+            }
+            csv += "\n";
+        }
+    }
+    return csv;
+}
+
 std::string FetchFailureText(
     FetchFailure failure, std::string_view host, int status, std::string_view detail)
 {

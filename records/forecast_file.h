@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "models/forecast.h"
 
@@ -61,6 +62,12 @@ std::string ForecastRequestUrl(std::string_view base, double latitudeDeg, double
 
 // Whether a base address may be used: http or https, no spaces or control bytes.
 bool IsForecastBase(std::string_view base);
+
+// The week as CSV, one line an hour of each day:
+// date,weekday,hour,air-c,rh,sky,wbgt-c,wbgt-f,max-hazard,level,levels,in-window,station-wbgt-c
+// (an hour without a forecast has its results empty; in-window is 1 or 0).
+std::string ForecastWeekCsv(
+    const std::vector<ForecastDay>& days, const std::vector<ForecastDayPlan>& plans);
 
 // Why a fetch failed, as both front ends tell it.
 enum class FetchFailure {
