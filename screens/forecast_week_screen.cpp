@@ -168,9 +168,7 @@ void ForecastWeekScreen::BuildControls()
         headers << FromEngine(HourName(i));
     headers << QStringLiteral("Safest window");
     ui_.grdWeek->setHorizontalHeaderLabels(headers);
-    ui_.grdWeek->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui_.grdWeek->horizontalHeader()->setStretchLastSection(true);
-    ui_.grdWeek->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     page->addWidget(ui_.grdWeek, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -509,6 +507,8 @@ void ForecastWeekScreen::Replan()
 void ForecastWeekScreen::WriteWeek()
 {
     QTableWidget* grid = ui_.grdWeek;
+    // One layout and one paint for the whole week, not one an hour.
+    grid->setUpdatesEnabled(false);
     grid->setRowCount(int(days_.size()));
     const ForecastModel model = Model();
     for (std::size_t d = 0; d < days_.size(); ++d) {
@@ -558,6 +558,10 @@ void ForecastWeekScreen::WriteWeek()
     }
     if (!days_.empty() && grid->currentRow() < 0)
         grid->setCurrentCell(0, 0);
+    grid->resizeColumnsToContents();
+    grid->resizeRowsToContents();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setUpdatesEnabled(true);
     const bool any = !days_.empty();
     ui_.cmdOpenDay->setEnabled(any);
     ui_.cmdPdf->setEnabled(any);
