@@ -6,6 +6,7 @@
 #include "screens/day_plan_chart.h"
 #include "screens/day_plan_import.h"
 #include "screens/day_plan_print.h"
+#include "screens/forecast_week_screen.h"
 #include "screens/readme_viewer_screen.h"
 #include "screens/support/form_names.h"
 
@@ -201,8 +202,14 @@ void DayPlanScreen::ConnectControls()
                 QStringLiteral("CSV files (*.csv);;All files (*)"), false))
             ImportCsv(*path);
     });
-    connect(ui_.cmdForecast, &QPushButton::clicked, this,
-        [this] { screens::Show(form::kForecastWeek); });
+    connect(ui_.cmdForecast, &QPushButton::clicked, this, [this] {
+        // The week opens on this plan's sport, session and venue.
+        if (auto* week = qobject_cast<ForecastWeekScreen*>(screens::Show(form::kForecastWeek))) {
+            week->SetSport(Sport());
+            week->SetSessionHours(ui_.spnHours->value());
+            week->ChooseVenue(ui_.txtVenue->text().trimmed());
+        }
+    });
     connect(ui_.cmdGuidance, &QPushButton::clicked, this, [this] { OpenGuidance(); });
     ConnectSavers();
     connect(ui_.cmdClose, &QPushButton::clicked, this, [this] { screens::Close(FormName()); });

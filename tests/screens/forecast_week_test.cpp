@@ -7,11 +7,13 @@
 #include "../records/local_http_server.h"
 #include "platform/forecast_fetcher.h"
 #include "platform/readings_log.h"
+#include "records/plan_files.h"
 #include "screen_fixture.h"
 #include "screens/day_plan_screen.h"
 #include "screens/forecast_week_screen.h"
 #include "screens/support/form_names.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -129,12 +131,21 @@ private slots:
             QVERIFY(week->Week()->item(int(d), 5)->text().startsWith(QLatin1Char('L')));
         }
 
-        // Thursday opens in the Day Plan with the same window.
+        // Thursday opens in the Day Plan with the same window, and the Day Plan's button brings
+        // the week back on its own sport and session.
         week->OpenDay(3);
         auto* plan = qobject_cast<DayPlanScreen*>(fixture_->Find(form::kDayPlan));
         QVERIFY(plan);
         QCOMPARE(plan->Plan().window->first, week->Plans()[3].plan.window->first);
+        QCOMPARE(plan->WindowText(),
+            QString::fromStdString(calc::PlanWindowText(week->Plans()[3].plan)));
         QCOMPARE(plan->ForecastText(), week->ForecastText());
+        plan->SetSport(QStringLiteral("Tennis"));
+        QTest::mouseClick(
+            plan->Control<QPushButton>(QStringLiteral("cmdForecast")), Qt::LeftButton);
+        QCOMPARE(week->Control<QComboBox>(QStringLiteral("cboSport"))->currentText(),
+            QStringLiteral("Tennis"));
+        week->SetSport(QStringLiteral("Soccer"));
 
         // The week prints on one page and exports as CSV.
         const QString pdf = folder_.path() + QStringLiteral("/week.pdf");
