@@ -45,7 +45,8 @@ namespace {
 
     std::string Tenths(double value)
     {
-        char text[32];
+        // Room for any double written out in full, so no reading is cut short.
+        char text[400];
         std::snprintf(text, sizeof text, "%.1f", RoundHalfEven(value, 1));
         return text;
     }
@@ -160,7 +161,11 @@ std::vector<ForecastDay> ForecastDays(const Forecast& forecast)
             }
             const ForecastHour& hour = *day.hours[i];
             day.cells[i].airTemperature = Tenths(*hour.airTemperatureC);
-            day.cells[i].relHumidity = Tenths(*hour.relHumidity);
+            // A humidity is forecast in whole percent; a fraction, should one come, is kept.
+            const double humidity = *hour.relHumidity;
+            day.cells[i].relHumidity = humidity == std::floor(humidity) && std::fabs(humidity) < 1e6
+                ? std::to_string(static_cast<long long>(humidity))
+                : Tenths(humidity);
             day.cells[i].sky = std::string(SkyNameOf(*SkyFromCloudCover(*hour.cloudCover)));
         }
     }

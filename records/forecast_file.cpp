@@ -29,16 +29,25 @@ namespace {
         std::string_view unit;
         bool required;
         std::optional<double> ForecastHour::*member;
+        // What the weather can give, wider than any record: a value outside is a broken answer.
+        double lowest;
+        double highest;
     };
 
     constexpr Series kSeries[] = {
-        { "temperature_2m", "°C", true, &ForecastHour::airTemperatureC },
-        { "relative_humidity_2m", "%", true, &ForecastHour::relHumidity },
-        { "cloud_cover", "%", true, &ForecastHour::cloudCover },
-        { "wind_speed_10m", "m/s", false, &ForecastHour::windSpeed },
-        { "shortwave_radiation", "W/m²", false, &ForecastHour::solarWm2 },
-        { "surface_pressure", "hPa", false, &ForecastHour::pressureHpa },
+        { "temperature_2m", "°C", true, &ForecastHour::airTemperatureC, -90, 60 },
+        { "relative_humidity_2m", "%", true, &ForecastHour::relHumidity, 0, 100 },
+        { "cloud_cover", "%", true, &ForecastHour::cloudCover, 0, 100 },
+        { "wind_speed_10m", "m/s", false, &ForecastHour::windSpeed, 0, 120 },
+        { "shortwave_radiation", "W/m²", false, &ForecastHour::solarWm2, 0, 1500 },
+        { "surface_pressure", "hPa", false, &ForecastHour::pressureHpa, 300, 1100 },
     };
+
+    // "2026-07-07 7:00", an hour of the answer for a message.
+    std::string HourText(const LocalTime& time)
+    {
+        return DateText(time) + " " + std::to_string(time.hour) + ":00";
+    }
 
     ForecastRead Refused(std::string error)
     {
@@ -168,8 +177,15 @@ namespace {
                     continue;
                 if (!value.is_number() || !std::isfinite(value.get<double>())) {
                     return Refused(std::string("the forecast's ") + series.key + " at "
-                        + DateText(clock[i]) + " " + std::to_string(clock[i].hour) + ":00 ("
-                        + Quoted(value.dump()) + ") is not a number");
+                        + HourText(clock[i]) + " (" + Quoted(value.dump()) + ") is not a number");
+                }
+                const double number = value.get<double>();
+                if (number < series.lowest || number > series.highest) {
+                    char range[64];
+                    std::snprintf(range, sizeof range, "%g to %g", series.lowest, series.highest);
+                    return Refused(std::string("the forecast's ") + series.key + " at "
+                        + HourText(clock[i]) + " (" + Quoted(value.dump()) + ") is outside " + range
+                        + " " + std::string(series.unit));
                 }
                 forecast.hours[i].*series.member = value.get<double>();
             }

@@ -13,8 +13,9 @@
 //
 // Asked for, and required: temperature_2m in °C, relative_humidity_2m in %, cloud_cover in %.
 // Read when present, for the station model: wind_speed_10m in m/s, shortwave_radiation in W/m²,
-// surface_pressure in hPa. A value in another unit refuses the whole answer; a null value leaves
-// that hour without it.
+// surface_pressure in hPa. A value in another unit, or outside what the weather can give (air
+// −90 to 60 °C, humidity and cloud 0 to 100 %, wind 0 to 120 m/s, sun 0 to 1 500 W/m², pressure
+// 300 to 1 100 hPa), refuses the whole answer; a null value leaves that hour without it.
 
 #include <cstddef>
 #include <optional>

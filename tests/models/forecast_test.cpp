@@ -113,7 +113,7 @@ namespace {
         EXPECT_TRUE(days[0].missingHours.empty());
         // 7 am is the list's first hour: 20 + 7 * 0.55 + 0.02 = 23.87, to a tenth as typed.
         EXPECT_EQ(days[0].cells[0].airTemperature, "23.9");
-        EXPECT_EQ(days[0].cells[0].relHumidity, "55.0");
+        EXPECT_EQ(days[0].cells[0].relHumidity, "55");
         EXPECT_EQ(days[0].cells[0].sky, "Partly Cloudy");
         ASSERT_TRUE(days[0].hours[12]);
         EXPECT_EQ(days[0].hours[12]->time.hour, 19);
@@ -136,6 +136,19 @@ namespace {
         ASSERT_TRUE(plan.plan.window);
         EXPECT_EQ(plan.plan.window->first, 0u);
         EXPECT_EQ(plan.plan.window->last, 5u);
+    }
+
+    // A value no weather gives (the forecast file refuses it; a forecast made in code may hold
+    // it) reaches the model whole, as if typed: never cut short into another number.
+    TEST(ForecastDaysTest, AReadingIsWrittenWhole)
+    {
+        Forecast forecast = TwoDays();
+        forecast.hours[7].airTemperatureC = 1e300;
+        const std::vector<ForecastDay> days = ForecastDays(forecast);
+        EXPECT_EQ(days[0].cells[0].airTemperature.size(), 303u);
+        EXPECT_EQ(days[0].cells[0].airTemperature.substr(0, 4), "1000");
+        const ForecastDayPlan plan = PlanForecastDay(forecast, days[0], "Soccer", 2);
+        EXPECT_EQ(plan.plan.hours[0].wbgtCText.find("nan"), std::string::npos);
     }
 
     TEST(ForecastDaysTest, WeekdaysAndLongDates)

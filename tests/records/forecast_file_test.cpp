@@ -94,6 +94,14 @@ namespace {
             RefusedCase { "TextForANumber",
                 Edited([](nlohmann::json& a) { a["hourly"]["temperature_2m"][31] = "hot"; }),
                 "the forecast's temperature_2m at 2026-07-07 7:00 (\"\"hot\"\") is not a number" },
+            RefusedCase { "HumidityOverFull",
+                Edited([](nlohmann::json& a) { a["hourly"]["relative_humidity_2m"][0] = 100.5; }),
+                "the forecast's relative_humidity_2m at 2026-07-06 0:00 (\"100.5\") is outside 0 "
+                "to 100 %" },
+            RefusedCase { "ImpossibleHeat",
+                Edited([](nlohmann::json& a) { a["hourly"]["temperature_2m"][1] = 1e300; }),
+                "the forecast's temperature_2m at 2026-07-06 1:00 (\"1e+300\") is outside -90 to "
+                "60 °C" },
             RefusedCase { "BadTime",
                 Edited([](nlohmann::json& a) { a["hourly"]["time"][2] = "2026-02-30T02:00"; }),
                 "the forecast's time 3 (\"2026-02-30T02:00\") is not a local time written "
