@@ -23,8 +23,11 @@ ForecastFetcher::ForecastFetcher(QObject* parent)
 
 ForecastFetcher::~ForecastFetcher()
 {
-    if (reply_)
+    // Abandoned: nothing is told of a fetch whose screen is gone.
+    if (reply_) {
+        reply_->disconnect(this);
         reply_->abort();
+    }
 }
 
 bool ForecastFetcher::Fetch(double latitudeDeg, double longitudeDeg)

@@ -6,7 +6,7 @@
 // asked for are sent (records/forecast_file.h builds the request).
 //
 //   Fetch(latitude, longitude) → the answer read as a forecast (records::ReadForecastJson) →
-//   Fetched(answer, forecast), or Failed(a sentence: offline, refused, no answer in time, an
+//   Fetched(the answer as it came), or Failed(a sentence: offline, refused, no answer in time, an
 //   HTTP error, an answer that is not a forecast).
 
 #include "models/forecast.h"

@@ -231,6 +231,13 @@ void ForecastWeekScreen::ConnectControls()
         if (!venue || venue->id != fetchingFor_)
             return; // another venue was chosen meanwhile: its own forecast stays in view
         TakeAnswer(answer, now);
+        // The venue takes its time zone from the forecast when none was given.
+        if (forecast_ && venue->timeZone.empty() && !forecast_->timeZone.empty() && log) {
+            records::Venue zoned = *venue;
+            zoned.timeZone = forecast_->timeZone;
+            if (!records::CheckVenue(zoned) && log->UpdateVenue(zoned, nullptr))
+                venues_[std::size_t(ui_.cboVenue->currentIndex())] = zoned;
+        }
         ui_.lblStatus->setStyleSheet(kept ? QString() : QStringLiteral("color: #b71c1c"));
         ui_.lblStatus->setText(kept ? QString()
                                     : QStringLiteral("The forecast is shown but could not be kept "

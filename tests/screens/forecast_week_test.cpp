@@ -112,6 +112,7 @@ private slots:
         QCOMPARE(week->Week()->rowCount(), 7);
         QVERIFY(week->ForecastText().startsWith(QStringLiteral("Forecast of ")));
         QVERIFY(week->ForecastText().endsWith(QStringLiteral(" today")));
+        QCOMPARE(week->CurrentVenue()->timeZone, std::string("Europe/London"));
 
         // Each day's window is the window of the Day Plan of the same hours.
         QCOMPARE(week->Plans().size(), std::size_t(7));
