@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include "batch.h"
 #include "models/forecast.h"
@@ -276,6 +277,39 @@ namespace {
         return bytes;
     }
 
+    // libcurl, loaded when a forecast is fetched and not before: a batch never maps it and its
+    // many libraries, so it keeps within its memory bound and starts at once.
+    struct Curl {
+        CURLcode (*globalInit)(long flags) = nullptr;
+        CURL* (*init)() = nullptr;
+        CURLcode (*setopt)(CURL* curl, CURLoption option, ...) = nullptr;
+        CURLcode (*perform)(CURL* curl) = nullptr;
+        CURLcode (*getinfo)(CURL* curl, CURLINFO info, ...) = nullptr;
+        void (*cleanup)(CURL* curl) = nullptr;
+        const char* (*strerror)(CURLcode code) = nullptr;
+    };
+
+    template <typename Function> bool Find(void* library, const char* name, Function& function)
+    {
+        function = reinterpret_cast<Function>(::dlsym(library, name));
+        return function != nullptr;
+    }
+
+    std::optional<Curl> LoadCurl()
+    {
+        static void* const library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        Curl curl;
+        if (library == nullptr || !Find(library, "curl_global_init", curl.globalInit)
+            || !Find(library, "curl_easy_init", curl.init)
+            || !Find(library, "curl_easy_setopt", curl.setopt)
+            || !Find(library, "curl_easy_perform", curl.perform)
+            || !Find(library, "curl_easy_getinfo", curl.getinfo)
+            || !Find(library, "curl_easy_cleanup", curl.cleanup)
+            || !Find(library, "curl_easy_strerror", curl.strerror))
+            return std::nullopt;
+        return curl;
+    }
+
     std::optional<double> Coordinate(const std::string& text)
     {
         const std::string_view trimmed = TrimBlanks(text);
@@ -417,8 +451,15 @@ int RunForecastCommand(
     const std::string url = records::ForecastRequestUrl(base, *latitude, *longitude);
     const std::string host = records::HostOf(base);
 
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    CURL* curl = curl_easy_init();
+    const std::optional<Curl> library = LoadCurl();
+    if (!library) {
+        Complain(err,
+            "fetching a forecast needs libcurl (Debian's libcurl4), which is not installed; the "
+            "program's Forecast Week fetches without it");
+        return ExitUsage;
+    }
+    library->globalInit(CURL_GLOBAL_DEFAULT);
+    CURL* curl = library->init();
     if (!curl) {
         Complain(
             err, records::FetchFailureText(records::FetchFailure::Other, host, 0, "no memory"));
@@ -426,22 +467,23 @@ int RunForecastCommand(
     }
     Received received;
     char words[CURL_ERROR_SIZE] = "";
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    library->setopt(curl, CURLOPT_URL, url.c_str());
     // Only web addresses, never a redirect elsewhere: the address comes from the environment.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "pyrelle-calc");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Receive);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, words);
-    const CURLcode code = curl_easy_perform(curl);
+    library->setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    library->setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    library->setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    library->setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    library->setopt(curl, CURLOPT_USERAGENT, "pyrelle-calc");
+    curl_write_callback receive = Receive;
+    library->setopt(curl, CURLOPT_WRITEFUNCTION, receive);
+    library->setopt(curl, CURLOPT_WRITEDATA, static_cast<void*>(&received));
+    library->setopt(curl, CURLOPT_ERRORBUFFER, words);
+    const CURLcode code = library->perform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    library->getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     long systemError = 0;
-    curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &systemError);
-    curl_easy_cleanup(curl);
+    library->getinfo(curl, CURLINFO_OS_ERRNO, &systemError);
+    library->cleanup(curl);
 
     std::optional<records::FetchFailure> failure;
     switch (code) {
@@ -472,7 +514,7 @@ int RunForecastCommand(
     if (failure) {
         Complain(err,
             records::FetchFailureText(*failure, host, static_cast<int>(status),
-                *words ? std::string_view(words) : std::string_view(curl_easy_strerror(code))));
+                *words ? std::string_view(words) : std::string_view(library->strerror(code))));
         return ExitUsage;
     }
     const ForecastRead read = records::ReadForecastJson(received.body);
