@@ -297,15 +297,15 @@ namespace {
 
     std::optional<Curl> LoadCurl()
     {
-        static void* const library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        static void* const kLibrary = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
         Curl curl;
-        if (library == nullptr || !Find(library, "curl_global_init", curl.globalInit)
-            || !Find(library, "curl_easy_init", curl.init)
-            || !Find(library, "curl_easy_setopt", curl.setopt)
-            || !Find(library, "curl_easy_perform", curl.perform)
-            || !Find(library, "curl_easy_getinfo", curl.getinfo)
-            || !Find(library, "curl_easy_cleanup", curl.cleanup)
-            || !Find(library, "curl_easy_strerror", curl.strerror))
+        if (kLibrary == nullptr || !Find(kLibrary, "curl_global_init", curl.globalInit)
+            || !Find(kLibrary, "curl_easy_init", curl.init)
+            || !Find(kLibrary, "curl_easy_setopt", curl.setopt)
+            || !Find(kLibrary, "curl_easy_perform", curl.perform)
+            || !Find(kLibrary, "curl_easy_getinfo", curl.getinfo)
+            || !Find(kLibrary, "curl_easy_cleanup", curl.cleanup)
+            || !Find(kLibrary, "curl_easy_strerror", curl.strerror))
             return std::nullopt;
         return curl;
     }
