@@ -379,6 +379,63 @@ bool ReadingsLog::Delete(qint64 id)
     return deleted;
 }
 
+template <typename Change> bool ReadingsLog::ChangeVenues(Change change, QString* error)
+{
+    if (!writer_.IsOpen() && !OpenWriter(kWriteWaitMs)) {
+        if (error)
+            *error = QStringLiteral("The readings log cannot be written now: %1.")
+                         .arg(FromStd(writer_.Cause()));
+        return false;
+    }
+    writer_.SetWait(std::chrono::milliseconds(kEditWaitMs));
+    const bool changed = change();
+    writer_.SetWait(std::chrono::milliseconds(kWriteWaitMs));
+    if (!changed && error)
+        *error = FromStd(writer_.Cause());
+    return changed;
+}
+
+std::vector<records::Venue> ReadingsLog::Venues()
+{
+    if (!writer_.IsOpen() && !OpenWriter(kWriteWaitMs))
+        return {};
+    return writer_.Venues();
+}
+
+std::optional<qint64> ReadingsLog::AddVenue(const records::Venue& venue, QString* error)
+{
+    std::optional<qint64> id;
+    ChangeVenues(
+        [&] {
+            id = writer_.AddVenue(venue);
+            return id.has_value();
+        },
+        error);
+    return id;
+}
+
+bool ReadingsLog::UpdateVenue(const records::Venue& venue, QString* error)
+{
+    return ChangeVenues([&] { return writer_.UpdateVenue(venue); }, error);
+}
+
+bool ReadingsLog::DeleteVenue(qint64 id, QString* error)
+{
+    return ChangeVenues([&] { return writer_.DeleteVenue(id); }, error);
+}
+
+bool ReadingsLog::SaveForecast(const records::SavedForecast& forecast, QString* error)
+{
+    return ChangeVenues([&] { return writer_.SaveForecast(forecast); }, error);
+}
+
+std::optional<records::SavedForecast> ReadingsLog::ForecastOf(qint64 venueId)
+{
+    if (!writer_.IsOpen() && !OpenWriter(kWriteWaitMs))
+        return std::nullopt;
+    return writer_.ForecastOf(venueId);
+}
+
 std::optional<ReadingEntry> ReadingsLog::Entry(qint64 id) const
 {
     if (!OpenReader())

@@ -141,6 +141,15 @@ public:
     // The venues, sports and levels of the log, sorted, for the filter lists.
     QStringList Distinct(const QString& column) const;
 
+    // Venues and each venue's last forecast, kept in the same file (records/log_store.h). A
+    // change is written at once; when it cannot be, false with `error` the cause in a sentence.
+    std::vector<records::Venue> Venues();
+    std::optional<qint64> AddVenue(const records::Venue& venue, QString* error);
+    bool UpdateVenue(const records::Venue& venue, QString* error);
+    bool DeleteVenue(qint64 id, QString* error);
+    bool SaveForecast(const records::SavedForecast& forecast, QString* error);
+    std::optional<records::SavedForecast> ForecastOf(qint64 venueId);
+
     // The CSV of the entries the filter keeps: a header of the export's columns, one line per
     // entry (records/log_export.h: formula cells guarded). An entry that cannot be read is left
     // out and named in `error`, and the export is still written (true).
@@ -163,6 +172,8 @@ public:
 private:
     bool OpenWriter(int waitMs);
     bool OpenReader() const;
+    // Runs a venue change on the writer, and says why it failed.
+    template <typename Change> bool ChangeVenues(Change change, QString* error);
     void Flush(std::optional<qint64>* lastId);
     void Changed();
     void TellOnce(const QString& text);

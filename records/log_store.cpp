@@ -38,6 +38,20 @@ namespace {
         "CREATE INDEX IF NOT EXISTS entries_level ON entries(level)",
     };
 
+    // The venues a coach plans for, and the last forecast fetched for each, kept as the service
+    // answered it with the time it was fetched (UTC).
+    const char* const kCreateVenues = "CREATE TABLE IF NOT EXISTS venues ("
+                                      " id INTEGER PRIMARY KEY,"
+                                      " name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
+                                      " latitude REAL NOT NULL,"
+                                      " longitude REAL NOT NULL,"
+                                      " elevation REAL NOT NULL,"
+                                      " time_zone TEXT NOT NULL DEFAULT '')";
+    const char* const kCreateForecasts = "CREATE TABLE IF NOT EXISTS forecasts ("
+                                         " venue INTEGER PRIMARY KEY,"
+                                         " fetched TEXT NOT NULL,"
+                                         " answer TEXT NOT NULL)";
+
     // Each step takes a log from version (index + 1) to the next. Version 1 had no day, WBGT
     // or note columns: the day and WBGT are filled from what the entries already hold.
     const std::vector<std::vector<const char*>>& MigrationSteps()
@@ -55,6 +69,7 @@ namespace {
                 kCreateListIndexes[1],
                 kCreateListIndexes[2],
             },
+            { kCreateVenues, kCreateForecasts },
         };
         return kSteps;
     }
@@ -77,6 +92,7 @@ namespace {
             sqlite3_bind_text(stmt_, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
         }
         void Bind(int index, std::int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
+        void BindReal(int index, double value) { sqlite3_bind_double(stmt_, index, value); }
         // SQLITE_ROW, SQLITE_DONE or the error.
         int Step() { return code_ = sqlite3_step(stmt_); }
         std::string Text(int column) const
@@ -87,6 +103,7 @@ namespace {
                 : std::string();
         }
         std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+        double Real(int column) const { return sqlite3_column_double(stmt_, column); }
 
     private:
         sqlite3_stmt* stmt_ = nullptr;
@@ -317,8 +334,8 @@ bool LogStore::MakeSchema()
     const std::string marks = "PRAGMA application_id=" + std::to_string(kApplicationId)
         + "; PRAGMA user_version=" + std::to_string(kSchemaVersion);
     const bool made = Exec(kCreateEntries) && Exec(kCreateDayIndex) && Exec(kCreateListIndexes[0])
-        && Exec(kCreateListIndexes[1]) && Exec(kCreateListIndexes[2]) && Exec(marks.c_str())
-        && Exec("COMMIT");
+        && Exec(kCreateListIndexes[1]) && Exec(kCreateListIndexes[2]) && Exec(kCreateVenues)
+        && Exec(kCreateForecasts) && Exec(marks.c_str()) && Exec("COMMIT");
     if (!made)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     else
@@ -636,6 +653,183 @@ std::vector<std::string> LogStore::Distinct(LogColumn column)
     while (statement.Ready() && statement.Step() == SQLITE_ROW)
         values.push_back(statement.Text(0));
     return values;
+}
+
+// ---- Venues and their forecasts -----------------------------------------------------------
+
+std::optional<std::string> CheckVenue(const Venue& venue)
+{
+    std::string_view name = venue.name;
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t'))
+        name.remove_prefix(1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
+        name.remove_suffix(1);
+    if (name.empty())
+        return std::string("A venue needs a name.");
+    if (name.size() > kVenueNameLimit)
+        return "A venue's name may be at most " + std::to_string(kVenueNameLimit) + " characters.";
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return std::string("A venue's name may not hold control characters.");
+    }
+    if (!(venue.latitudeDeg >= -90 && venue.latitudeDeg <= 90))
+        return std::string("The latitude must be from -90 to 90 (north positive).");
+    if (!(venue.longitudeDeg >= -180 && venue.longitudeDeg <= 180))
+        return std::string("The longitude must be from -180 to 180 (east positive).");
+    if (!(venue.elevationM >= -500 && venue.elevationM <= 9000))
+        return std::string("The elevation must be from -500 to 9000 m.");
+    if (venue.timeZone.size() > 64)
+        return std::string("The time zone may be at most 64 characters.");
+    for (char c : venue.timeZone) {
+        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
+            || (c >= '0' && c <= '9') || c == '/' || c == '_' || c == '-' || c == '+';
+        if (!allowed)
+            return std::string("The time zone is a name such as Europe/Berlin.");
+    }
+    return std::nullopt;
+}
+
+bool LogStore::WriteVenue(const Venue& venue, bool adding)
+{
+    if (db_ == nullptr) {
+        cause_ = cause_.empty() ? "the log is not open" : cause_;
+        return false;
+    }
+    if (const std::optional<std::string> refusal = CheckVenue(venue)) {
+        damaged_ = false;
+        cause_ = *refusal;
+        return false;
+    }
+    until_ = std::chrono::steady_clock::now() + wait_;
+    Statement statement(db_,
+        adding ? "INSERT INTO venues (name, latitude, longitude, elevation, time_zone) "
+                 "VALUES (?, ?, ?, ?, ?)"
+               : "UPDATE venues SET name = ?, latitude = ?, longitude = ?, elevation = ?, "
+                 "time_zone = ? WHERE id = ?");
+    if (!statement.Ready()) {
+        Fail(sqlite3_extended_errcode(db_));
+        return false;
+    }
+    std::string name = venue.name;
+    name.erase(0, name.find_first_not_of(" \t"));
+    name.erase(name.find_last_not_of(" \t") + 1);
+    statement.Bind(1, name);
+    statement.BindReal(2, venue.latitudeDeg);
+    statement.BindReal(3, venue.longitudeDeg);
+    statement.BindReal(4, venue.elevationM);
+    statement.Bind(5, venue.timeZone);
+    if (!adding)
+        statement.Bind(6, venue.id);
+    const int code = statement.Step();
+    if (code == SQLITE_CONSTRAINT || (code & 0xff) == SQLITE_CONSTRAINT) {
+        Fail(code, "A venue named \"" + name + "\" is already kept.");
+        return false;
+    }
+    if (code != SQLITE_DONE) {
+        Fail(sqlite3_extended_errcode(db_));
+        return false;
+    }
+    if (!adding && sqlite3_changes(db_) != 1) {
+        Fail(SQLITE_NOTFOUND, "That venue is no longer kept.");
+        return false;
+    }
+    cause_.clear();
+    return true;
+}
+
+std::optional<std::int64_t> LogStore::AddVenue(const Venue& venue)
+{
+    if (!WriteVenue(venue, true))
+        return std::nullopt;
+    return sqlite3_last_insert_rowid(db_);
+}
+
+bool LogStore::UpdateVenue(const Venue& venue) { return WriteVenue(venue, false); }
+
+bool LogStore::DeleteVenue(std::int64_t id)
+{
+    if (db_ == nullptr)
+        return false;
+    until_ = std::chrono::steady_clock::now() + wait_;
+    // The venue and its forecast go together or not at all.
+    if (!Exec("BEGIN IMMEDIATE"))
+        return false;
+    Statement forecast(db_, "DELETE FROM forecasts WHERE venue = ?");
+    forecast.Bind(1, id);
+    Statement venue(db_, "DELETE FROM venues WHERE id = ?");
+    venue.Bind(1, id);
+    const bool deleted = forecast.Ready() && venue.Ready() && forecast.Step() == SQLITE_DONE
+        && venue.Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
+    if (!deleted) {
+        Fail(sqlite3_extended_errcode(db_));
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return Exec("COMMIT");
+}
+
+std::vector<Venue> LogStore::Venues()
+{
+    std::vector<Venue> venues;
+    if (db_ == nullptr || version_ < 3)
+        return venues;
+    until_ = std::chrono::steady_clock::now() + wait_;
+    Statement statement(db_,
+        "SELECT id, name, latitude, longitude, elevation, time_zone FROM venues "
+        "ORDER BY name COLLATE NOCASE, id");
+    if (!statement.Ready()) {
+        Fail(statement.Code());
+        return venues;
+    }
+    int code = SQLITE_ROW;
+    while ((code = statement.Step()) == SQLITE_ROW) {
+        Venue venue;
+        venue.id = statement.Int(0);
+        venue.name = statement.Text(1);
+        venue.latitudeDeg = statement.Real(2);
+        venue.longitudeDeg = statement.Real(3);
+        venue.elevationM = statement.Real(4);
+        venue.timeZone = statement.Text(5);
+        venues.push_back(std::move(venue));
+    }
+    if (code != SQLITE_DONE)
+        Fail(sqlite3_extended_errcode(db_));
+    return venues;
+}
+
+bool LogStore::SaveForecast(const SavedForecast& forecast)
+{
+    if (db_ == nullptr)
+        return false;
+    until_ = std::chrono::steady_clock::now() + wait_;
+    Statement statement(db_,
+        "INSERT INTO forecasts (venue, fetched, answer) SELECT id, ?, ? FROM venues WHERE id = ? "
+        "ON CONFLICT(venue) DO UPDATE SET fetched = excluded.fetched, answer = excluded.answer");
+    statement.Bind(1, forecast.fetchedUtc);
+    statement.Bind(2, forecast.answer);
+    statement.Bind(3, forecast.venueId);
+    if (!statement.Ready() || statement.Step() != SQLITE_DONE) {
+        Fail(sqlite3_extended_errcode(db_));
+        return false;
+    }
+    if (sqlite3_changes(db_) != 1) {
+        Fail(SQLITE_NOTFOUND, "That venue is no longer kept.");
+        return false;
+    }
+    cause_.clear();
+    return true;
+}
+
+std::optional<SavedForecast> LogStore::ForecastOf(std::int64_t venueId)
+{
+    if (db_ == nullptr || version_ < 3)
+        return std::nullopt;
+    until_ = std::chrono::steady_clock::now() + wait_;
+    Statement statement(db_, "SELECT fetched, answer FROM forecasts WHERE venue = ?");
+    statement.Bind(1, venueId);
+    if (!statement.Ready() || statement.Step() != SQLITE_ROW)
+        return std::nullopt;
+    return SavedForecast { venueId, statement.Text(0), statement.Text(1) };
 }
 
 } // namespace pyrelle::records

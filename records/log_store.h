@@ -53,9 +53,33 @@ struct LogQuery {
 
 enum class LogColumn { Venue, Sport, Level };
 
+// A place a coach plans for.
+struct Venue {
+    std::int64_t id = 0; // given by the store
+    std::string name; // unique, whatever its case
+    double latitudeDeg = 0; // north positive
+    double longitudeDeg = 0; // east positive
+    double elevationM = 0; // above sea level
+    std::string timeZone; // "Europe/Berlin", as the forecast names it; may be empty
+};
+
+inline constexpr std::size_t kVenueNameLimit = 100;
+
+// Why a venue may not be kept, in a sentence: no name or a name over kVenueNameLimit bytes or
+// with control characters, latitude outside −90…90, longitude outside −180…180, elevation
+// outside −500…9000 m, a time zone that is not a zone's name. Nothing when it may be kept.
+std::optional<std::string> CheckVenue(const Venue& venue);
+
+// A venue's last forecast: the service's answer as it came, and when it was fetched.
+struct SavedForecast {
+    std::int64_t venueId = 0;
+    std::string fetchedUtc; // ISO 8601 in UTC: "2026-07-09T06:10:00Z"
+    std::string answer;
+};
+
 class LogStore {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
     // 'Pyr1': marks the file as this program's log, so another program's SQLite file is told apart.
     static constexpr std::int32_t kApplicationId = 0x50797231;
 
@@ -103,6 +127,17 @@ public:
     bool Delete(std::int64_t id);
     std::optional<LogRow> Entry(std::int64_t id);
 
+    // Venues: added, changed and deleted after CheckVenue (Cause() says why not: the check's
+    // sentence, or a name already kept). Deleting a venue deletes its forecast with it.
+    std::optional<std::int64_t> AddVenue(const Venue& venue);
+    bool UpdateVenue(const Venue& venue);
+    bool DeleteVenue(std::int64_t id);
+    // Every venue, by name.
+    std::vector<Venue> Venues();
+    // Keeps the venue's forecast in place of the one before; false for a venue not kept.
+    bool SaveForecast(const SavedForecast& forecast);
+    std::optional<SavedForecast> ForecastOf(std::int64_t venueId);
+
     enum class Order { Oldest, Newest };
     // Hands the rows the query keeps to `each`, in id order, those after `afterId` (past it in the
     // order asked; 0 for from the start), at most `limit` (0 for all). `each` returns false to
@@ -126,6 +161,7 @@ private:
     bool OpenConnection(const std::string& uri, int flags);
     Verdict Inspect(bool writing);
     bool MakeSchema();
+    bool WriteVenue(const Venue& venue, bool adding);
     bool Migrate();
     bool SetPragmas();
     bool Exec(const char* sql);

@@ -6,6 +6,7 @@
 #include "screens/day_plan_chart.h"
 #include "screens/day_plan_import.h"
 #include "screens/day_plan_print.h"
+#include "screens/forecast_week_screen.h"
 #include "screens/readme_viewer_screen.h"
 #include "screens/support/form_names.h"
 
@@ -133,6 +134,11 @@ void DayPlanScreen::BuildResults()
     ui_.lblProblems->setWordWrap(true);
     ui_.lblProblems->setStyleSheet(QStringLiteral("color: #b71c1c"));
 
+    // Which forecast the hours came from, when they did.
+    ui_.lblForecast = new QLabel;
+    ui_.lblForecast->setObjectName(QStringLiteral("lblForecast"));
+    ui_.lblForecast->setVisible(false);
+
     ui_.chart = new QChartView;
     ui_.chart->setObjectName(QStringLiteral("chtPlan"));
     ui_.chart->setAccessibleName(QStringLiteral("WBGT by hour"));
@@ -144,6 +150,8 @@ QHBoxLayout* DayPlanScreen::BuildButtons()
 {
     auto* buttons = new QHBoxLayout;
     ui_.cmdImport = AddButton(buttons, QStringLiteral("cmdImport"), QStringLiteral("&Import CSV…"));
+    ui_.cmdForecast
+        = AddButton(buttons, QStringLiteral("cmdForecast"), QStringLiteral("Forecast &Week…"));
     ui_.cmdGuidance
         = AddButton(buttons, QStringLiteral("cmdGuidance"), QStringLiteral("Open &Guidance"));
     ui_.cmdPdf = AddButton(buttons, QStringLiteral("cmdPdf"), QStringLiteral("&Print PDF…"));
@@ -160,6 +168,7 @@ void DayPlanScreen::LayOut(QHBoxLayout* top, QHBoxLayout* buttons)
     // The grid, the window and the faults below it on the left; the chart takes the rest.
     auto* body = new QHBoxLayout;
     auto* left = new QVBoxLayout;
+    left->addWidget(ui_.lblForecast);
     left->addWidget(ui_.grdHours);
     left->addWidget(ui_.lblWindow);
     left->addWidget(ui_.lblProblems);
@@ -192,6 +201,14 @@ void DayPlanScreen::ConnectControls()
         if (const auto path = ChooseFile(QStringLiteral("Import readings"),
                 QStringLiteral("CSV files (*.csv);;All files (*)"), false))
             ImportCsv(*path);
+    });
+    connect(ui_.cmdForecast, &QPushButton::clicked, this, [this] {
+        // The week opens on this plan's sport, session and venue.
+        if (auto* week = qobject_cast<ForecastWeekScreen*>(screens::Show(form::kForecastWeek))) {
+            week->SetSport(Sport());
+            week->SetSessionHours(ui_.spnHours->value());
+            week->ChooseVenue(ui_.txtVenue->text().trimmed());
+        }
     });
     connect(ui_.cmdGuidance, &QPushButton::clicked, this, [this] { OpenGuidance(); });
     ConnectSavers();
@@ -364,6 +381,23 @@ void DayPlanScreen::ShowDate(const QString& date)
     ui_.cboDate->setCurrentText(date);
     LoadCells(imported_.days[day]);
 }
+
+void DayPlanScreen::ShowForecastDay(const QString& date, const QString& venue, const QString& sport,
+    int sessionHours, const DayCells& cells, const QString& source)
+{
+    SetUnit(TemperatureUnit::Celsius);
+    ui_.grdHours->SetUnitHeader(unit_);
+    SetSport(sport);
+    SetSessionHours(sessionHours);
+    ui_.txtVenue->setText(venue);
+    ui_.cboDate->setCurrentText(date);
+    inputProblems_.clear();
+    ui_.lblForecast->setText(source);
+    ui_.lblForecast->setVisible(!source.isEmpty());
+    LoadCells(cells);
+}
+
+QString DayPlanScreen::ForecastText() const { return ui_.lblForecast->text(); }
 
 void DayPlanScreen::OpenGuidance()
 {

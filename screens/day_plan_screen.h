@@ -57,6 +57,12 @@ public:
     bool ImportCsv(const QString& path);
     // Shows the imported day of this date.
     void ShowDate(const QString& date);
+    // A day of a forecast (frmForecastWeek): its cells in °C, its date, venue, sport and session,
+    // and the status line naming the forecast (`source`: "Forecast of 08:10 today"). Any cell may
+    // be changed afterwards, as a typed one.
+    void ShowForecastDay(const QString& date, const QString& venue, const QString& sport,
+        int sessionHours, const DayCells& cells, const QString& source);
+    QString ForecastText() const;
 
     // The window's guidance document in the viewer: the document of its worst hour.
     void OpenGuidance();
@@ -90,8 +96,10 @@ private:
         DayPlanGrid* grdHours = nullptr;
         QLabel* lblWindow = nullptr;
         QLabel* lblProblems = nullptr;
+        QLabel* lblForecast = nullptr;
         QChartView* chart = nullptr;
         QPushButton* cmdImport = nullptr;
+        QPushButton* cmdForecast = nullptr;
         QPushButton* cmdGuidance = nullptr;
         QPushButton* cmdPdf = nullptr;
         QPushButton* cmdPng = nullptr;

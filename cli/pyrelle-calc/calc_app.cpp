@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "all_sports.h"
+#include "forecast_command.h"
 #include "log_command.h"
 #include "model_table.h"
 #include "models/hazard.h"
@@ -798,6 +799,8 @@ int RunCalc(
         return RunPlanCommand(arguments, standardInput, out, err);
     if (arguments.size() > 1 && arguments[1] == "log")
         return RunLog(arguments, out, err);
+    if (arguments.size() > 1 && arguments[1] == "forecast")
+        return RunForecastCommand(arguments, out, err);
     if (AsksForAllSports(arguments)) {
         const int status = RunAllSports(arguments, out, err);
         return FlushOrComplain(out, err) ? status : ExitUsage;

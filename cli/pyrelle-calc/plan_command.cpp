@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "batch.h"
+#include "forecast_command.h"
 #include "model_table.h"
 #include "text.h"
 
@@ -235,6 +236,8 @@ namespace {
 int RunPlanCommand(
     const std::vector<std::string>& arguments, Input& standardInput, Output& out, Output& err)
 {
+    if (NamesForecast(arguments))
+        return RunForecastPlanCommand(arguments, out, err);
     PlanLine line;
     if (const std::string problem = ParsePlanLine(arguments, line); !problem.empty())
         return UsageError(err, problem);

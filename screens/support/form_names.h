@@ -23,6 +23,7 @@ inline const QString kHeatIndex = QStringLiteral("frmHeatIndex");
 inline const QString kEventSafety = QStringLiteral("frm_Event_Safety_Calc");
 inline const QString kWeatherStation = QStringLiteral("frmWeatherStation");
 inline const QString kDayPlan = QStringLiteral("frmDayPlan");
+inline const QString kForecastWeek = QStringLiteral("frmForecastWeek");
 inline const QString kReadingsLog = QStringLiteral("frmReadingsLog");
 
 // The field calculator screen that serves a weather source.

@@ -9,6 +9,7 @@
 #include "screens/dew_point_screen.h"
 #include "screens/directory_screen.h"
 #include "screens/event_safety_screen.h"
+#include "screens/forecast_week_screen.h"
 #include "screens/heat_index_screen.h"
 #include "screens/mannix_screen.h"
 #include "screens/readings_log_screen.h"
@@ -36,6 +37,7 @@ void RegisterProgramScreens(ScreenRegistry& registry)
     registry.RegisterScreen(form::kEventSafety, [] { return new EventSafetyScreen; });
     registry.RegisterScreen(form::kWeatherStation, [] { return new WeatherStationScreen; });
     registry.RegisterScreen(form::kDayPlan, [] { return new DayPlanScreen; });
+    registry.RegisterScreen(form::kForecastWeek, [] { return new ForecastWeekScreen; });
     registry.RegisterScreen(form::kReadingsLog, [] { return new ReadingsLogScreen; });
 }
 

@@ -370,8 +370,8 @@ namespace {
             Refusal { "garbage", std::string(4096, 'g'), "", {}, "cannot read the readings log" },
             Refusal {
                 "foreign", "", "CREATE TABLE photos (name TEXT);", {}, "is not a readings log" },
-            Refusal { "newer", "", std::string(kCurrentSchema) + "PRAGMA user_version=3;", {},
-                "schema version 3" },
+            Refusal { "newer", "", std::string(kCurrentSchema) + "PRAGMA user_version=4;", {},
+                "schema version 4" },
             Refusal { "bad_date", "", kCurrentSchema, { "--from", "2026-13-01" },
                 "--from takes a date as YYYY-MM-DD" },
             Refusal { "bad_format", "", kCurrentSchema, { "--format", "xml" },
