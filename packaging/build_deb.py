@@ -80,6 +80,11 @@ def normalise(root, epoch):
     os.utime(root, (epoch, epoch))
 
 
+# What pyrelle-calc opens only when a command needs it (libcurl.so.4, for `forecast`):
+# dpkg-shlibdeps sees linked libraries only.
+OPENED_AT_RUN_TIME = ("libcurl4",)
+
+
 def shared_library_depends(scratch, root):
     """dpkg-shlibdeps's Depends for every executable of usr/bin; it wants a debian/control."""
     os.makedirs(os.path.join(scratch, "debian"))
@@ -149,7 +154,7 @@ def main():
         root = os.path.join(scratch, "root")
         stage(build, root)
         strip_notes(root)
-        depends = shared_library_depends(scratch, root)
+        depends = ", ".join([shared_library_depends(scratch, root)] + list(OPENED_AT_RUN_TIME))
         debian = os.path.join(root, "DEBIAN")
         os.makedirs(debian)
         name = write_control(build, root, debian, depends)

@@ -27,6 +27,8 @@ ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 # comes with libqt6gui6, and the readings log is written through SQLite itself, not a Qt SQL
 # driver.
 NOT_LOADED = ("qt6-qpa-plugins", "libqt6sql6", "libqt6sql6-sqlite")
+# Opened at run time (dlopen), so no linked library names it: pyrelle-calc forecast's libcurl.so.4.
+OPENED = ("libcurl4",)
 # A time unlike any file's or commit's, given as SOURCE_DATE_EPOCH.
 GIVEN_EPOCH = 1234567890
 
@@ -119,7 +121,7 @@ def check_control(deb, root):
     for executable in ("usr/bin/pyrelle", "usr/bin/pyrelle-calc"):
         wanted |= needed_packages(os.path.join(root, executable))
     check("libqt6widgets6" in wanted, "the program's linked libraries were found")
-    for name in sorted(wanted):
+    for name in sorted(wanted | set(OPENED)):
         check(name in names, "Depends names %s (it has: %s)" % (name, depends.strip()))
     for name in NOT_LOADED:
         check(name not in names, "Depends does not name %s (it has: %s)" % (name, depends.strip()))

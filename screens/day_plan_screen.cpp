@@ -156,7 +156,7 @@ QHBoxLayout* DayPlanScreen::BuildButtons()
         = AddButton(buttons, QStringLiteral("cmdGuidance"), QStringLiteral("Open &Guidance"));
     ui_.cmdPdf = AddButton(buttons, QStringLiteral("cmdPdf"), QStringLiteral("&Print PDF…"));
     ui_.cmdPng = AddButton(buttons, QStringLiteral("cmdPng"), QStringLiteral("Chart P&NG…"));
-    ui_.cmdSvg = AddButton(buttons, QStringLiteral("cmdSvg"), QStringLiteral("Chart S&VG…"));
+    ui_.cmdSvg = AddButton(buttons, QStringLiteral("cmdSvg"), QStringLiteral("C&hart SVG…"));
     ui_.cmdCsv = AddButton(buttons, QStringLiteral("cmdCsv"), QStringLiteral("&Table CSV…"));
     buttons->addStretch();
     ui_.cmdClose = AddButton(buttons, QStringLiteral("cmdClose"), QStringLiteral("Close"));

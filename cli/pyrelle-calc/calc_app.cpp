@@ -623,9 +623,12 @@ namespace {
               "       pyrelle-calc "
             + name + " [BATCH OPTION]... [FILE|-]... [-o FILE|-]\n";
         if (!model) {
-            help += "       pyrelle-calc plan [FILE|-] --sport SPORT --hours N [OPTION]...\n"
+            help += "       pyrelle-calc MODEL [--OPTION VALUE]... --all-sports [--json]\n"
+                    "       pyrelle-calc plan [FILE|-] --sport SPORT --hours N [OPTION]...\n"
+                    "       pyrelle-calc plan --forecast FILE --sport SPORT --hours N [OPTION]...\n"
+                    "       pyrelle-calc forecast --latitude LAT --longitude LON [-o FILE]\n"
                     "       pyrelle-calc log [FILE] [OPTION]...\n"
-                    "       pyrelle-calc [MODEL|plan|log] --help\n\n";
+                    "       pyrelle-calc [MODEL|plan|log|forecast] --help\n\n";
         } else {
             help += "       pyrelle-calc [MODEL] --help\n\n";
         }

@@ -599,7 +599,7 @@ TEST(CalcHelp, ListsTheOtherCommands)
         EXPECT_EQ(own.status, ExitSuccess) << command;
         EXPECT_TRUE(Contains(own.out, "Usage: pyrelle-calc " + command + ' ')) << own.out;
     }
-    EXPECT_TRUE(Contains(r.out, "pyrelle-calc [MODEL|plan|log] --help")) << r.out;
+    EXPECT_TRUE(Contains(r.out, "pyrelle-calc [MODEL|plan|log|forecast] --help")) << r.out;
     // A model's own help is about that model only.
     const CalcRun model = RunCli({ "sling", "--help" });
     EXPECT_FALSE(Contains(model.out, "pyrelle-calc plan")) << model.out;
