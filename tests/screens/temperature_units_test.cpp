@@ -206,9 +206,13 @@ private slots:
         const QString hot = QStringLiteral("Did you mean 95 °F (35.0 °C)?");
         QTest::newRow("95 in °C, meant °F") << c << QStringLiteral("95") << int(ScaleAnswer::Meant)
                                             << hot << QStringLiteral("35.0") << true;
+        // Kept as typed, 95 °C is past any air temperature: refused with its range.
         QTest::newRow("95 in °C, as typed")
             << c << QStringLiteral("95") << int(ScaleAnswer::AsTyped) << hot << QStringLiteral("95")
-            << true;
+            << false;
+        QTest::newRow("20 in °F, as typed")
+            << f << QStringLiteral("20") << int(ScaleAnswer::AsTyped)
+            << QStringLiteral("Did you mean 20 °C (68.0 °F)?") << QStringLiteral("20") << true;
         QTest::newRow("95 in °C, cancelled")
             << c << QStringLiteral("95") << int(ScaleAnswer::Cancelled) << hot
             << QStringLiteral("95") << false;
