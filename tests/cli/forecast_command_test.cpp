@@ -87,7 +87,9 @@ TEST(ForecastPlanTest, OneDayMatchesTheDayPlanOfItsCells)
     EXPECT_EQ(Lines(run.out), 1u);
     const records::ForecastRead read = records::ReadForecastFile(kWeek);
     ASSERT_TRUE(read.forecast);
-    const ForecastDay& friday = ForecastDays(*read.forecast)[4];
+    const std::vector<ForecastDay> days = ForecastDays(*read.forecast);
+    ASSERT_GE(days.size(), 5u);
+    const ForecastDay& friday = days[4];
     const DayPlan plan = PlanDay(friday.cells, TemperatureUnit::Celsius, "Soccer", 3);
     ASSERT_TRUE(plan.window);
     EXPECT_NE(run.out.find("\"first-hour\": \"" + std::string(HourName(plan.window->first))),
