@@ -179,6 +179,23 @@ std::optional<PlanWindow> SafestWindow(
     return best;
 }
 
+std::optional<PlanWindow> PlanWindowOf(
+    const DayPlan& plan, const std::vector<std::optional<HourRating>>& ratings)
+{
+    std::optional<PlanWindow> window = SafestWindow(ratings, plan.sessionHours);
+    if (!window)
+        return window;
+    // The highest °C WBGT of the window (its own rounding, so taken on its own).
+    window->peakWbgtC = plan.hours[window->first].wbgtC;
+    window->maxHazard = plan.hours[window->first].maxHazard;
+    window->levels = plan.hours[window->first].levels;
+    for (std::size_t i = window->first; i <= window->last; ++i) {
+        window->peakWbgtC = std::max(window->peakWbgtC, plan.hours[i].wbgtC);
+        window->maxHazard = std::max(window->maxHazard, plan.hours[i].maxHazard);
+    }
+    return window;
+}
+
 DayPlan PlanDay(
     const DayCells& cells, TemperatureUnit unit, std::string_view sport, int sessionHours)
 {
@@ -190,18 +207,7 @@ DayPlan PlanDay(
         if (plan.hours[i].HasResult())
             ratings[i] = HourRating { plan.hours[i].level, plan.hours[i].wbgtF };
     }
-    plan.window = SafestWindow(ratings, plan.sessionHours);
-    if (plan.window) {
-        // The highest °C WBGT of the window (its own rounding, so taken on its own).
-        PlanWindow& window = *plan.window;
-        window.peakWbgtC = plan.hours[window.first].wbgtC;
-        window.maxHazard = plan.hours[window.first].maxHazard;
-        window.levels = plan.hours[window.first].levels;
-        for (std::size_t i = window.first; i <= window.last; ++i) {
-            window.peakWbgtC = std::max(window.peakWbgtC, plan.hours[i].wbgtC);
-            window.maxHazard = std::max(window.maxHazard, plan.hours[i].maxHazard);
-        }
-    }
+    plan.window = PlanWindowOf(plan, ratings);
     return plan;
 }
 

@@ -117,6 +117,11 @@ struct HourRating {
 std::optional<PlanWindow> SafestWindow(
     const std::vector<std::optional<HourRating>>& hours, int sessionHours);
 
+// The plan's safest window over its hours' ratings (plan.sessionHours long), with the highest °C
+// WBGT and max hazard of its hours and its sport's number of levels.
+std::optional<PlanWindow> PlanWindowOf(
+    const DayPlan& plan, const std::vector<std::optional<HourRating>>& ratings);
+
 // Plans the day for the sport (a sport caption; any other text plans without guidance) and a
 // session of `sessionHours` hours (1 to 6; clamped into that range).
 DayPlan PlanDay(

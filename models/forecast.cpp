@@ -249,17 +249,7 @@ ForecastDayPlan PlanForecastDay(const Forecast& forecast, const ForecastDay& day
             = StationPlannedHour(i, *result.station[i], *day.hours[i]->airTemperatureC, sport);
         ratings[i] = HourRating { plan.hours[i].level, plan.hours[i].wbgtF };
     }
-    plan.window = SafestWindow(ratings, plan.sessionHours);
-    if (plan.window) {
-        PlanWindow& window = *plan.window;
-        window.peakWbgtC = plan.hours[window.first].wbgtC;
-        window.maxHazard = plan.hours[window.first].maxHazard;
-        window.levels = plan.hours[window.first].levels;
-        for (std::size_t i = window.first; i <= window.last; ++i) {
-            window.peakWbgtC = std::max(window.peakWbgtC, plan.hours[i].wbgtC);
-            window.maxHazard = std::max(window.maxHazard, plan.hours[i].maxHazard);
-        }
-    }
+    plan.window = PlanWindowOf(plan, ratings);
     return result;
 }
 
